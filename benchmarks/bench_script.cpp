@@ -1,0 +1,111 @@
+#include "bench_script.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+constexpr std::size_t kTargetSize = 100'000'000;
+
+// A small fixed pseudo-random sequence, so that every run measures the same
+// script.
+struct Sequence {
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    std::uint32_t next()
+    {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<std::uint32_t>(s >> 16);
+    }
+    std::uint32_t below(std::uint32_t n) { return next() % n; }
+};
+
+const char* const kWords[] = {"hp", "speed", "target", "enemy", "count", "alarm", "sprite", "score",
+                              "obj_player", "global.level", "other.x", "dir", "i", "j", "k", "image_index"};
+const char* const kFunctions[] = {"instance_create", "draw_sprite", "point_direction", "random",
+                                  "instance_destroy", "sound_play", "string", "floor", "abs", "max"};
+
+std::string gmlLine(Sequence& r)
+{
+    std::string l;
+    const auto word = [&] { return std::string(kWords[r.below(16)]); };
+    switch (r.below(8)) {
+    case 0: l = "var " + word() + " = " + std::to_string(r.below(1000)) + ";"; break;
+    case 1: l = "if (" + word() + " > " + std::to_string(r.below(100)) + ") {"; break;
+    case 2: l = "    " + std::string(kFunctions[r.below(10)]) + "(" + word() + ", " + word() + ");"; break;
+    case 3: l = "}"; break;
+    case 4: l = "// " + word() + " and " + word() + " here"; break;
+    case 5: l = "\t" + word() + " += " + word() + " * 2;"; break;
+    case 6: l = "with (" + word() + ") " + std::string(kFunctions[r.below(10)]) + "();"; break;
+    default: l = word() + " = \"" + word() + "\";"; break;
+    }
+    const std::size_t want = 20 + r.below(21);
+    while (l.size() < want) l += l.back() == ' ' ? "x" : " ";
+    l.resize(want);
+    return l;
+}
+
+struct Folder {
+    std::string path;
+    Folder()
+    {
+        std::string templ = (std::filesystem::temp_directory_path() / "scrivelle-bench-XXXXXX").string();
+        if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+        path = templ;
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+struct Script {
+    std::string path;
+    std::size_t size = 0;
+    Script() : path(TempPath("script.gml"))
+    {
+        std::string text;
+        text.reserve(kTargetSize + 64);
+        Sequence r;
+        while (text.size() < kTargetSize) {
+            text += gmlLine(r);
+            text += '\n';
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::close(fd) != 0) {
+            throw std::runtime_error("cannot write " + path);
+        }
+        size = text.size();
+    }
+};
+
+Script& script()
+{
+    static Script s;
+    return s;
+}
+
+} // namespace
+
+const std::string& ScriptPath() { return script().path; }
+std::size_t ScriptSize() { return script().size; }
+std::string TempPath(const std::string& name) { return folder().path + "/" + name; }
+
+void RemoveTempFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(folder().path, ec);
+}
+
+} // namespace bench

@@ -1,0 +1,18 @@
+// The script that the benchmarks work on: about 100 MB of GML-like lines
+// (20 to 40 bytes each, LF breaks), made by a fixed generator in a temporary
+// folder on first use and removed when the program ends.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace bench {
+
+const std::string& ScriptPath();
+std::size_t ScriptSize();
+// A path for a benchmark's own file in the same temporary folder.
+std::string TempPath(const std::string& name);
+// Removes the temporary folder and everything in it.
+void RemoveTempFolder();
+
+} // namespace bench

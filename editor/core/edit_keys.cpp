@@ -1,0 +1,274 @@
+#include "edit_keys.h"
+
+#include "edits.h"
+#include "moves.h"
+#include "text_ops.h"
+
+#include <algorithm>
+
+namespace scrivelle::keys {
+
+using textops::LeadingCount;
+using textops::LeadingWidth;
+
+void LineBreak(EditorState& s, bool moveCaret)
+{
+    if (s.hasSelection()) edits::DeleteSelection(s);
+    if (s.lines.empty()) s.lines.insert(LineNo(1), {});
+    const Pos c(s.clampToText(s.caret).line, s.caret.col);
+    const LineNo n = c.line;
+    const std::string line(s.lines.text(n));
+    const int len = static_cast<int>(line.size());
+    Pos next;
+    if (len == 0) {
+        // The caret lands under the indent of the nearest line above that
+        // has text; no blanks are written.
+        int col = 1;
+        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
+            if (s.lines.length(k) > 0) {
+                col = LeadingWidth(s.lines.text(k)) + 1;
+                break;
+            }
+        }
+        edits::Insert(s, UndoKind::LineBreak, Pos(n, ColNo(1)), "\r\n");
+        next = Pos(n + 1, ColNo(col));
+    } else if (c.col.offset() >= len) {
+        std::string inserted = "\r\n";
+        if (moveCaret) inserted += line.substr(0, LeadingCount(line));
+        next = edits::Insert(s, UndoKind::LineBreak, Pos(n, ColNo::fromOffset(len)), inserted);
+    } else if (c.col.v == 1) {
+        edits::Insert(s, UndoKind::LineBreak, Pos(n, ColNo(1)), "\r\n");
+        next = Pos(n + 1, ColNo(1));
+    } else {
+        const std::string left = line.substr(0, c.col.offset());
+        const std::string inserted = "\r\n" + std::string(LeadingWidth(left), ' ');
+        next = edits::Insert(s, UndoKind::LineBreak, c, inserted);
+    }
+    edits::CollapseTo(s, moveCaret ? next : c);
+}
+
+void DeleteLastChar(EditorState& s)
+{
+    if (s.hasSelection()) {
+        edits::DeleteSelection(s);
+        return;
+    }
+    if (s.lines.empty()) return;
+    const Pos c(s.clampToText(s.caret).line, s.caret.col);
+    const LineNo n = c.line;
+    const std::string_view line = s.lines.text(n);
+    const int len = static_cast<int>(line.size());
+    if (c.col.v == 1) {
+        if (n.v == 1) return;
+        const Pos join(n - 1, ColNo::fromOffset(s.lines.length(n - 1)));
+        edits::Remove(s, UndoKind::Backspace, join, Pos(n, ColNo(1)));
+        edits::CollapseTo(s, join);
+        return;
+    }
+    if (len > 0 && c.col.offset() > len) {
+        edits::CollapseTo(s, Pos(n, ColNo::fromOffset(len)));
+        return;
+    }
+    if (len == 0) {
+        int col = 1;
+        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
+            const int count = LeadingCount(s.lines.text(k));
+            if (count < c.col.v - 1) {
+                col = count + 1;
+                break;
+            }
+        }
+        edits::CollapseTo(s, Pos(n, ColNo(col)));
+        return;
+    }
+    const int count = LeadingCount(line);
+    if (c.col.v == count + 1 && c.col.v >= 2) {
+        // Unindent to the indent of the nearest line above with less of it.
+        int other = 0;
+        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
+            const int above = LeadingCount(s.lines.text(k));
+            if (above < count) {
+                other = above;
+                break;
+            }
+        }
+        edits::Remove(s, UndoKind::Backspace, Pos(n, ColNo(1)), Pos(n, ColNo::fromOffset(count - other)));
+        edits::CollapseTo(s, Pos(n, ColNo::fromOffset(other)));
+        return;
+    }
+    const Pos before(n, c.col - 1);
+    edits::Remove(s, UndoKind::Backspace, before, c);
+    edits::CollapseTo(s, before);
+}
+
+namespace {
+
+// Deletes the line break at the end of the caret's line, padding the line
+// with blanks up to a caret beyond its end first.
+void JoinNextLine(EditorState& s, Pos c)
+{
+    const int len = s.lines.length(c.line);
+    const int pad = std::max(0, c.col.offset() - len);
+    if (pad > 0) textops::InsertText(s, c, {});
+    edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line + 1, ColNo(1)), pad);
+    edits::CollapseTo(s, c);
+}
+
+} // namespace
+
+void DeleteChar(EditorState& s)
+{
+    if (s.hasSelection()) {
+        edits::DeleteSelection(s);
+        return;
+    }
+    if (s.lines.empty()) return;
+    const Pos c(s.clampToText(s.caret).line, s.caret.col);
+    const int len = s.lines.length(c.line);
+    if (c.col.offset() < len) {
+        edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, c.col + 1));
+        edits::CollapseTo(s, c);
+    } else if (c.line.v < s.lines.count()) {
+        JoinNextLine(s, c);
+    }
+}
+
+void DeleteLine(EditorState& s)
+{
+    if (s.lines.empty()) return;
+    const LineNo n = s.clampToText(s.caret).line;
+    const int len = s.lines.length(n);
+    if (n.v == s.lines.count()) {
+        if (len == 0) return;
+        edits::Remove(s, UndoKind::ForwardDelete, Pos(n, ColNo(1)), Pos(n, ColNo::fromOffset(len)));
+    } else {
+        edits::Remove(s, UndoKind::ForwardDelete, Pos(n, ColNo(1)), Pos(n + 1, ColNo(1)));
+    }
+    edits::CollapseTo(s, Pos(n, ColNo(1)));
+}
+
+void DeleteToLineEnd(EditorState& s)
+{
+    if (s.lines.empty()) return;
+    const Pos c(s.clampToText(s.caret).line, s.caret.col);
+    const int len = s.lines.length(c.line);
+    if (c.col.offset() < len)
+        edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, ColNo::fromOffset(len)));
+    edits::CollapseTo(s, c);
+}
+
+void DeleteLastWord(EditorState& s, const SyntaxPort* syntax)
+{
+    if (s.lines.empty()) return;
+    const Pos c = s.clampToText(s.caret);
+    const Pos from = moves::WordLeft(s, c, syntax);
+    if (from < c) edits::Remove(s, UndoKind::Backspace, from, c);
+    edits::CollapseTo(s, from);
+}
+
+void DeleteWord(EditorState& s, const SyntaxPort* syntax)
+{
+    if (s.lines.empty()) return;
+    const Pos c(s.clampToText(s.caret).line, s.caret.col);
+    const std::string_view line = s.lines.text(c.line);
+    const int len = static_cast<int>(line.size());
+    if (c.col.offset() >= len) {
+        if (c.line.v < s.lines.count()) JoinNextLine(s, c);
+        return;
+    }
+    int i = c.col.offset();
+    auto word = [&](int k) {
+        const auto b = static_cast<unsigned char>(line[k]);
+        return syntax ? syntax->isWordChar(b) : b >= 0x21;
+    };
+    while (i < len && word(i)) ++i;
+    while (i < len && static_cast<unsigned char>(line[i]) <= 32 && !word(i)) ++i;
+    if (i > c.col.offset()) edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, ColNo::fromOffset(i)));
+    edits::CollapseTo(s, c);
+}
+
+namespace {
+
+// The lines a block command acts on: those the selection touches, less a
+// last line where the selection ends at column 1.
+std::pair<LineNo, LineNo> BlockLines(const EditorState& s)
+{
+    const Pos b = s.selectionBegin();
+    const Pos e = s.selectionEnd();
+    LineNo last = e.line;
+    if (e.col.v == 1 && e.line > b.line) last = last - 1;
+    return {b.line, LineNo(std::min(last.v, s.lines.count()))};
+}
+
+void ShiftColumn(Pos& p, LineNo first, LineNo last, int delta)
+{
+    if (p.line < first || p.line > last) return;
+    if (delta > 0 && p.col.v == 1) return;
+    p.col = ColNo(std::max(1, p.col.v + delta));
+}
+
+UndoRecord BlockRecord(const EditorState& s, UndoKind kind, LineNo first, LineNo last, std::string prefixes)
+{
+    UndoRecord r;
+    r.kind = kind;
+    r.mode = s.selectionMode;
+    r.start = Pos(first, ColNo(1));
+    r.end = Pos(last, ColNo(1));
+    r.text = std::move(prefixes);
+    r.caretBefore = s.caret;
+    r.anchorBefore = s.anchor;
+    return r;
+}
+
+} // namespace
+
+void BlockIndent(EditorState& s)
+{
+    if (!s.hasSelection() || s.lines.empty()) return;
+    const auto [first, last] = BlockLines(s);
+    const std::string blanks(8, ' ');
+    std::string prefixes;
+    for (LineNo n = first; n <= last; n = n + 1) {
+        if (n > first) prefixes += '\n';
+        prefixes += blanks;
+        s.lines.set(n, blanks + std::string(s.lines.text(n)));
+    }
+    s.noteChanged(first);
+    s.addUndo(BlockRecord(s, UndoKind::Indent, first, last, prefixes));
+    ShiftColumn(s.caret, first, last, 8);
+    ShiftColumn(s.anchor, first, last, 8);
+}
+
+void BlockUnindent(EditorState& s)
+{
+    if (!s.hasSelection() || s.lines.empty()) return;
+    const auto [first, last] = BlockLines(s);
+    std::string prefixes;
+    bool any = false;
+    UndoRecord r = BlockRecord(s, UndoKind::Unindent, first, last, {});
+    for (LineNo n = first; n <= last; n = n + 1) {
+        const std::string_view line = s.lines.text(n);
+        std::size_t k = 0;
+        if (!line.empty() && line[0] == '\t') {
+            k = 1;
+        } else {
+            while (k < 8 && k < line.size() && line[k] == ' ') ++k;
+            if (k < 8 && k < line.size() && line[k] == '\t') ++k;
+        }
+        if (n > first) prefixes += '\n';
+        prefixes += line.substr(0, k);
+        if (k > 0) {
+            any = true;
+            const int removed = static_cast<int>(k);
+            s.lines.set(n, line.substr(k));
+            if (s.caret.line == n) s.caret.col = ColNo(std::max(1, s.caret.col.v - removed));
+            if (s.anchor.line == n) s.anchor.col = ColNo(std::max(1, s.anchor.col.v - removed));
+        }
+    }
+    if (!any) return;
+    r.text = std::move(prefixes);
+    s.noteChanged(first);
+    s.addUndo(std::move(r));
+}
+
+} // namespace scrivelle::keys

@@ -1,0 +1,107 @@
+#include "highlight_line_states.h"
+
+#include "editor_state.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace scrivelle {
+
+namespace {
+
+// The meaning of a known state byte; kStateUnknown (all bits set) is none.
+constexpr std::uint8_t kEndsInCommentFromNormal = 1;
+constexpr std::uint8_t kEndsInCommentFromComment = 2;
+constexpr std::uint8_t kWhatTheLineDoes = kEndsInCommentFromNormal | kEndsInCommentFromComment;
+constexpr std::uint8_t kExactEndInComment = 4;
+
+std::uint8_t WhatTheLineDoes(std::string_view line)
+{
+    std::uint8_t b = 0;
+    if (ScanEndState(line, LineState::Normal) == LineState::BlockComment) b |= kEndsInCommentFromNormal;
+    if (ScanEndState(line, LineState::BlockComment) == LineState::BlockComment) b |= kEndsInCommentFromComment;
+    return b;
+}
+
+} // namespace
+
+void LineStates::edited(LineNo from)
+{
+    frontier_ = std::clamp(from.v, 1, frontier_);
+}
+
+std::optional<LineNo> LineStates::sync(EditorState& s)
+{
+    assert(belongsTo(s.lines));
+    const std::optional<LineNo> from = s.takeChangedFrom();
+    if (from) edited(*from);
+    return from;
+}
+
+LineNo LineStates::frontier() const
+{
+    return LineNo(std::min(frontier_, lines_.count() + 1));
+}
+
+void LineStates::ensure(LineNo n)
+{
+    const int last = std::min(n.v, lines_.count());
+    frontier_ = frontier().v;
+    // A line that reads unknown below the frontier changed without being
+    // reported; start again from it.
+    while (frontier_ > 1 && lines_.state(LineNo(frontier_ - 1)) == kStateUnknown) --frontier_;
+    if (frontier_ > last) return;
+
+    bool inComment = frontier_ > 1 && (lines_.state(LineNo(frontier_ - 1)) & kExactEndInComment);
+    for (int i = frontier_; i <= last; ++i) {
+        const LineNo line(i);
+        const std::uint8_t stored = lines_.state(line);
+        std::uint8_t b = stored == kStateUnknown ? WhatTheLineDoes(lines_.text(line)) : stored;
+        inComment = (b & (inComment ? kEndsInCommentFromComment : kEndsInCommentFromNormal)) != 0;
+        b = static_cast<std::uint8_t>((b & kWhatTheLineDoes) | (inComment ? kExactEndInComment : 0));
+        if (b != stored) lines_.setState(line, b);
+    }
+    frontier_ = last + 1;
+}
+
+LineState LineStates::endState(LineNo n)
+{
+    if (n.v < 1 || lines_.empty()) return LineState::Normal;
+    n = LineNo(std::min(n.v, lines_.count()));
+    if (n.v < frontier_ && lines_.state(n) == kStateUnknown) frontier_ = n.v; // an unreported change
+    ensure(n);
+    return (lines_.state(n) & kExactEndInComment) ? LineState::BlockComment : LineState::Normal;
+}
+
+LineState LineStates::startState(LineNo n)
+{
+    return n.v <= 1 ? LineState::Normal : endState(n - 1);
+}
+
+bool LineStates::work(int maxLines)
+{
+    ensure(LineNo(frontier().v + std::max(maxLines, 1) - 1));
+    return !complete();
+}
+
+bool LineStates::workFor(std::chrono::nanoseconds budget)
+{
+    // Slices small enough to check the clock often, large enough that the
+    // clock costs nothing.
+    constexpr int kSlice = 16384;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    while (work(kSlice)) {
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+    }
+    return false;
+}
+
+LineState StartStateByFullPass(const LineBuffer& lines, LineNo n)
+{
+    LineState state = LineState::Normal;
+    const int last = std::min(n.v - 1, lines.count());
+    for (int i = 1; i <= last; ++i) state = ScanEndState(lines.text(LineNo(i)), state);
+    return state;
+}
+
+} // namespace scrivelle

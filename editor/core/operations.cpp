@@ -1,0 +1,244 @@
+// The editor operations that the program's handlers call.
+#include "commands.h"
+#include "edits.h"
+#include "script_file.h"
+#include "text_ops.h"
+
+#include <algorithm>
+
+namespace scrivelle {
+
+void LoadScriptFile(EditorState& s, const std::string& path)
+{
+    LoadedScript loaded = ReadScriptFile(path); // fails before anything changes
+    if (!s.lines.empty()) {
+        s.undoList.clear();
+        s.redoList.clear();
+        s.caret = s.anchor = Pos(1, 1);
+        s.topLine = LineNo(1);
+        s.leftColumn = ColNo(1);
+        s.bookmarks = {};
+    }
+    s.lines = std::move(loaded.lines);
+    s.lineBreakStyle = loaded.style;
+    s.noteChanged(LineNo(1));
+}
+
+void SaveScriptFile(const EditorState& s, const std::string& path)
+{
+    WriteScriptFile(s.lines, s.lineBreakStyle, path);
+}
+
+std::string WholeText(const EditorState& s)
+{
+    std::string out;
+    bool first = true;
+    s.lines.forEach(LineNo(1), [&](std::string_view line) {
+        if (!first) out += "\r\n";
+        first = false;
+        out += line;
+    });
+    return out;
+}
+
+CharIndex SelectionStart(const EditorState& s)
+{
+    const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
+    const int lastLine = std::min(p.line.v, s.lines.count());
+    std::int64_t total = 0;
+    for (int n = 1; n < lastLine; ++n) total += s.lines.length(LineNo(n)) + 2;
+    return CharIndex(total + p.col.v - 1);
+}
+
+void SetSelectionStart(EditorState& s, CharIndex index)
+{
+    const int count = s.lines.count();
+    Pos target(count + 1, 1);
+    std::int64_t total = 0;
+    for (int n = 1; n <= count; ++n) {
+        const int len = s.lines.length(LineNo(n));
+        if (total + len + 2 > index.v) {
+            target = Pos(LineNo(n), ColNo(static_cast<int>(std::max<std::int64_t>(index.v - total + 1, 1))));
+            break;
+        }
+        total += len + 2;
+    }
+    target.line = LineNo(std::clamp(target.line.v, 1, std::max(count, 1)));
+    target.col = ColNo(std::clamp(target.col.v, 1, kMaxCaretCol.v));
+    edits::CollapseTo(s, target);
+}
+
+void ReplaceSelection(EditorState& s, std::string_view text)
+{
+    UndoGroup group(s);
+    if (s.hasSelection()) edits::DeleteSelection(s);
+    text = textops::UpToNul(text);
+    if (text.empty()) return;
+    const Pos end = edits::Insert(s, UndoKind::Insert, s.caret, text);
+    edits::CollapseTo(s, end);
+}
+
+void TypeChar(EditorState& s, unsigned char c)
+{
+    if (c < 32 || c == 127) return;
+    if (!s.insertMode && !s.hasSelection() && !s.lines.empty()) {
+        const Pos at = s.clampToText(s.caret);
+        if (at == s.caret && at.col.offset() < s.lineLength(at.line)) s.anchor = Pos(at.line, at.col + 1);
+    }
+    const char ch = static_cast<char>(c);
+    ReplaceSelection(s, std::string_view(&ch, 1));
+}
+
+std::string SelectedText(const EditorState& s)
+{
+    if (!s.hasSelection()) return {};
+    switch (s.selectionMode) {
+    case SelectionMode::Column:
+        return textops::ColumnText(s, s.selectionBegin(), s.selectionEnd());
+    case SelectionMode::Line: {
+        std::string out;
+        for (LineNo n = s.selectionBegin().line; n <= s.selectionEnd().line; n = n + 1) {
+            out += s.lines.text(n);
+            out += "\r\n";
+        }
+        return out;
+    }
+    case SelectionMode::Normal:
+        break;
+    }
+    return textops::TextBetween(s, s.selectionBegin(), s.selectionEnd());
+}
+
+void CopySelection(const EditorState& s, ClipboardPort& clipboard)
+{
+    if (!s.hasSelection()) return;
+    clipboard.put(ClipboardContent{SelectedText(s), s.selectionMode, true});
+}
+
+void CutSelection(EditorState& s, ClipboardPort& clipboard)
+{
+    if (!s.hasSelection()) return;
+    UndoGroup group(s);
+    CopySelection(s, clipboard);
+    edits::DeleteSelection(s);
+}
+
+namespace {
+
+UndoRecord Marker(UndoKind kind)
+{
+    UndoRecord r;
+    r.kind = kind;
+    return r;
+}
+
+// Inserts text at the caret in the given mode as one record of `kind`.
+Pos InsertInMode(EditorState& s, UndoKind kind, std::string_view text, SelectionMode mode)
+{
+    switch (mode) {
+    case SelectionMode::Column:
+        return edits::InsertColumn(s, kind, s.caret, text);
+    case SelectionMode::Line: {
+        std::string whole(text);
+        if (whole.empty() || (whole.back() != '\n' && whole.back() != '\r')) whole += "\r\n";
+        const LineNo n(std::clamp(s.caret.line.v, 1, std::max(1, s.lines.count())));
+        if (s.lines.empty()) s.lines.insert(LineNo(1), {});
+        return edits::Insert(s, kind, Pos(n, ColNo(1)), whole);
+    }
+    case SelectionMode::Normal:
+        break;
+    }
+    return edits::Insert(s, kind, s.caret, text);
+}
+
+} // namespace
+
+void PasteClipboard(EditorState& s, ClipboardPort& clipboard)
+{
+    const auto content = clipboard.get();
+    if (!content) return;
+    const std::string_view text = textops::UpToNul(content->text);
+    if (text.empty()) return;
+    const SelectionMode mode = content->hasMode ? content->mode : s.selectionMode;
+    UndoGroup group(s);
+    s.addUndo(Marker(UndoKind::PasteBegin));
+    if (s.hasSelection()) edits::DeleteSelection(s);
+    const Pos end = InsertInMode(s, UndoKind::Paste, text, mode);
+    s.addUndo(Marker(UndoKind::PasteEnd));
+    edits::CollapseTo(s, end);
+}
+
+void SetCaret(EditorState& s, Pos p, bool keepSelection)
+{
+    p.line = LineNo(std::clamp(p.line.v, 1, std::max(1, s.lines.count())));
+    p.col = ColNo(std::clamp(p.col.v, 1, kMaxCaretCol.v));
+    if (keepSelection) s.caret = p;
+    else edits::CollapseTo(s, p);
+}
+
+void SetAnchor(EditorState& s, Pos p)
+{
+    p.line = LineNo(std::clamp(p.line.v, 1, std::max(1, s.lines.count())));
+    p.col = ColNo(std::clamp(p.col.v, 1, kMaxCaretCol.v));
+    s.anchor = s.selectionMode == SelectionMode::Column ? p : s.clampToText(p);
+}
+
+namespace {
+
+bool IsWord(const SyntaxPort* syntax, unsigned char c)
+{
+    return syntax ? syntax->isWordChar(c) : c >= 0x21;
+}
+
+} // namespace
+
+void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
+{
+    if (s.lines.empty()) return;
+    p = s.clampToText(p);
+    const std::string_view line = s.lines.text(p.line);
+    int from = p.col.offset();
+    int to = from;
+    auto word = [&](int i) { return IsWord(syntax, static_cast<unsigned char>(line[i])); };
+    if (to < static_cast<int>(line.size()) && word(to)) {
+        while (from > 0 && word(from - 1)) --from;
+        while (to < static_cast<int>(line.size()) && word(to)) ++to;
+    } else if (from > 0 && word(from - 1)) {
+        while (from > 0 && word(from - 1)) --from;
+    } else {
+        SetCaret(s, p);
+        return;
+    }
+    s.anchor = Pos(p.line, ColNo::fromOffset(from));
+    s.caret = Pos(p.line, ColNo::fromOffset(to));
+}
+
+void DropSelection(EditorState& s, Pos target, bool copy)
+{
+    if (!s.hasSelection() || s.lines.empty()) return;
+    target = s.clampToText(target);
+    const Pos begin = s.selectionBegin();
+    const Pos end = s.selectionEnd();
+    if (s.selectionMode == SelectionMode::Normal && target >= begin && target <= end) return;
+    if (s.selectionMode == SelectionMode::Line && target.line >= begin.line && target.line <= end.line) return;
+    const SelectionMode mode = s.selectionMode;
+    const std::string text = SelectedText(s);
+    UndoGroup group(s);
+    if (!copy) {
+        // The drop point moves up by whatever is removed in front of it.
+        if (mode == SelectionMode::Normal && target > end) {
+            if (target.line == end.line) target = Pos(begin.line, begin.col + (target.col - end.col));
+            else target.line = target.line - (end.line - begin.line);
+        }
+        if (mode == SelectionMode::Line && target.line > end.line)
+            target.line = target.line - (end.line - begin.line + 1);
+        edits::DeleteSelection(s);
+        target = s.clampToText(target);
+    }
+    s.caret = s.anchor = target;
+    const Pos dropEnd = InsertInMode(s, UndoKind::Insert, text, mode);
+    s.anchor = target;
+    s.caret = dropEnd;
+}
+
+} // namespace scrivelle

@@ -1,0 +1,38 @@
+// The script file format: reading a file into a line buffer and writing a
+// line buffer back, byte for byte.
+#pragma once
+
+#include "line_buffer.h"
+
+#include <string>
+
+namespace scrivelle {
+
+struct LoadedScript {
+    LineBuffer lines;
+    LineBreakStyle style = LineBreakStyle::CrLf;
+};
+
+// Reads the file. Fails with "Cannot open file \"%s\". %s" and leaves
+// nothing changed when the file cannot be opened or read.
+LoadedScript ReadScriptFile(const std::string& path);
+
+struct SaveOptions {
+    // Flush the new file and its folder to the disk before reporting success.
+    bool sync = true;
+};
+
+// Writes every line, with the style's break between lines and none after the
+// last. Fails with "Cannot create file \"%s\". %s" or "Stream write error";
+// after a failure the old file is untouched.
+void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style,
+                     const std::string& path, SaveOptions options = {});
+
+// The path made absolute against the current directory, without touching
+// the file system, as failure messages show it.
+std::string FullPath(const std::string& path);
+// The system's text for an errno value, without trailing blanks, line
+// breaks and full stops.
+std::string SystemErrorText(int errnum);
+
+} // namespace scrivelle

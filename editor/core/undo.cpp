@@ -1,0 +1,212 @@
+// Undo and Redo over the two record lists.
+#include "commands.h"
+#include "edits.h"
+#include "text_ops.h"
+
+#include <algorithm>
+
+namespace scrivelle {
+
+namespace {
+
+bool Inserts(UndoKind k)
+{
+    return k == UndoKind::Insert || k == UndoKind::Paste || k == UndoKind::LineBreak;
+}
+
+bool Removes(UndoKind k)
+{
+    return k == UndoKind::DeleteSelection || k == UndoKind::Backspace || k == UndoKind::ForwardDelete;
+}
+
+bool IsMarker(UndoKind k)
+{
+    return k == UndoKind::PasteBegin || k == UndoKind::PasteEnd || k == UndoKind::GroupBreak;
+}
+
+// Indent records hold, per line from start.line on, the prefix that was
+// inserted or removed, separated by LF.
+std::vector<std::string_view> Prefixes(const UndoRecord& r)
+{
+    std::vector<std::string_view> out;
+    std::string_view t = r.text;
+    for (;;) {
+        const auto nl = t.find('\n');
+        out.push_back(t.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        t.remove_prefix(nl + 1);
+    }
+    return out;
+}
+
+void InsertPrefixes(EditorState& s, const UndoRecord& r)
+{
+    const auto prefixes = Prefixes(r);
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        const LineNo n = r.start.line + static_cast<int>(i);
+        if (n.v > s.lines.count() || prefixes[i].empty()) continue;
+        std::string line(prefixes[i]);
+        line += s.lines.text(n);
+        s.lines.set(n, line);
+    }
+    s.noteChanged(r.start.line);
+}
+
+void RemovePrefixes(EditorState& s, const UndoRecord& r)
+{
+    const auto prefixes = Prefixes(r);
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        const LineNo n = r.start.line + static_cast<int>(i);
+        if (n.v > s.lines.count() || prefixes[i].empty()) continue;
+        s.lines.set(n, s.lines.text(n).substr(std::min(prefixes[i].size(), s.lines.text(n).size())));
+    }
+    s.noteChanged(r.start.line);
+}
+
+// Puts back the lines that a column insert changed, as they were.
+void RestoreColumnLines(EditorState& s, const UndoRecord& r)
+{
+    if (r.linesAdded > 0) s.lines.erase(LineNo(s.lines.count() - r.linesAdded + 1), r.linesAdded);
+    std::string_view before = r.linesBefore;
+    for (LineNo n = r.start.line; n.v <= s.lines.count(); n = n + 1) {
+        const auto nl = before.find('\n');
+        s.lines.set(n, before.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        before.remove_prefix(nl + 1);
+    }
+    s.noteChanged(r.start.line);
+}
+
+void Place(EditorState& s, Pos anchor, Pos caret)
+{
+    s.caret = caret;
+    s.anchor = s.selectionMode == SelectionMode::Column ? anchor : s.clampToText(anchor);
+}
+
+// Takes back one record's change and places the caret as its kind says.
+void TakeBack(EditorState& s, const UndoRecord& r)
+{
+    if (Inserts(r.kind)) {
+        if (r.mode == SelectionMode::Column) RestoreColumnLines(s, r);
+        else textops::RemoveText(s, r.start, r.end);
+        edits::CollapseTo(s, r.start);
+    } else if (Removes(r.kind)) {
+        if (r.mode == SelectionMode::Column) {
+            textops::InsertColumn(s, r.start, r.text);
+        } else {
+            textops::InsertText(s, r.start, r.text);
+            if (r.pad > 0) textops::RemoveText(s, Pos(r.start.line, r.start.col - r.pad), r.start);
+        }
+        const Pos start = r.pad > 0 ? Pos(r.start.line, r.start.col - r.pad) : r.start;
+        switch (r.kind) {
+        case UndoKind::DeleteSelection:
+            if (r.mode == SelectionMode::Normal) Place(s, r.start, r.end);
+            else Place(s, r.anchorBefore, r.caretBefore);
+            break;
+        case UndoKind::Backspace: edits::CollapseTo(s, r.end); break;
+        default: edits::CollapseTo(s, start); break;
+        }
+    } else if (r.kind == UndoKind::Indent) {
+        RemovePrefixes(s, r);
+        Place(s, r.anchorBefore, r.caretBefore);
+    } else if (r.kind == UndoKind::Unindent) {
+        InsertPrefixes(s, r);
+        Place(s, r.anchorBefore, r.caretBefore);
+    }
+}
+
+// Carries a record's change out again.
+void DoAgain(EditorState& s, const UndoRecord& r)
+{
+    if (Inserts(r.kind)) {
+        Pos end;
+        if (r.mode == SelectionMode::Column) end = textops::InsertColumn(s, r.start, r.text);
+        else end = textops::InsertText(s, r.start, r.text);
+        edits::CollapseTo(s, end);
+    } else if (Removes(r.kind)) {
+        if (r.mode == SelectionMode::Column) textops::RemoveColumn(s, r.start, r.end);
+        else {
+            if (r.pad > 0) textops::InsertText(s, r.start, {});
+            textops::RemoveText(s, r.start, r.end);
+        }
+        edits::CollapseTo(s, r.start);
+    } else if (r.kind == UndoKind::Indent) {
+        InsertPrefixes(s, r);
+        edits::CollapseTo(s, s.caret);
+    } else if (r.kind == UndoKind::Unindent) {
+        RemovePrefixes(s, r);
+        edits::CollapseTo(s, s.caret);
+    }
+}
+
+bool JoinsGroup(const EditorState& s, const UndoRecord& next, int group, UndoKind justDone)
+{
+    if (next.group == group) return true;
+    return s.groupUndo && next.kind == justDone && justDone != UndoKind::Indent &&
+           justDone != UndoKind::Unindent && !IsMarker(justDone);
+}
+
+UndoRecord Marker(UndoKind kind)
+{
+    UndoRecord r;
+    r.kind = kind;
+    return r;
+}
+
+} // namespace
+
+void Undo(EditorState& s)
+{
+    UndoGroup group(s);
+    if (const auto* top = s.undoList.newest(); top && top->kind == UndoKind::GroupBreak) {
+        s.undoList.pop();
+        s.redoList.push(Marker(UndoKind::GroupBreak));
+    }
+    if (s.undoList.empty()) return;
+    const UndoKind k = s.undoList.newest()->kind;
+    const int g = s.undoList.newest()->group;
+    // Everything one Undo moves over shares one number in the redo list.
+    const int redoGroup = s.currentGroup();
+    for (;;) {
+        UndoRecord r = s.undoList.pop();
+        TakeBack(s, r);
+        const UndoKind done = r.kind;
+        if (done != UndoKind::PasteBegin && done != UndoKind::PasteEnd) {
+            r.group = redoGroup;
+            s.redoList.push(std::move(r));
+        }
+        const UndoRecord* next = s.undoList.newest();
+        if (!next) break;
+        if (k == UndoKind::PasteEnd ? next->kind == UndoKind::PasteBegin : !JoinsGroup(s, *next, g, done))
+            break;
+    }
+    if (k == UndoKind::PasteEnd) {
+        if (const auto* top = s.undoList.newest(); top && top->kind == UndoKind::PasteBegin) s.undoList.pop();
+    }
+}
+
+void Redo(EditorState& s)
+{
+    if (s.redoList.empty()) return;
+    UndoGroup group(s);
+    const int g = s.redoList.newest()->group;
+    s.redoing = true;
+    for (;;) {
+        UndoRecord r = s.redoList.pop();
+        const UndoKind done = r.kind;
+        UndoRecord again = r;
+        again.caretBefore = s.caret;
+        again.anchorBefore = s.anchor;
+        DoAgain(s, r);
+        s.addUndo(std::move(again));
+        const UndoRecord* next = s.redoList.newest();
+        if (!next || !JoinsGroup(s, *next, g, done)) break;
+    }
+    s.redoing = false;
+    if (const auto* top = s.redoList.newest(); top && top->kind == UndoKind::GroupBreak) {
+        s.redoList.pop();
+        s.addUndo(Marker(UndoKind::GroupBreak));
+    }
+}
+
+} // namespace scrivelle

@@ -1,0 +1,25 @@
+// A listener that sees the editor's input before the editor acts on it; the
+// completion popups attach here.
+#pragma once
+
+#include "core/commands.h"
+
+class QKeyEvent;
+
+namespace scrivelle {
+
+class EditorHook {
+public:
+    virtual ~EditorHook() = default;
+    // Every key press in the editor, before the key table; true consumes it.
+    virtual bool keyDown(QKeyEvent& /*event*/) { return false; }
+    // Every character typed in the editor, before it is inserted; true drops it.
+    virtual bool charTyped(unsigned char /*c*/) { return false; }
+    // Around every command that the editor carries out for a key.
+    virtual void commandBefore(Command /*c*/) {}
+    virtual void commandAfter(Command /*c*/) {}
+    // The editor gained (true) or lost the keyboard focus.
+    virtual void focusChanged(bool /*hasFocus*/) {}
+};
+
+} // namespace scrivelle

@@ -1,0 +1,188 @@
+// The mouse in the editor: clicks place the caret, dragging selects (and
+// scrolls every 100 ms while the mouse is past an edge), a double click
+// selects a word, and dragging the selection moves or copies it.
+#include "widgets/script_editor.h"
+
+#include "widgets/text_columns.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scrivelle {
+
+namespace {
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+} // namespace
+
+Pos ScriptEditor::positionAt(QPoint point) const
+{
+    const int count = state_.lines.count();
+    const int row = floorDiv(point.y(), lineHeight());
+    const int line = std::clamp(state_.topLine.v + row, 1, std::max(1, count));
+    // The cell boundary nearest the mouse.
+    const int boundary = floorDiv(point.x() - textOrigin() + charWidth() / 2, charWidth());
+    const int display = std::max(1, state_.leftColumn.v + boundary);
+    const std::string_view text = line <= count ? state_.lines.text(LineNo(line)) : std::string_view();
+    const ColNo col = ColumnAtDisplay(text, display);
+    return Pos(LineNo(line), ColNo(std::min(col.v, kMaxCaretCol.v)));
+}
+
+// The character cell under the mouse (not the nearest boundary).
+Pos ScriptEditor::cellAt(QPoint point) const
+{
+    const int count = state_.lines.count();
+    const int row = floorDiv(point.y(), lineHeight());
+    const int line = state_.topLine.v + row;
+    const int display = state_.leftColumn.v + floorDiv(point.x() - textOrigin(), charWidth());
+    if (line < 1 || line > count || display < 1) return Pos(0, 0);
+    const std::string_view text = state_.lines.text(LineNo(line));
+    // Step back to the character whose cells hold `display`.
+    ColNo col = ColumnAtDisplay(text, display);
+    if (DisplayColumn(text, col) > display) col = col - 1;
+    return Pos(LineNo(line), col);
+}
+
+bool ScriptEditor::insideSelection(QPoint point) const
+{
+    if (!state_.hasSelection() || point.x() < textOrigin()) return false;
+    const Pos cell = cellAt(point);
+    if (cell.line.v < 1) return false;
+    const Pos b = state_.selectionBegin();
+    const Pos e = state_.selectionEnd();
+    if (cell.line < b.line || cell.line > e.line) return false;
+    switch (state_.selectionMode) {
+    case SelectionMode::Line: return true;
+    case SelectionMode::Column:
+        return cell.col.v >= std::min(state_.anchor.col.v, state_.caret.col.v) &&
+               cell.col.v < std::max(state_.anchor.col.v, state_.caret.col.v);
+    case SelectionMode::Normal:
+        return cell.col.v <= state_.lines.length(cell.line) && b <= cell && cell < e;
+    }
+    return false;
+}
+
+void ScriptEditor::updateCursorShape(QPoint point)
+{
+    Qt::CursorShape shape = Qt::IBeamCursor;
+    if (point.x() < gutterWidth_) shape = Qt::ArrowCursor;
+    else if (draggingText_) shape = QApplication::keyboardModifiers() & Qt::ControlModifier ? Qt::DragCopyCursor : Qt::DragMoveCursor;
+    else if (insideSelection(point)) shape = Qt::ArrowCursor;
+    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
+void ScriptEditor::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = e->position().toPoint();
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    pressPoint_ = point;
+    if (!shift && insideSelection(point)) {
+        dragPending_ = true; // a click or the start of moving the selection
+        return;
+    }
+    SetCaret(state_, positionAt(point), shift);
+    selecting_ = true;
+    stateChanged();
+}
+
+void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint point = e->position().toPoint();
+    if (!(e->buttons() & Qt::LeftButton)) {
+        updateCursorShape(point);
+        return;
+    }
+    if (dragPending_ && (point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragPending_ = false;
+        draggingText_ = true;
+    }
+    if (draggingText_) {
+        dropPos_ = positionAt(point);
+        updateCursorShape(point);
+        viewport()->update();
+    } else if (selecting_) {
+        SetCaret(state_, positionAt(point), true);
+        stateChanged();
+    } else {
+        return;
+    }
+    if (viewport()->rect().adjusted(gutterWidth_, 0, 0, 0).contains(point)) dragScrollTimer_.stop();
+    else if (!dragScrollTimer_.isActive()) dragScrollTimer_.start();
+}
+
+void ScriptEditor::dragScrollTick()
+{
+    if (!(QApplication::mouseButtons() & Qt::LeftButton) || !(selecting_ || draggingText_)) {
+        dragScrollTimer_.stop();
+        return;
+    }
+    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    const QRect area = viewport()->rect().adjusted(textOrigin(), 0, 0, 0);
+    if (point.y() < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    else if (point.y() >= state_.visibleLines * lineHeight())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+    if (point.x() < area.left()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 1);
+    else if (point.x() > area.right()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 1);
+
+    // Follow with the caret (or the drop mark) to the edge the mouse is past.
+    const QPoint inside(std::clamp(point.x(), area.left(), area.right()),
+                        std::clamp(point.y(), 0, state_.visibleLines * lineHeight() - 1));
+    if (draggingText_) {
+        dropPos_ = positionAt(inside);
+        viewport()->update();
+    } else {
+        SetCaret(state_, positionAt(inside), true);
+        stateChanged(false);
+    }
+}
+
+void ScriptEditor::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
+    dragScrollTimer_.stop();
+    const QPoint point = e->position().toPoint();
+    if (draggingText_) {
+        draggingText_ = false;
+        const Pos target = dropPos_.value_or(positionAt(point));
+        dropPos_.reset();
+        viewport()->update();
+        updateCursorShape(point);
+        if (viewport()->rect().contains(point)) {
+            DropSelection(state_, target, e->modifiers() & Qt::ControlModifier);
+            stateChanged();
+        }
+    } else if (dragPending_) {
+        // Pressed and released inside the selection: an ordinary click.
+        SetCaret(state_, positionAt(point), false);
+        stateChanged();
+    }
+    dragPending_ = false;
+    selecting_ = false;
+}
+
+void ScriptEditor::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(e);
+        return;
+    }
+    dragPending_ = false;
+    selecting_ = false;
+    SelectWordAt(state_, positionAt(e->position().toPoint()), styler_->syntax());
+    stateChanged();
+}
+
+} // namespace scrivelle

@@ -1,0 +1,179 @@
+// The script editor on screen: a scroll area that draws an EditorState and
+// turns keys and mouse actions into the core's commands.
+//
+// The view keeps the core's idea of it (top line, visible lines, left column,
+// visible columns) current, scrolls the caret into view after every command
+// and repaints only the lines that a change touched.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTimer>
+
+// moc cannot parse the C++20 standard headers that the core pulls in.
+#ifndef Q_MOC_RUN
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "widgets/glyph_cache.h"
+#include "widgets/line_styler.h"
+#include "widgets/qt_clipboard.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+#endif
+
+namespace scrivelle {
+
+class EditorHook;
+class ScrollHint;
+
+class ScriptEditor : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ScriptEditor(QWidget* parent = nullptr);
+    ~ScriptEditor() override;
+
+    EditorState& state() { return state_; }
+    const EditorState& state() const { return state_; }
+
+    // The operations that the program's handlers use.
+    void LoadScriptFile(const std::string& path);
+    void SaveScriptFile(const std::string& path) const;
+    std::string WholeText() const;
+    CharIndex SelectionStart() const;
+    void SelectionStart(CharIndex index);
+    void ReplaceSelection(std::string_view text);
+    void Undo();
+    void Redo();
+    void CutSelection();
+    void CopySelection();
+    void PasteClipboard();
+    // Gives the editor the keyboard focus, or the popup that registered
+    // itself with setFocusTarget while it is showing.
+    void FocusEditor();
+
+    // Carries out a command of the key table, or types a character, as the
+    // keyboard does (hooks included).
+    void executeCommand(Command c);
+    void typeChar(unsigned char c);
+    // After changing state() directly: repaint what changed, update the
+    // scroll bars and, unless told otherwise, scroll the caret into view.
+    void stateChanged(bool scrollToCaret = true);
+
+    // For the completion popups.
+    void setFocusTarget(QWidget* popup) { focusTarget_ = popup; }
+    void addHook(EditorHook* hook);
+    void removeHook(EditorHook* hook);
+    void setCaretAlwaysShown(bool shown);
+    // The top-left corner of the caret's cell on the screen.
+    QPoint caretScreenPosition() const;
+
+    // The look of the text; the editor does not own the styler.
+    void setLineStyler(LineStyler* styler);
+    // The clipboard used by copy, cut and paste (the system's by default).
+    void setClipboard(ClipboardPort* clipboard) { clipboard_ = clipboard; }
+
+    // Geometry, in viewport coordinates.
+    int lineHeight() const { return glyphs_.lineHeight(); }
+    int charWidth() const { return glyphs_.cellWidth(); }
+    int gutterWidth() const { return gutterWidth_; }
+    int textOrigin() const { return gutterWidth_ + 2; } // x of display column leftColumn
+    int rightEdgeX() const;
+    QPoint cellTopLeft(Pos p) const;
+    // The caret position for a click at `point`: the nearest character
+    // boundary on the line under it, beyond the line's end as well.
+    Pos positionAt(QPoint point) const;
+
+signals:
+    // After every change of text, caret, selection or view.
+    void changed();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    struct Snapshot {
+        Pos caret, anchor;
+        SelectionMode mode = SelectionMode::Normal;
+        bool insertMode = true;
+        LineNo topLine;
+        ColNo leftColumn;
+        int lineCount = 0;
+    };
+
+    Ports ports() const;
+    void updateFonts();
+    void updateViewSize();
+    void updateScrollBars();
+    void ensureCaretVisible();
+    void clampView();
+    void repaintChanges(std::optional<LineNo> changedFrom);
+    void updateLines(LineNo from, LineNo to);
+    Snapshot snapshot() const;
+    void restartBlink();
+    void showScrollHint();
+
+    // Painting (editor_paint.cpp).
+    void paintGutter(QPainter& p, int row, LineNo line);
+    void paintText(QPainter& p, int row, LineNo line);
+    void paintCaret(QPainter& p);
+    // The selected character columns of a line, [from, to); to < 0 runs to
+    // the right border.
+    bool selectedColumns(LineNo line, int length, int& from, int& to) const;
+
+    // Mouse (editor_mouse.cpp).
+    bool insideSelection(QPoint point) const;
+    Pos cellAt(QPoint point) const;
+    void dragScrollTick();
+    void updateCursorShape(QPoint point);
+
+    EditorState state_;
+    GlyphCache glyphs_;
+    QFont gutterFont_;
+    int gutterWidth_ = 32;
+    int gutterCharWidth_ = 7;
+
+    LineStyler defaultStyler_;
+    LineStyler* styler_ = &defaultStyler_;
+    std::vector<StyledToken> tokens_;
+
+    QtClipboard systemClipboard_;
+    ClipboardPort* clipboard_ = &systemClipboard_;
+    QPointer<QWidget> focusTarget_;
+    std::vector<EditorHook*> hooks_;
+
+    Snapshot shown_;
+    bool syncingBars_ = false;
+
+    QTimer blinkTimer_;
+    bool caretOn_ = true;
+    bool caretAlwaysShown_ = false;
+
+    QTimer dragScrollTimer_;
+    bool selecting_ = false;      // a mouse selection is being dragged
+    bool dragPending_ = false;    // pressed inside the selection
+    bool draggingText_ = false;   // moving the selection with the mouse
+    QPoint pressPoint_;
+    std::optional<Pos> dropPos_;
+    int wheelRemainder_ = 0;
+    int hWheelRemainder_ = 0;
+
+    ScrollHint* scrollHint_ = nullptr;
+};
+
+} // namespace scrivelle

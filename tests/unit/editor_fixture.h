@@ -1,0 +1,28 @@
+// Helpers for tests that run editor commands: make a state from lines,
+// read its lines back.
+#pragma once
+
+#include "core/commands.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace scrivelle::fixture {
+
+inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret = Pos(1, 1))
+{
+    EditorState s;
+    for (auto l : lines) s.lines.insert(LineNo(s.lines.count() + 1), l);
+    s.caret = s.anchor = caret;
+    return s;
+}
+
+inline std::vector<std::string> Lines(const EditorState& s)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= s.lines.count(); ++i) out.emplace_back(s.lines.text(LineNo(i)));
+    return out;
+}
+
+} // namespace scrivelle::fixture

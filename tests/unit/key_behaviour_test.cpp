@@ -1,0 +1,226 @@
+// The editing keys: state in, command, state out.
+#include "editor_fixture.h"
+
+#include "core/key_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace scrivelle;
+using fixture::Lines;
+using fixture::Make;
+using Text = std::vector<std::string>;
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    std::initializer_list<std::string_view> before;
+    Pos caret;
+    Command command;
+    Text after;
+    Pos caretAfter;
+};
+
+class KeyBehaviour : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyBehaviour, ChangesTextAndCaret)
+{
+    const KeyCase& k = GetParam();
+    EditorState s = Make(k.before, k.caret);
+    Execute(s, k.command);
+    EXPECT_EQ(Lines(s), k.after);
+    EXPECT_EQ(s.caret, k.caretAfter);
+    EXPECT_FALSE(s.hasSelection());
+}
+
+const KeyCase kKeyCases[] = {
+    // Enter
+    {"EnterOnEmptyLineTakesIndentOfLineAbove", {"\tx", ""}, Pos(2, 1), Command::ecLineBreak, {"\tx", "", ""}, Pos(3, 9)},
+    {"EnterOnEmptyLineWithNothingAbove", {""}, Pos(1, 4), Command::ecLineBreak, {"", ""}, Pos(2, 1)},
+    {"EnterInEmptyBufferMakesTwoLines", {}, Pos(1, 1), Command::ecLineBreak, {"", ""}, Pos(2, 1)},
+    {"EnterAtEndCopiesLeadingTab", {"\tab"}, Pos(1, 4), Command::ecLineBreak, {"\tab", "\t"}, Pos(2, 2)},
+    {"EnterBeyondEndCopiesWhitespaceNoPadding", {"  ab"}, Pos(1, 9), Command::ecLineBreak, {"  ab", "  "}, Pos(2, 3)},
+    {"EnterAtColumnOneOpensLineAbove", {"  ab"}, Pos(1, 1), Command::ecLineBreak, {"", "  ab"}, Pos(2, 1)},
+    {"EnterInsideTabLineIndentsWithBlanks", {"\tabc"}, Pos(1, 3), Command::ecLineBreak, {"\ta", "        bc"}, Pos(2, 9)},
+    {"EnterInsideUnindentedLine", {"abc"}, Pos(1, 2), Command::ecLineBreak, {"a", "bc"}, Pos(2, 1)},
+    // Ctrl+N
+    {"InsertLineAtEndCopiesNoWhitespace", {"\tab"}, Pos(1, 4), Command::ecInsertLine, {"\tab", ""}, Pos(1, 4)},
+    {"InsertLineInsideKeepsCaret", {"  abc"}, Pos(1, 4), Command::ecInsertLine, {"  a", "  bc"}, Pos(1, 4)},
+    // Backspace
+    {"BackspaceDeletesCharBefore", {"abc"}, Pos(1, 3), Command::ecDeleteLastChar, {"ac"}, Pos(1, 2)},
+    {"BackspaceAtColumnOneJoins", {"ab", "cd"}, Pos(2, 1), Command::ecDeleteLastChar, {"abcd"}, Pos(1, 3)},
+    {"BackspaceAtStartOfTextDoesNothing", {"ab"}, Pos(1, 1), Command::ecDeleteLastChar, {"ab"}, Pos(1, 1)},
+    {"BackspaceBeyondEndMovesToEnd", {"ab"}, Pos(1, 7), Command::ecDeleteLastChar, {"ab"}, Pos(1, 3)},
+    {"BackspaceOnEmptyLineGoesUnderShallowerIndent", {"  x", "        y", ""}, Pos(3, 9), Command::ecDeleteLastChar, {"  x", "        y", ""}, Pos(3, 3)},
+    {"BackspaceOnEmptyLineWithNoShallowerLine", {"    x", ""}, Pos(2, 3), Command::ecDeleteLastChar, {"    x", ""}, Pos(2, 1)},
+    {"BackspaceUnindentsToLineAbove", {"  a", "      b"}, Pos(2, 7), Command::ecDeleteLastChar, {"  a", "  b"}, Pos(2, 3)},
+    {"BackspaceUnindentsFully", {"x", "    b"}, Pos(2, 5), Command::ecDeleteLastChar, {"x", "b"}, Pos(2, 1)},
+    {"BackspaceInsideIndentDeletesOne", {"    b"}, Pos(1, 3), Command::ecDeleteLastChar, {"   b"}, Pos(1, 2)},
+    // Delete
+    {"DeleteRemovesCharAtCaret", {"abc"}, Pos(1, 2), Command::ecDeleteChar, {"ac"}, Pos(1, 2)},
+    {"DeleteAtEndJoins", {"ab", "cd"}, Pos(1, 3), Command::ecDeleteChar, {"abcd"}, Pos(1, 3)},
+    {"DeleteBeyondEndPadsThenJoins", {"ab", "cd"}, Pos(1, 5), Command::ecDeleteChar, {"ab  cd"}, Pos(1, 5)},
+    {"DeleteAtEndOfLastLineDoesNothing", {"ab"}, Pos(1, 3), Command::ecDeleteChar, {"ab"}, Pos(1, 3)},
+    // Ctrl+Y, Ctrl+Shift+Y
+    {"DeleteLineInMiddle", {"a", "b", "c"}, Pos(2, 2), Command::ecDeleteLine, {"a", "c"}, Pos(2, 1)},
+    {"DeleteLastLineEmptiesIt", {"a", "b"}, Pos(2, 2), Command::ecDeleteLine, {"a", ""}, Pos(2, 1)},
+    {"DeleteEmptyLastLineDoesNothing", {"a", ""}, Pos(2, 1), Command::ecDeleteLine, {"a", ""}, Pos(2, 1)},
+    {"DeleteToLineEnd", {"abcd"}, Pos(1, 2), Command::ecDeleteEOL, {"a"}, Pos(1, 2)},
+    // Words: every non-blank character is a word character
+    {"DeleteLastWordKeepsPunctuationInWord", {"x = foo(a)"}, Pos(1, 11), Command::ecDeleteLastWord, {"x = "}, Pos(1, 5)},
+    {"DeleteWordTakesFollowingBlanks", {"foo  bar"}, Pos(1, 1), Command::ecDeleteWord, {"bar"}, Pos(1, 1)},
+    {"WordRightSkipsToNextWord", {"foo.x  bar"}, Pos(1, 1), Command::ecWordRight, {"foo.x  bar"}, Pos(1, 8)},
+    {"WordRightAtEndGoesToNextLine", {"ab", "cd"}, Pos(1, 3), Command::ecWordRight, {"ab", "cd"}, Pos(2, 1)},
+    {"WordLeftGoesToWordStart", {"ab  cd"}, Pos(1, 6), Command::ecWordLeft, {"ab  cd"}, Pos(1, 5)},
+    {"WordLeftAtColumnOneGoesToLineAbove", {"ab", "cd"}, Pos(2, 1), Command::ecWordLeft, {"ab", "cd"}, Pos(1, 3)},
+    // End and Home
+    {"EndStopsAfterLastNonBlank", {"ab \t "}, Pos(1, 1), Command::ecLineEnd, {"ab \t "}, Pos(1, 3)},
+    {"EndAgainGoesToRealEnd", {"ab \t "}, Pos(1, 3), Command::ecLineEnd, {"ab \t "}, Pos(1, 6)},
+    {"HomeGoesToColumnOne", {"   ab"}, Pos(1, 5), Command::ecLineStart, {"   ab"}, Pos(1, 1)},
+    {"CtrlEndGoesToEndOfText", {"a", "bcd"}, Pos(1, 1), Command::ecEditorBottom, {"a", "bcd"}, Pos(2, 4)},
+    // Plain moves
+    {"RightGoesBeyondLineEnd", {"a"}, Pos(1, 2), Command::ecRight, {"a"}, Pos(1, 3)},
+    {"RightStopsAtLimit", {"a"}, Pos(1, 1025), Command::ecRight, {"a"}, Pos(1, 1025)},
+    {"LeftAtColumnOneGoesToEndOfLineAbove", {"abc", "d"}, Pos(2, 1), Command::ecLeft, {"abc", "d"}, Pos(1, 4)},
+    {"DownKeepsColumnBeyondEnd", {"abcdef", "a"}, Pos(1, 6), Command::ecDown, {"abcdef", "a"}, Pos(2, 6)},
+    {"MatchBracketForward", {"f(a, (b))"}, Pos(1, 2), Command::ecMatchBracket, {"f(a, (b))"}, Pos(1, 9)},
+    {"MatchBracketBackwardAcrossLines", {"{", "  x", "}"}, Pos(3, 1), Command::ecMatchBracket, {"{", "  x", "}"}, Pos(1, 1)},
+    {"MatchBracketWithoutPartnerStays", {"(a"}, Pos(1, 1), Command::ecMatchBracket, {"(a"}, Pos(1, 1)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyBehaviour, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlockIndent, IndentsTouchedLinesButNotALastLineEndingAtColumnOne)
+{
+    EditorState s = Make({"a", "\tb", "c"});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(3, 1);
+    Execute(s, Command::ecBlockIndent);
+    EXPECT_EQ(Lines(s), (Text{"        a", "        \tb", "c"}));
+    Execute(s, Command::ecBlockUnindent);
+    EXPECT_EQ(Lines(s), (Text{"a", "\tb", "c"}));
+    Execute(s, Command::ecBlockUnindent);
+    EXPECT_EQ(Lines(s), (Text{"a", "b", "c"}));
+}
+
+TEST(BlockIndent, UnindentTakesBlanksAndTheTabAfterThem)
+{
+    EditorState s = Make({"   \tx", "          y", "\t\tz"});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(3, 2);
+    Execute(s, Command::ecBlockUnindent);
+    EXPECT_EQ(Lines(s), (Text{"x", "  y", "\tz"}));
+}
+
+TEST(BlockIndent, WithoutSelectionDoesNothing)
+{
+    EditorState s = Make({"a"});
+    Execute(s, Command::ecBlockIndent);
+    EXPECT_EQ(Lines(s), (Text{"a"}));
+    EXPECT_TRUE(s.undoList.empty());
+}
+
+TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
+{
+    EditorState s = Make({"abc"}, Pos(1, 2));
+    Execute(s, Command::ecToggleMode);
+    TypeChar(s, 'X');
+    TypeChar(s, 'Y');
+    TypeChar(s, 'Z');
+    EXPECT_EQ(Lines(s), (Text{"aXYZ"}));
+    // Each overwritten character is a deletion and an insertion in one group;
+    // the last one (at the line's end) is a plain insertion and joins the
+    // insertion before it, so the undo steps do not follow the characters.
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"aX"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"aXc"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"abc"}));
+}
+
+TEST(Typing, ControlCharactersAndDeleteAreIgnored)
+{
+    EditorState s = Make({"a"}, Pos(1, 2));
+    for (unsigned char c : {0, 9, 13, 27, 31, 127}) TypeChar(s, c);
+    EXPECT_EQ(Lines(s), (Text{"a"}));
+    TypeChar(s, 0xE9);
+    EXPECT_EQ(Lines(s), (Text{"a\xE9"}));
+}
+
+TEST(SelectAll, SelectsWholeTextWithCaretAtEnd)
+{
+    EditorState s = Make({"ab", "cde"}, Pos(1, 2));
+    Execute(s, Command::ecSelectAll);
+    EXPECT_EQ(s.selectionBegin(), Pos(1, 1));
+    EXPECT_EQ(s.caret, Pos(2, 4));
+    EXPECT_EQ(SelectedText(s), "ab\r\ncde");
+}
+
+TEST(ShiftMoves, ExtendTheSelectionFromTheAnchor)
+{
+    EditorState s = Make({"abc", "def"}, Pos(1, 2));
+    Execute(s, Command::ecSelRight);
+    Execute(s, Command::ecSelDown);
+    EXPECT_EQ(s.anchor, Pos(1, 2));
+    EXPECT_EQ(SelectedText(s), "bc\r\nde");
+    Execute(s, Command::ecLeft);
+    EXPECT_FALSE(s.hasSelection());
+}
+
+TEST(Bookmarks, SetGotoClearAndFollowInsertedLines)
+{
+    EditorState s = Make({"a", "b", "c"}, Pos(3, 2));
+    Execute(s, Command::ecSetMarker3);
+    SetCaret(s, Pos(1, 1));
+    Execute(s, Command::ecLineBreak); // a line above the mark
+    Execute(s, Command::ecGotoMarker3);
+    EXPECT_EQ(s.caret, Pos(4, 2));
+    Execute(s, Command::ecSetMarker3); // on its own line: cleared
+    SetCaret(s, Pos(1, 1));
+    Execute(s, Command::ecGotoMarker3);
+    EXPECT_EQ(s.caret, Pos(1, 1));
+}
+
+TEST(PageMoves, MoveByTheVisibleLines)
+{
+    EditorState s;
+    for (int i = 0; i < 100; ++i) s.lines.insert(LineNo(i + 1), "x");
+    s.visibleLines = 10;
+    Execute(s, Command::ecPageDown);
+    EXPECT_EQ(s.caret.line, LineNo(11));
+    EXPECT_EQ(s.topLine, LineNo(11));
+    Execute(s, Command::ecPageBottom);
+    EXPECT_EQ(s.caret.line, LineNo(20));
+    Execute(s, Command::ecPageTop);
+    EXPECT_EQ(s.caret.line, LineNo(11));
+    Execute(s, Command::ecScrollUp);
+    EXPECT_EQ(s.topLine, LineNo(10));
+    Execute(s, Command::ecPageUp);
+    EXPECT_EQ(s.caret.line, LineNo(1));
+}
+
+TEST(KeyTable, MapsKeysToCommands)
+{
+    struct Row {
+        Key key;
+        unsigned mods;
+        std::optional<Command> command;
+    } rows[] = {
+        {Key::Left, NoMod, Command::ecLeft},
+        {Key::End, Ctrl | Shift, Command::ecSelEditorBottom},
+        {Key::Y, Ctrl, Command::ecDeleteLine},
+        {Key::Z, Ctrl | Shift, Command::ecRedo},
+        {Key::Backspace, Shift | Alt, Command::ecRedo},
+        {Key::Insert, Shift, Command::ecPaste},
+        {Key::M, Ctrl, Command::ecLineBreak},
+        {Key::Digit7, Ctrl, Command::ecGotoMarker7},
+        {Key::Digit0, Ctrl | Shift, Command::ecSetMarker0},
+        {Key::Up, Ctrl | Shift, std::nullopt},
+        {Key::Y, Alt, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(LookupKey(r.key, r.mods), r.command) << static_cast<int>(r.key);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "core/line_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace scrivelle;
+
+namespace {
+
+std::unique_ptr<char[]> Block(std::string_view bytes)
+{
+    std::unique_ptr<char[]> p(new char[bytes.size()]);
+    if (!bytes.empty()) std::memcpy(p.get(), bytes.data(), bytes.size());
+    return p;
+}
+
+std::vector<std::string> Lines(const LineBuffer& b)
+{
+    std::vector<std::string> out;
+    b.forEach(LineNo(1), [&](std::string_view l) { out.emplace_back(l); });
+    return out;
+}
+
+using namespace std::string_literals;
+
+struct SplitCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+    LineBreakStyle style;
+};
+
+const SplitCase kSplitCases[] = {
+    {""s, {}, LineBreakStyle::CrLf},
+    {"a"s, {"a"}, LineBreakStyle::CrLf},
+    {"a\r\nb\r\n"s, {"a", "b", ""}, LineBreakStyle::CrLf},
+    {"a\nb"s, {"a", "b"}, LineBreakStyle::Lf},
+    {"a\rb\r"s, {"a", "b", ""}, LineBreakStyle::Cr},
+    {"a\r\nb\nc"s, {"a", "b", "c"}, LineBreakStyle::CrLf},
+    {"a\n\rb"s, {"a", "", "b"}, LineBreakStyle::CrLf},
+    {"a\r\r\nb"s, {"a", "", "b"}, LineBreakStyle::CrLf},
+    {"\n"s, {"", ""}, LineBreakStyle::Lf},
+    {"\r"s, {"", ""}, LineBreakStyle::Cr},
+    {"\r\n"s, {"", ""}, LineBreakStyle::CrLf},
+    {"\n\n\n"s, {"", "", "", ""}, LineBreakStyle::Lf},
+    {"\r\r"s, {"", "", ""}, LineBreakStyle::Cr},
+    {"x\0y\tz\xff\x80\n\0"s, {"x\0y\tz\xff\x80"s, "\0"s}, LineBreakStyle::Lf},
+    {"\0\r\0"s, {"\0"s, "\0"s}, LineBreakStyle::Cr},
+};
+
+class AdoptFileSplits : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(AdoptFileSplits, IntoLinesAndStyle)
+{
+    const SplitCase& c = GetParam();
+    LineBuffer b;
+    b.insert(LineNo(1), "left over");
+    const LineBreakStyle style = b.adoptFile(Block(c.bytes), c.bytes.size());
+    EXPECT_EQ(Lines(b), c.lines);
+    EXPECT_EQ(style, c.style);
+    ASSERT_EQ(b.count(), static_cast<int>(c.lines.size()));
+    for (int n = 1; n <= b.count(); ++n) EXPECT_EQ(b.state(LineNo(n)), kStateUnknown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AdoptFileSplits, testing::ValuesIn(kSplitCases));
+
+TEST(LineBuffer, EmptyBufferDiffersFromOneEmptyLine)
+{
+    LineBuffer b;
+    EXPECT_TRUE(b.empty());
+    b.insert(LineNo(1), "");
+    EXPECT_EQ(b.count(), 1);
+    EXPECT_EQ(b.text(LineNo(1)), "");
+    b.erase(LineNo(1));
+    EXPECT_TRUE(b.empty());
+    b.insert(LineNo(1), "again");
+    EXPECT_EQ(Lines(b), std::vector<std::string>{"again"});
+}
+
+TEST(LineBuffer, LineTooLongForAnEntryStillReadsAndEdits)
+{
+    const std::string big(700000, 'q');
+    const std::string data = "a\n" + big + "\nz";
+    LineBuffer b;
+    b.adoptFile(Block(data), data.size());
+    ASSERT_EQ(b.count(), 3);
+    EXPECT_EQ(b.text(LineNo(2)), big);
+    // Parts of the long line, handed back as views into the buffer.
+    b.insert(LineNo(3), b.text(LineNo(2)).substr(1));
+    b.set(LineNo(2), b.text(LineNo(2)).substr(0, 600000));
+    EXPECT_EQ(b.text(LineNo(2)), big.substr(0, 600000));
+    EXPECT_EQ(b.text(LineNo(3)), big.substr(1));
+    EXPECT_EQ(b.text(LineNo(4)), "z");
+}
+
+TEST(LineBuffer, StateStaysWithItsLineAndResetsOnChange)
+{
+    LineBuffer b;
+    for (int i = 1; i <= 5000; ++i) b.insert(LineNo(i), std::to_string(i));
+    b.setState(LineNo(3000), 7);
+    b.insert(LineNo(1), "new");
+    b.erase(LineNo(10), 1501);
+    ASSERT_EQ(b.text(LineNo(1500)), "3000");
+    EXPECT_EQ(b.state(LineNo(1500)), 7);
+    EXPECT_EQ(b.state(LineNo(1)), kStateUnknown);
+    b.set(LineNo(1500), "changed");
+    EXPECT_EQ(b.state(LineNo(1500)), kStateUnknown);
+}
+
+// Random inserts, erases, sets and state changes, across chunk boundaries
+// and with bytes that are views into the buffer itself, against a plain
+// vector of strings.
+TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
+{
+    std::mt19937 rng(20240611);
+    const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto randomBytes = [&] {
+        std::string s(static_cast<std::size_t>(below(40)), '\0');
+        for (char& ch : s) {
+            do ch = static_cast<char>(below(256));
+            while (ch == '\r' || ch == '\n');
+        }
+        return s;
+    };
+
+    std::vector<std::string> model;
+    std::vector<std::uint8_t> states;
+    std::string file;
+    for (int i = 0; i < 6000; ++i) {
+        model.push_back(randomBytes());
+        file += model.back();
+        if (i + 1 < 6000) file += '\n';
+    }
+    states.assign(model.size(), kStateUnknown);
+    LineBuffer b;
+    b.adoptFile(Block(file), file.size());
+
+    const auto checkAll = [&] {
+        ASSERT_EQ(b.count(), static_cast<int>(model.size()));
+        ASSERT_EQ(Lines(b), model);
+        for (int n = b.count(); n >= 1; n -= 1 + below(50)) {
+            ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << n;
+            ASSERT_EQ(b.state(LineNo(n)), states[std::size_t(n - 1)]) << n;
+        }
+    };
+
+    // Bytes for a new line: fresh, another line's view, or part of one.
+    const auto source = [&]() -> std::string_view {
+        static std::string fresh;
+        if (model.empty() || below(3) == 0) return fresh = randomBytes();
+        std::string_view v = b.text(LineNo(1 + below(b.count())));
+        const std::size_t from = v.empty() ? 0 : std::size_t(below(int(v.size())));
+        return below(2) ? v : v.substr(from);
+    };
+
+    int hot = 1; // inserts gather here for a while, so chunks split
+    for (int step = 0; step < 30000; ++step) {
+        const int count = b.count();
+        const int op = below(100);
+        if (op < 40 || count < 100) {
+            if (below(10) == 0) hot = 1 + below(count + 1);
+            const int n = below(4) ? std::min(hot, count + 1) : 1 + below(count + 1);
+            const std::string_view bytes = source();
+            model.insert(model.begin() + (n - 1), std::string(bytes));
+            states.insert(states.begin() + (n - 1), kStateUnknown);
+            b.insert(LineNo(n), bytes);
+        } else if (op < 65) {
+            const int n = 1 + below(count);
+            const int k = std::min(count - n + 1, below(20) == 0 ? 1 + below(3000) : 1);
+            model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + k));
+            states.erase(states.begin() + (n - 1), states.begin() + (n - 1 + k));
+            b.erase(LineNo(n), k);
+        } else if (op < 90) {
+            const int n = 1 + below(count);
+            const std::string_view bytes = source();
+            model[std::size_t(n - 1)] = std::string(bytes);
+            states[std::size_t(n - 1)] = kStateUnknown;
+            b.set(LineNo(n), bytes);
+        } else {
+            const int n = 1 + below(count);
+            const auto st = static_cast<std::uint8_t>(below(256));
+            states[std::size_t(n - 1)] = st;
+            b.setState(LineNo(n), st);
+        }
+        ASSERT_EQ(b.count(), static_cast<int>(model.size()));
+        if (!model.empty()) {
+            const int n = 1 + below(b.count());
+            ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "step " << step;
+        }
+        if (step % 1000 == 0) checkAll();
+    }
+    checkAll();
+
+    b.erase(LineNo(1), b.count());
+    EXPECT_TRUE(b.empty());
+}
+
+TEST(LineBuffer, ForEachStartsAtTheGivenLine)
+{
+    LineBuffer b;
+    for (int i = 1; i <= 3000; ++i) b.insert(LineNo(i), std::to_string(i));
+    std::vector<std::string> seen;
+    b.forEach(LineNo(2999), [&](std::string_view l) { seen.emplace_back(l); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"2999", "3000"}));
+}
+
+} // namespace

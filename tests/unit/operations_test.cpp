@@ -1,0 +1,236 @@
+// The editor operations that the program's handlers call: whole text,
+// character indexes, ReplaceSelection and the clipboard exchange.
+#include "editor_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace scrivelle;
+using fixture::Lines;
+using fixture::Make;
+using Text = std::vector<std::string>;
+
+namespace {
+
+TEST(WholeText, JoinsLinesWithCrLfAndNothingAfterTheLast)
+{
+    struct Row {
+        std::initializer_list<std::string_view> lines;
+        std::string text;
+    } rows[] = {
+        {{}, ""},
+        {{""}, ""},
+        {{"a", ""}, "a\r\n"},
+        {{"a", "b"}, "a\r\nb"},
+        {{"", "", ""}, "\r\n\r\n"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(WholeText(Make(r.lines)), r.text);
+}
+
+TEST(SelectionStartIndex, MovesTheCaretToACharacterIndex)
+{
+    struct Row {
+        std::int64_t index;
+        Pos caret;
+    } rows[] = {
+        {0, Pos(1, 1)}, {2, Pos(1, 3)}, {3, Pos(1, 4)}, {4, Pos(2, 1)},
+        {7, Pos(2, 4)}, {8, Pos(2, 1)}, {100, Pos(2, 1)}, {-5, Pos(1, 1)},
+    };
+    for (const Row& r : rows) {
+        EditorState s = Make({"ab", "cd"}, Pos(1, 2));
+        s.anchor = Pos(2, 2);
+        SetSelectionStart(s, CharIndex(r.index));
+        EXPECT_EQ(s.caret, r.caret) << r.index;
+        EXPECT_FALSE(s.hasSelection());
+        EXPECT_TRUE(s.undoList.empty());
+    }
+}
+
+TEST(SelectionStartIndex, ReadsTheSelectionStartOrTheCaret)
+{
+    EXPECT_EQ(SelectionStart(Make({"ab"}, Pos(1, 5))).v, 4);
+    EXPECT_EQ(SelectionStart(Make({}, Pos(1, 3))).v, 2);
+    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, Pos(2, 2))).v, 5);
+    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, Pos(7, 2))).v, 5); // line limited to the count
+    EditorState s = Make({"ab", "cd"}, Pos(2, 3));
+    s.anchor = Pos(1, 2);
+    EXPECT_EQ(SelectionStart(s).v, 1);
+}
+
+TEST(SelectionStartIndex, RoundTripsEveryIndexInsideTheText)
+{
+    EditorState s = Make({"abc", "", "\tx", "yz"});
+    const std::int64_t size = static_cast<std::int64_t>(WholeText(s).size());
+    for (std::int64_t i = 0; i < size; ++i) {
+        SetSelectionStart(s, CharIndex(i));
+        EXPECT_EQ(SelectionStart(s).v, i);
+    }
+}
+
+struct ReplaceCase {
+    std::initializer_list<std::string_view> before;
+    Pos anchor;
+    Pos caret;
+    std::string_view text;
+    Text after;
+    Pos caretAfter;
+};
+
+TEST(ReplaceSelection, PutsTextInPlaceOfTheSelection)
+{
+    using namespace std::string_view_literals;
+    const ReplaceCase rows[] = {
+        {{"ab"}, Pos(1, 2), Pos(1, 2), "x\ny", {"ax", "yb"}, Pos(2, 2)},
+        {{"ab"}, Pos(1, 3), Pos(1, 5), "x\ny", {"ab  x", "y"}, Pos(2, 2)},
+        {{"ab"}, Pos(1, 1), Pos(1, 1), "1\r\n2\r3\n\r4", {"1", "2", "3", "", "4ab"}, Pos(5, 2)},
+        {{"abcd"}, Pos(1, 2), Pos(1, 4), "X", {"aXd"}, Pos(1, 3)},
+        {{"ab", "cd"}, Pos(2, 2), Pos(1, 2), "", {"ad"}, Pos(1, 2)},
+        {{"ab"}, Pos(1, 2), Pos(1, 2), "x\0y"sv, {"axb"}, Pos(1, 3)},
+        {{}, Pos(1, 1), Pos(1, 1), "new", {"new"}, Pos(1, 4)},
+    };
+    for (const ReplaceCase& r : rows) {
+        EditorState s = Make(r.before);
+        s.anchor = r.anchor;
+        s.caret = r.caret;
+        ReplaceSelection(s, r.text);
+        EXPECT_EQ(Lines(s), r.after) << r.text;
+        EXPECT_EQ(s.caret, r.caretAfter) << r.text;
+        EXPECT_FALSE(s.hasSelection());
+    }
+}
+
+TEST(ReplaceSelection, EmptyTextWithoutSelectionChangesNothing)
+{
+    EditorState s = Make({"ab"}, Pos(1, 2));
+    ReplaceSelection(s, "");
+    EXPECT_EQ(Lines(s), (Text{"ab"}));
+    EXPECT_TRUE(s.undoList.empty());
+}
+
+TEST(ReplaceSelection, UndoRestoresPaddedLineExactly)
+{
+    EditorState s = Make({"ab"}, Pos(1, 5));
+    ReplaceSelection(s, "x");
+    EXPECT_EQ(Lines(s), (Text{"ab  x"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"ab"}));
+}
+
+TEST(Clipboard, CopyPutsTextAndModeAndPasteInsertsIt)
+{
+    MemoryClipboard clip;
+    EditorState s = Make({"hello", "world"}, Pos(2, 3));
+    s.anchor = Pos(1, 2);
+    CopySelection(s, clip);
+    ASSERT_TRUE(clip.content);
+    EXPECT_EQ(clip.content->text, "ello\r\nwo");
+    EXPECT_EQ(clip.content->mode, SelectionMode::Normal);
+    SetCaret(s, Pos(2, 6));
+    PasteClipboard(s, clip);
+    EXPECT_EQ(Lines(s), (Text{"hello", "worldello", "wo"}));
+    EXPECT_EQ(s.caret, Pos(3, 3));
+}
+
+TEST(Clipboard, NothingToActOnChangesNothing)
+{
+    MemoryClipboard clip;
+    clip.content = ClipboardContent{"kept", SelectionMode::Normal, false};
+    EditorState s = Make({"ab"}, Pos(1, 2));
+    CopySelection(s, clip);
+    CutSelection(s, clip);
+    EXPECT_EQ(clip.content->text, "kept");
+    MemoryClipboard empty;
+    PasteClipboard(s, empty);
+    Undo(s);
+    Redo(s);
+    EXPECT_EQ(Lines(s), (Text{"ab"}));
+    EXPECT_TRUE(s.undoList.empty());
+}
+
+TEST(Clipboard, PasteUsesTheModeOfTheBlock)
+{
+    MemoryClipboard clip;
+    EditorState s = Make({"abc", "def", "ghi"});
+    s.selectionMode = SelectionMode::Column;
+    s.anchor = Pos(1, 2);
+    s.caret = Pos(2, 3);
+    CutSelection(s, clip);
+    EXPECT_EQ(clip.content->text, "b\r\ne");
+    EXPECT_EQ(clip.content->mode, SelectionMode::Column);
+    EXPECT_EQ(Lines(s), (Text{"ac", "df", "ghi"}));
+    s.selectionMode = SelectionMode::Normal;
+    SetCaret(s, Pos(2, 3));
+    PasteClipboard(s, clip);
+    EXPECT_EQ(Lines(s), (Text{"ac", "dfb", "ghei"}));
+
+    EditorState t = Make({"one", "two", "three"}, Pos(2, 2));
+    t.selectionMode = SelectionMode::Line;
+    t.anchor = Pos(1, 1);
+    CutSelection(t, clip);
+    EXPECT_EQ(clip.content->text, "one\r\ntwo\r\n");
+    EXPECT_EQ(Lines(t), (Text{"three"}));
+    t.selectionMode = SelectionMode::Normal;
+    SetCaret(t, Pos(1, 3));
+    PasteClipboard(t, clip);
+    EXPECT_EQ(Lines(t), (Text{"one", "two", "three"}));
+}
+
+TEST(Clipboard, PlainTextPastesUpToItsNul)
+{
+    using namespace std::string_view_literals;
+    MemoryClipboard clip;
+    clip.content = ClipboardContent{std::string("ab\0cd"sv), SelectionMode::Normal, false};
+    EditorState s = Make({""});
+    PasteClipboard(s, clip);
+    EXPECT_EQ(Lines(s), (Text{"ab"}));
+}
+
+TEST(DragAndDrop, MovesOrCopiesTheSelectionInOneUndoGroup)
+{
+    EditorState s = Make({"one two three"});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(1, 5); // "one "
+    DropSelection(s, Pos(1, 14), false);
+    EXPECT_EQ(Lines(s), (Text{"two threeone "}));
+    EXPECT_EQ(SelectedText(s), "one ");
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"one two three"}));
+
+    SetCaret(s, Pos(1, 5));
+    SetAnchor(s, Pos(1, 8)); // "two"
+    DropSelection(s, Pos(1, 1), true);
+    EXPECT_EQ(Lines(s), (Text{"twoone two three"}));
+    DropSelection(s, Pos(1, 2), false); // inside itself
+    EXPECT_EQ(Lines(s), (Text{"twoone two three"}));
+}
+
+TEST(DragAndDrop, MovesAcrossLines)
+{
+    EditorState s = Make({"ab", "cd", "ef"});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(2, 1); // "ab\r\n"
+    DropSelection(s, Pos(3, 3), false);
+    EXPECT_EQ(Lines(s), (Text{"cd", "efab", ""}));
+}
+
+TEST(SelectWord, SelectsRunOfNonBlankCharacters)
+{
+    EditorState s = Make({"x = draw_text(a);  y"});
+    SelectWordAt(s, Pos(1, 8));
+    EXPECT_EQ(SelectedText(s), "draw_text(a);");
+    SelectWordAt(s, Pos(1, 18)); // just after the word
+    EXPECT_EQ(SelectedText(s), "draw_text(a);");
+    SelectWordAt(s, Pos(1, 19)); // between blanks
+    EXPECT_FALSE(s.hasSelection());
+}
+
+TEST(Anchor, ClampsToTheLineInNormalMode)
+{
+    EditorState s = Make({"ab", "cdef"});
+    SetAnchor(s, Pos(9, 40));
+    EXPECT_EQ(s.anchor, Pos(2, 5));
+    SetCaret(s, Pos(1, 2000), true);
+    EXPECT_EQ(s.caret, Pos(1, 1025));
+    EXPECT_EQ(SelectedText(s), "\r\ncdef");
+}
+
+} // namespace

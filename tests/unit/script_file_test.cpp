@@ -1,0 +1,351 @@
+#include "core/failure.h"
+#include "core/script_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <functional>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace scrivelle;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+LineBuffer BufferOf(const std::vector<std::string>& lines)
+{
+    LineBuffer b;
+    for (std::size_t i = 0; i < lines.size(); ++i) b.insert(LineNo(int(i) + 1), lines[i]);
+    return b;
+}
+
+std::vector<std::string> Lines(const LineBuffer& b)
+{
+    std::vector<std::string> out;
+    b.forEach(LineNo(1), [&](std::string_view l) { out.emplace_back(l); });
+    return out;
+}
+
+std::string MessageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+// Acts as an ordinary user while it lives when the tests run as root, so
+// that permission checks apply.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+        if (::geteuid() != 0) return;
+        switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (switched_) {
+            (void)!::seteuid(0);
+            (void)!::setegid(0);
+        }
+    }
+    bool ok() const { return ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
+class ScriptFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "scrivelle-script-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        // An ordinary user must be able to work in it too.
+        ::chmod(dir_.c_str(), 0777);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(dir_, ec)) ::chmod(e.path().c_str(), 0777);
+        ::chmod(dir_.c_str(), 0777);
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::set<std::string> names(const std::string& sub = "") const
+    {
+        std::set<std::string> out;
+        for (auto& e : fs::directory_iterator(sub.empty() ? dir_ : path(sub))) out.insert(e.path().filename().string());
+        return out;
+    }
+
+    std::string dir_;
+};
+
+struct RoundTrip {
+    const char* name;
+    std::string onDisk;
+    std::vector<std::string> lines;
+    LineBreakStyle style;
+    std::string saved;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"CrLf", "a\r\nb\r\n"s, {"a", "b", ""}, LineBreakStyle::CrLf, "a\r\nb\r\n"s},
+    {"Lf", "a\nb"s, {"a", "b"}, LineBreakStyle::Lf, "a\nb"s},
+    {"LfFinal", "a\nb\n"s, {"a", "b", ""}, LineBreakStyle::Lf, "a\nb\n"s},
+    {"Cr", "a\rb\r"s, {"a", "b", ""}, LineBreakStyle::Cr, "a\rb\r"s},
+    {"MixedBecomesCrLf", "a\r\nb\nc"s, {"a", "b", "c"}, LineBreakStyle::CrLf, "a\r\nb\r\nc"s},
+    {"LfCrIsTwoBreaks", "a\n\rb"s, {"a", "", "b"}, LineBreakStyle::CrLf, "a\r\n\r\nb"s},
+    {"NoBreak", "only"s, {"only"}, LineBreakStyle::CrLf, "only"s},
+    {"NulTabHighBytes", "\0x\ty\xff\x80\xe9\n\0"s, {"\0x\ty\xff\x80\xe9"s, "\0"s}, LineBreakStyle::Lf,
+     "\0x\ty\xff\x80\xe9\n\0"s},
+    {"EmptyFile", ""s, {}, LineBreakStyle::CrLf, ""s},
+    {"OnlyBreak", "\r\n"s, {"", ""}, LineBreakStyle::CrLf, "\r\n"s},
+};
+
+class ScriptFileRoundTrip : public ScriptFileTest, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(ScriptFileRoundTrip, ReadsLinesAndWritesBack)
+{
+    const RoundTrip& c = GetParam();
+    Spit(path("in.gml"), c.onDisk);
+    LoadedScript s = ReadScriptFile(path("in.gml"));
+    EXPECT_EQ(Lines(s.lines), c.lines);
+    EXPECT_EQ(s.style, c.style);
+
+    WriteScriptFile(s.lines, s.style, path("out.gml"));
+    EXPECT_EQ(Slurp(path("out.gml")), c.saved);
+    // Writing over the file that was read gives the same bytes.
+    WriteScriptFile(s.lines, s.style, path("in.gml"));
+    EXPECT_EQ(Slurp(path("in.gml")), c.saved);
+    EXPECT_EQ(names(), (std::set<std::string>{"in.gml", "out.gml"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptFileRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, EmptyBufferAndOneEmptyLineBothSaveAsNoBytes)
+{
+    Spit(path("s.gml"), "old text");
+    WriteScriptFile(LineBuffer(), LineBreakStyle::CrLf, path("s.gml"));
+    EXPECT_EQ(Slurp(path("s.gml")), "");
+    Spit(path("s.gml"), "old text");
+    WriteScriptFile(BufferOf({""}), LineBreakStyle::Lf, path("s.gml"));
+    EXPECT_EQ(Slurp(path("s.gml")), "");
+}
+
+TEST_F(ScriptFileTest, ManyLinesPassTheWriteBufferIntact)
+{
+    // More than the write buffer holds, and one line bigger than it.
+    std::vector<std::string> lines;
+    std::string expected;
+    for (int i = 0; i < 120000; ++i) {
+        lines.push_back(i == 5000 ? std::string(3 << 20, 'L') : "line " + std::to_string(i));
+        expected += lines.back();
+        if (i + 1 < 120000) expected += "\r";
+    }
+    WriteScriptFile(BufferOf(lines), LineBreakStyle::Cr, path("big.gml"), SaveOptions{.sync = false});
+    EXPECT_EQ(Slurp(path("big.gml")), expected);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string (*make)(const std::string& dir); // returns the path to use
+    bool save;
+    const char* prefix;
+    const char* systemText;
+};
+
+const FailureCase kFailures[] = {
+    {"MissingFile", [](const std::string& d) { return d + "/missing.gml"; }, false, "Cannot open file",
+     "No such file or directory"},
+    {"FolderAsScript",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         return d + "/folder";
+     },
+     false, "Cannot open file", "Is a directory"},
+    {"SaveIntoMissingFolder", [](const std::string& d) { return d + "/no/such/s.gml"; }, true, "Cannot create file",
+     "No such file or directory"},
+    {"SaveOntoFolder",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         return d + "/folder";
+     },
+     true, "Cannot create file", "Is a directory"},
+    {"SaveOntoLinkToFolder",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         fs::create_symlink("folder", d + "/link");
+         return d + "/link";
+     },
+     true, "Cannot create file", "Is a directory"},
+};
+
+class ScriptFileFailure : public ScriptFileTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScriptFileFailure, NamesTheFullPathAndTheSystemText)
+{
+    const FailureCase& c = GetParam();
+    // The path is given relative to the current folder and shown in full.
+    const std::string given = c.make(dir_);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    const std::string relative = "./sub/.." + given.substr(dir_.size());
+    fs::create_directory("sub");
+    const std::string message = MessageOf([&] {
+        if (c.save) {
+            WriteScriptFile(BufferOf({"x"}), LineBreakStyle::CrLf, relative);
+        } else {
+            ReadScriptFile(relative);
+        }
+    });
+    fs::current_path(cwd);
+    EXPECT_EQ(message, std::string(c.prefix) + " \"" + given + "\". " + c.systemText);
+    fs::remove("sub");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptFileFailure, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemErrorText, EndsWithoutBlanksBreaksOrFullStops)
+{
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    for (int e = 1; e < 134; ++e) {
+        const std::string t = SystemErrorText(e);
+        ASSERT_FALSE(t.empty()) << e;
+        EXPECT_EQ(std::string(" .\r\n").find(t.back()), std::string::npos) << e << ": " << t;
+    }
+}
+
+TEST_F(ScriptFileTest, PermissionFailuresNameTheSystemText)
+{
+    fs::create_directory(path("ro"));
+    Spit(path("ro/s.gml"), "old");
+    Spit(path("secret.gml"), "hidden");
+    ::chmod(path("ro/s.gml").c_str(), 0444);
+    ::chmod(path("ro").c_str(), 0555);
+    ::chmod(path("secret.gml").c_str(), 0);
+    AsOrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "cannot act as an ordinary user";
+    EXPECT_EQ(MessageOf([&] { ReadScriptFile(path("secret.gml")); }),
+              "Cannot open file \"" + path("secret.gml") + "\". Permission denied");
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("ro/s.gml")); }),
+              "Cannot create file \"" + path("ro/s.gml") + "\". Permission denied");
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("ro/new.gml")); }),
+              "Cannot create file \"" + path("ro/new.gml") + "\". Permission denied");
+    EXPECT_EQ(Slurp(path("ro/s.gml")), "old");
+}
+
+TEST_F(ScriptFileTest, FolderThatRefusesNewFilesGetsTheScriptRewrittenInPlace)
+{
+    fs::create_directory(path("ro"));
+    Spit(path("ro/s.gml"), "a much longer old text");
+    ::chmod(path("ro/s.gml").c_str(), 0666);
+    ::chmod(path("ro").c_str(), 0555);
+    AsOrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "cannot act as an ordinary user";
+    WriteScriptFile(BufferOf({"new", "text"}), LineBreakStyle::Lf, path("ro/s.gml"));
+    EXPECT_EQ(Slurp(path("ro/s.gml")), "new\ntext");
+    EXPECT_EQ(names("ro"), std::set<std::string>{"s.gml"});
+}
+
+TEST_F(ScriptFileTest, SaveThroughSymbolicLinkWritesTheTargetAndKeepsTheLink)
+{
+    fs::create_directory(path("real"));
+    Spit(path("real/s.gml"), "old");
+    fs::create_symlink("real/s.gml", path("link.gml"));       // relative
+    fs::create_symlink(path("link.gml"), path("chain.gml"));  // to a link
+    fs::create_symlink("real/fresh.gml", path("dangling.gml"));
+
+    WriteScriptFile(BufferOf({"via", "link"}), LineBreakStyle::CrLf, path("chain.gml"));
+    EXPECT_TRUE(fs::is_symlink(path("link.gml")));
+    EXPECT_TRUE(fs::is_symlink(path("chain.gml")));
+    EXPECT_EQ(Slurp(path("real/s.gml")), "via\r\nlink");
+
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("dangling.gml"));
+    EXPECT_TRUE(fs::is_symlink(path("dangling.gml")));
+    EXPECT_EQ(Slurp(path("real/fresh.gml")), "new");
+    EXPECT_EQ(names("real"), (std::set<std::string>{"s.gml", "fresh.gml"}));
+    EXPECT_EQ(names(), (std::set<std::string>{"real", "link.gml", "chain.gml", "dangling.gml"}));
+}
+
+TEST_F(ScriptFileTest, SaveKeepsPermissionBitsAndNewFilesFollowTheUmask)
+{
+    Spit(path("s.gml"), "old");
+    ::chmod(path("s.gml").c_str(), 0640);
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("s.gml"));
+    struct stat st;
+    ASSERT_EQ(::stat(path("s.gml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t old = ::umask(027);
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("fresh.gml"));
+    ::umask(old);
+    ASSERT_EQ(::stat(path("fresh.gml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A full disk: the save fails and the old script is left exactly as it was.
+TEST_F(ScriptFileTest, FullDiskFailsWithStreamWriteErrorAndKeepsTheOldScript)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    const std::string disk = path("disk");
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mount refused";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+
+    std::string old;
+    for (int i = 0; i < 400; ++i) old += "old line " + std::to_string(i) + "\r\n";
+    Spit(disk + "/s.gml", old);
+    ASSERT_EQ(Slurp(disk + "/s.gml"), old);
+    // Fill what is left.
+    {
+        std::ofstream fill(disk + "/fill", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    std::vector<std::string> lines(3000, "a longer new line that does not fit");
+    for (bool sync : {false, true}) {
+        EXPECT_EQ(MessageOf([&] {
+                      WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, disk + "/s.gml", SaveOptions{.sync = sync});
+                  }),
+                  "Stream write error");
+        EXPECT_EQ(Slurp(disk + "/s.gml"), old);
+        EXPECT_EQ(names("disk"), (std::set<std::string>{"s.gml", "fill"}));
+    }
+}
+
+} // namespace
