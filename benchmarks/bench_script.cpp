@@ -49,7 +49,11 @@ std::string gmlLine(Sequence& r)
     default: l = word() + " = \"" + word() + "\";"; break;
     }
     const std::size_t want = 20 + r.below(21);
-    while (l.size() < want) l += l.back() == ' ' ? "x" : " ";
+    if (l.size() < want) {
+        // Filled up with a comment.
+        l += " // ";
+        while (l.size() < want) l += word() + " ";
+    }
     l.resize(want);
     return l;
 }

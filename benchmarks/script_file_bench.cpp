@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 #include <memory>
 
 #include <fcntl.h>
@@ -107,13 +109,16 @@ const LoadedScript& loaded()
     return s;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // A plain save for comparison: write() the same bytes from one block into
-// a file, truncating the file of the previous round.
-double plainWrite(const char* data, std::size_t size, const std::string& path, bool fresh, bool sync,
-                  double& syncSeconds)
+// the file, truncating what the previous round left there.
+double plainWrite(const char* data, std::size_t size, const std::string& path, bool sync, double& syncSeconds)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    if (fresh) ::unlink(path.c_str());
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::size_t put = 0;
     while (put < size) {
@@ -124,15 +129,23 @@ double plainWrite(const char* data, std::size_t size, const std::string& path, b
     if (sync) {
         const auto s0 = std::chrono::steady_clock::now();
         ::fsync(fd);
-        syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+        syncSeconds = secondsSince(s0);
     }
     ::close(fd);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return secondsSince(t0);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // WriteScriptFile and the plain save take turns, each going first every
-// other round, so that the disk's background write-back weighs on both
-// alike. Counters: the time of each per round, and the fsync alone.
+// other round. The disk is synced before each timed save so that neither
+// pays for the other's write-back, and the medians of the rounds are kept
+// (counters "ours", "plain", and "fsync": the plain save's fsync alone),
+// since single rounds vary with what the disk does meanwhile.
 void Write(benchmark::State& state)
 {
     const LoadedScript& s = loaded();
@@ -141,32 +154,41 @@ void Write(benchmark::State& state)
     const std::string plainPath = bench::TempPath("plain.gml");
     const std::string oursPath = bench::TempPath("saved.gml");
     const bool sync = state.range(0) != 0;
-    const std::string inPlacePath = bench::TempPath("in-place.gml");
-    double ours = 0, plain = 0, inPlace = 0, syncSeconds = 0, unused = 0;
+    std::vector<double> ours, plain, syncs;
+    const auto save = [&] {
+        ::sync();
+        const auto t0 = std::chrono::steady_clock::now();
+        WriteScriptFile(s.lines, s.style, oursPath, SaveOptions{.sync = sync});
+        ours.push_back(secondsSince(t0));
+    };
+    const auto plainSave = [&] {
+        ::sync();
+        double syncSeconds = 0;
+        plain.push_back(plainWrite(data.get(), size, plainPath, sync, syncSeconds));
+        syncs.push_back(syncSeconds);
+    };
+    // A first round of each, unmeasured, so that both files exist.
+    save();
+    plainSave();
+    ours.clear();
+    plain.clear();
+    syncs.clear();
     bool oursFirst = false;
     for (auto _ : state) {
-        double mine = 0;
-        const auto save = [&] {
-            const auto t0 = std::chrono::steady_clock::now();
-            WriteScriptFile(s.lines, s.style, oursPath, SaveOptions{.sync = sync});
-            mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        };
         if (oursFirst) save();
-        plain += plainWrite(data.get(), size, plainPath, true, sync, syncSeconds);
-        inPlace += plainWrite(data.get(), size, inPlacePath, false, sync, unused);
+        plainSave();
         if (!oursFirst) save();
-        ours += mine;
         oursFirst = !oursFirst;
-        state.SetIterationTime(mine);
+        state.SetIterationTime(ours.back());
     }
-    state.counters["ours"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
-    state.counters["plain"] = benchmark::Counter(plain, benchmark::Counter::kAvgIterations);
-    state.counters["in_place"] = benchmark::Counter(inPlace, benchmark::Counter::kAvgIterations);
-    state.counters["fsync"] = benchmark::Counter(syncSeconds, benchmark::Counter::kAvgIterations);
-    for (const std::string* p : {&plainPath, &inPlacePath, &oursPath}) ::unlink(p->c_str());
+    state.counters["ours"] = median(ours);
+    state.counters["plain"] = median(plain);
+    state.counters["fsync"] = median(syncs);
+    ::unlink(plainPath.c_str());
+    ::unlink(oursPath.c_str());
 }
-BENCHMARK(Write)->Arg(0)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Write)->Arg(1)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Write)->Arg(0)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Write)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const int kFigures = [] {
     bench::AddFigure({"ReadScriptFile (read + split)", {"ReadScript"}, {"ReadAndScan"}, 3.0, "ms"});

@@ -17,9 +17,10 @@ constexpr std::uint8_t kExactEndInComment = 4;
 
 std::uint8_t WhatTheLineDoes(std::string_view line)
 {
+    const LineEffect effect = ScanLineEffect(line);
     std::uint8_t b = 0;
-    if (ScanEndState(line, LineState::Normal) == LineState::BlockComment) b |= kEndsInCommentFromNormal;
-    if (ScanEndState(line, LineState::BlockComment) == LineState::BlockComment) b |= kEndsInCommentFromComment;
+    if (effect.fromNormal == LineState::BlockComment) b |= kEndsInCommentFromNormal;
+    if (effect.fromComment == LineState::BlockComment) b |= kEndsInCommentFromComment;
     return b;
 }
 

@@ -1,20 +1,36 @@
 #include "highlight_scan.h"
 
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace scrivelle {
 
 namespace {
 
-constexpr std::array<bool, 256> MakeStopTable()
+// The next "/" or "'" in [p, e), or e. These two are the only bytes that
+// become 0x2F when 0x08 is set in them, so eight bytes at a time can be
+// tested for either with one zero-byte test.
+const char* NextSlashOrApostrophe(const char* p, const char* e)
 {
-    std::array<bool, 256> t{};
-    t['/'] = true;
-    t['\''] = true;
-    return t;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        constexpr std::uint64_t kEights = 0x0808080808080808ull;
+        constexpr std::uint64_t kSlashes = 0x2F2F2F2F2F2F2F2Full;
+        while (e - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            const std::uint64_t x = (w | kEights) ^ kSlashes;
+            // The lowest set bit marks the first zero byte exactly.
+            const std::uint64_t zero = (x - kOnes) & ~x & kHighs;
+            if (zero) return p + (std::countr_zero(zero) >> 3);
+            p += 8;
+        }
+    }
+    while (p < e && (static_cast<unsigned char>(*p) | 0x08) != 0x2F) ++p;
+    return p;
 }
-constexpr auto kStop = MakeStopTable();
 
 // Just behind the first "*/" in [p, e), or nullptr when there is none.
 const char* AfterClose(const char* p, const char* e)
@@ -29,19 +45,9 @@ const char* AfterClose(const char* p, const char* e)
     return nullptr;
 }
 
-} // namespace
-
-std::string_view UpToFirstNul(std::string_view line)
+// ScanEndState for a line that holds no NUL.
+LineState ScanUpToNul(std::string_view line, LineState start)
 {
-    if (line.empty()) return line;
-    const void* nul = std::memchr(line.data(), '\0', line.size());
-    if (!nul) return line;
-    return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
-}
-
-LineState ScanEndState(std::string_view fullLine, LineState start)
-{
-    const std::string_view line = UpToFirstNul(fullLine);
     const char* p = line.data();
     const char* const e = p + line.size();
     if (start == LineState::BlockComment) {
@@ -50,7 +56,7 @@ LineState ScanEndState(std::string_view fullLine, LineState start)
         if (!p) return LineState::BlockComment;
     }
     for (;;) {
-        while (p < e && !kStop[static_cast<unsigned char>(*p)]) ++p;
+        p = NextSlashOrApostrophe(p, e);
         if (p == e) return LineState::Normal;
         if (*p == '/') {
             if (e - p >= 2 && p[1] == '*') {
@@ -70,6 +76,30 @@ LineState ScanEndState(std::string_view fullLine, LineState start)
         if (!close) return LineState::Normal;
         p = static_cast<const char*>(close) + 1;
     }
+}
+
+} // namespace
+
+std::string_view UpToFirstNul(std::string_view line)
+{
+    if (line.empty()) return line;
+    const void* nul = std::memchr(line.data(), '\0', line.size());
+    if (!nul) return line;
+    return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+}
+
+LineState ScanEndState(std::string_view line, LineState start)
+{
+    return ScanUpToNul(UpToFirstNul(line), start);
+}
+
+LineEffect ScanLineEffect(std::string_view fullLine)
+{
+    // Without a "*" a line can neither open nor close a block comment, which
+    // is true of most lines.
+    if (fullLine.empty() || !std::memchr(fullLine.data(), '*', fullLine.size())) return {};
+    const std::string_view line = UpToFirstNul(fullLine);
+    return {ScanUpToNul(line, LineState::Normal), ScanUpToNul(line, LineState::BlockComment)};
 }
 
 } // namespace scrivelle

@@ -22,6 +22,15 @@ enum class LineState : std::uint8_t {
 // tokens, so the state is the one reached there.
 LineState ScanEndState(std::string_view line, LineState start);
 
+// What a line does to the state: the state after it when it starts normal,
+// and when it starts inside a block comment. It depends on the line's own
+// bytes alone.
+struct LineEffect {
+    LineState fromNormal = LineState::Normal;
+    LineState fromComment = LineState::BlockComment;
+};
+LineEffect ScanLineEffect(std::string_view line);
+
 // The line up to its first NUL (all of it when it holds none).
 std::string_view UpToFirstNul(std::string_view line);
 

@@ -234,7 +234,11 @@ struct LineBuffer::Impl {
 LineBuffer::LineBuffer() : d(std::make_unique<Impl>()) {}
 LineBuffer::~LineBuffer() = default;
 LineBuffer::LineBuffer(LineBuffer&&) noexcept = default;
-LineBuffer& LineBuffer::operator=(LineBuffer&&) noexcept = default;
+LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept
+{
+    d.swap(other.d);
+    return *this;
+}
 
 int LineBuffer::count() const { return d->count; }
 

@@ -30,6 +30,8 @@ class LineBuffer {
 public:
     LineBuffer();
     ~LineBuffer();
+    // A buffer moved from by construction may only be destroyed or assigned
+    // to; one moved from by assignment holds the other's former lines.
     LineBuffer(LineBuffer&&) noexcept;
     LineBuffer& operator=(LineBuffer&&) noexcept;
     LineBuffer(const LineBuffer&) = delete;
@@ -68,7 +70,7 @@ public:
     // fast way to walk many lines. f must not change the buffer.
     template <class F> void forEach(LineNo from, F&& f) const {
         std::string_view batch[256];
-        for (int n = from.v; n <= count();) {
+        for (int n = from.v < 1 ? 1 : from.v; n <= count();) {
             const int got = views(LineNo(n), batch, 256);
             for (int i = 0; i < got; ++i) f(batch[i]);
             n += got;

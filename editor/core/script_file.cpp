@@ -260,6 +260,10 @@ void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::s
         return;
     }
 
+    // A file that may not be written is not replaced either, just as
+    // opening it for writing would fail.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failCreate(path, errno);
+
     const std::string folder = folderOf(target);
     // The new file's name stays within the system's limit on name length.
     const std::string base = std::filesystem::path(target).filename().string().substr(0, 200);
@@ -267,7 +271,8 @@ void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::s
     Fd f(createTemp(folder, base, exists ? 0600 : 0666, tempName));
     if (f.fd < 0) {
         const int err = errno;
-        if ((err == EACCES || err == EPERM || err == EROFS) && exists && ::access(target.c_str(), W_OK) == 0) {
+        if ((err == EACCES || err == EPERM || err == EROFS) && exists) {
+            // The folder refuses a new file, but the file itself may be written.
             writeInPlace(lines, style, path, target, options);
             return;
         }
@@ -295,8 +300,20 @@ void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::s
     if (!writeLines(f.fd, lines, style)) failWrite();
     if (options.sync && ::fsync(f.fd) != 0) failWrite();
     if (!f.close()) failWrite();
-    if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
-    discard.keep = true;
+    if (!exists) {
+        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
+        discard.keep = true;
+    } else if (::renameat2(AT_FDCWD, tempName.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The two names swapped in one step; the new file's name now holds
+        // the old script. Swapping rather than renaming over it also spares
+        // ext4 a flush of the whole new file, which it makes when a rename
+        // replaces a file.
+        discard.keep = true;
+        ::unlink(tempName.c_str());
+    } else {
+        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
+        discard.keep = true;
+    }
 
     if (options.sync) {
         // Make the rename itself durable. Some file systems refuse to sync a

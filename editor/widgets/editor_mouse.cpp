@@ -98,6 +98,7 @@ void ScriptEditor::mousePressEvent(QMouseEvent* e)
 void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint point = e->position().toPoint();
+    lastMousePoint_ = point;
     if (!(e->buttons() & Qt::LeftButton)) {
         updateCursorShape(point);
         return;
@@ -122,11 +123,11 @@ void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
 
 void ScriptEditor::dragScrollTick()
 {
-    if (!(QApplication::mouseButtons() & Qt::LeftButton) || !(selecting_ || draggingText_)) {
+    if (!(selecting_ || draggingText_)) {
         dragScrollTimer_.stop();
         return;
     }
-    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint point = lastMousePoint_;
     const QRect area = viewport()->rect().adjusted(textOrigin(), 0, 0, 0);
     if (point.y() < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
     else if (point.y() >= state_.visibleLines * lineHeight())

@@ -169,6 +169,7 @@ private:
     bool dragPending_ = false;    // pressed inside the selection
     bool draggingText_ = false;   // moving the selection with the mouse
     QPoint pressPoint_;
+    QPoint lastMousePoint_;
     std::optional<Pos> dropPos_;
     int wheelRemainder_ = 0;
     int hWheelRemainder_ = 0;

@@ -189,18 +189,20 @@ TEST(Highlighter, TheSecondEmptyTokenInARowIsABrokenHighlighter)
 
 // Random lines made mostly of the characters that matter to the rules: the
 // tokens must cover each line without gaps up to its first NUL, and the fast
-// scan must reach the tokenizer's line-end state.
+// scans must reach the tokenizer's line-end states.
 TEST(Highlighter, FastScanAgreesWithTheTokenizerOnRandomLines)
 {
-    const std::string alphabet = "//**''\"\"\\ \t.xXeE1a_$#;\x01\xE9"s + '\0';
+    const std::string alphabet = "//**''\"\"\\ \t.xXeE1a_$#;&(\x01\x07\xE9\xAF"s + '\0';
     std::mt19937 rng(20240601);
     std::vector<Token> tokens;
     for (int i = 0; i < 200000; ++i) {
-        std::string line(rng() % 14, ' ');
+        std::string line(rng() % 40, ' ');
         for (char& c : line) c = alphabet[rng() % alphabet.size()];
+        const LineEffect effect = ScanLineEffect(line);
         for (LineState start : {N, C}) {
             const LineState end = Gml().tokenize(line, start, tokens);
             ASSERT_EQ(Gml().endState(line, start), end) << '"' << line << "\" from " << int(start);
+            ASSERT_EQ(start == N ? effect.fromNormal : effect.fromComment, end) << '"' << line << '"';
             int pos = 0;
             for (const Token& t : tokens) {
                 ASSERT_EQ(t.start, pos) << line;

@@ -21,6 +21,8 @@ struct KeyCase {
     Pos caretAfter;
 };
 
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+
 class KeyBehaviour : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyBehaviour, ChangesTextAndCaret)

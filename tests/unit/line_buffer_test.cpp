@@ -31,6 +31,7 @@ struct SplitCase {
     std::string bytes;
     std::vector<std::string> lines;
     LineBreakStyle style;
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
 };
 
 const SplitCase kSplitCases[] = {
@@ -156,46 +157,81 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
         return below(2) ? v : v.substr(from);
     };
 
-    int hot = 1; // inserts gather here for a while, so chunks split
-    for (int step = 0; step < 30000; ++step) {
-        const int count = b.count();
+    // Operations come in bursts at one place, so that chunks fill up and
+    // split, or shrink and merge with their neighbours.
+    for (int burst = 0; burst < 400; ++burst) {
         const int op = below(100);
-        if (op < 40 || count < 100) {
-            if (below(10) == 0) hot = 1 + below(count + 1);
-            const int n = below(4) ? std::min(hot, count + 1) : 1 + below(count + 1);
-            const std::string_view bytes = source();
-            model.insert(model.begin() + (n - 1), std::string(bytes));
-            states.insert(states.begin() + (n - 1), kStateUnknown);
-            b.insert(LineNo(n), bytes);
-        } else if (op < 65) {
-            const int n = 1 + below(count);
-            const int k = std::min(count - n + 1, below(20) == 0 ? 1 + below(3000) : 1);
-            model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + k));
-            states.erase(states.begin() + (n - 1), states.begin() + (n - 1 + k));
-            b.erase(LineNo(n), k);
-        } else if (op < 90) {
-            const int n = 1 + below(count);
-            const std::string_view bytes = source();
-            model[std::size_t(n - 1)] = std::string(bytes);
-            states[std::size_t(n - 1)] = kStateUnknown;
-            b.set(LineNo(n), bytes);
-        } else {
-            const int n = 1 + below(count);
-            const auto st = static_cast<std::uint8_t>(below(256));
-            states[std::size_t(n - 1)] = st;
-            b.setState(LineNo(n), st);
+        const int length = 1 + below(below(4) == 0 ? 1500 : 40);
+        const int at = 1 + below(b.count() + 1);
+        for (int k = 0; k < length; ++k) {
+            const int count = b.count();
+            if (op < 45 || count < 100) {
+                const int n = std::min(at + (op % 2 ? k : 0), count + 1);
+                const std::string_view bytes = source();
+                model.insert(model.begin() + (n - 1), std::string(bytes));
+                states.insert(states.begin() + (n - 1), kStateUnknown);
+                b.insert(LineNo(n), bytes);
+            } else if (op < 75) {
+                const int n = std::min(at, count);
+                const int many = std::min(count - n + 1, below(30) == 0 ? 1 + below(2500) : 1);
+                model.erase(model.begin() + (n - 1), model.begin() + (n - 1 + many));
+                states.erase(states.begin() + (n - 1), states.begin() + (n - 1 + many));
+                b.erase(LineNo(n), many);
+            } else if (op < 92) {
+                const int n = 1 + (at + k) % count;
+                const std::string_view bytes = source();
+                model[std::size_t(n - 1)] = std::string(bytes);
+                states[std::size_t(n - 1)] = kStateUnknown;
+                b.set(LineNo(n), bytes);
+            } else {
+                const int n = 1 + (at + k) % count;
+                const auto st = static_cast<std::uint8_t>(below(256));
+                states[std::size_t(n - 1)] = st;
+                b.setState(LineNo(n), st);
+            }
+            ASSERT_EQ(b.count(), static_cast<int>(model.size()));
+            if (!model.empty()) {
+                const int n = 1 + below(b.count());
+                ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "burst " << burst;
+            }
         }
-        ASSERT_EQ(b.count(), static_cast<int>(model.size()));
-        if (!model.empty()) {
-            const int n = 1 + below(b.count());
-            ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "step " << step;
-        }
-        if (step % 1000 == 0) checkAll();
+        if (burst % 20 == 0) checkAll();
     }
     checkAll();
 
     b.erase(LineNo(1), b.count());
     EXPECT_TRUE(b.empty());
+}
+
+// Lines crowded in by inserts on both sides of a stretch that is then
+// mostly erased: what is left must keep its order.
+TEST(LineBuffer, EraseBetweenCrowdedStretchesKeepsOrder)
+{
+    std::vector<std::string> model;
+    std::string file;
+    for (int i = 0; i < 3072; ++i) {
+        model.push_back("file " + std::to_string(i));
+        file += model.back() + "\n";
+    }
+    model.push_back("");
+    LineBuffer b;
+    b.adoptFile(Block(file), file.size());
+    const auto insertRun = [&](int at, int many, const std::string& tag) {
+        for (int k = 0; k < many; ++k) {
+            const std::string line = tag + std::to_string(k);
+            model.insert(model.begin() + (at - 1 + k), line);
+            b.insert(LineNo(at + k), line);
+        }
+    };
+    insertRun(2500, 1000, "late ");
+    insertRun(1, 900, "early ");
+    for (int start : {1925, 1500}) {
+        const int many = 900;
+        model.erase(model.begin() + (start - 1), model.begin() + (start - 1 + many));
+        b.erase(LineNo(start), many);
+        ASSERT_EQ(Lines(b), model);
+        for (int n = b.count(); n >= 1; n -= 7) ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]);
+    }
 }
 
 TEST(LineBuffer, ForEachStartsAtTheGivenLine)

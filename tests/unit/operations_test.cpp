@@ -2,7 +2,13 @@
 // character indexes, ReplaceSelection and the clipboard exchange.
 #include "editor_fixture.h"
 
+#include "core/failure.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 using namespace scrivelle;
 using fixture::Lines;
@@ -231,6 +237,41 @@ TEST(Anchor, ClampsToTheLineInNormalMode)
     SetCaret(s, Pos(1, 2000), true);
     EXPECT_EQ(s.caret, Pos(1, 1025));
     EXPECT_EQ(SelectedText(s), "\r\ncdef");
+}
+
+TEST(LoadScript, ReplacesTheTextAndStartsFresh)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("scrivelle-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "s.gml").string();
+    std::ofstream(path, std::ios::binary) << "x = 1;\ny = 2;";
+
+    EditorState s = Make({"old"}, Pos(1, 4));
+    TypeChar(s, 'z');
+    Undo(s);
+    s.bookmarks[1] = Pos(1, 1);
+    s.topLine = LineNo(5);
+    LoadScriptFile(s, path);
+    EXPECT_EQ(Lines(s), (Text{"x = 1;", "y = 2;"}));
+    EXPECT_EQ(s.lineBreakStyle, LineBreakStyle::Lf);
+    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.redoList.empty());
+    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.topLine, LineNo(1));
+    EXPECT_FALSE(s.bookmarks[1]);
+
+    // A failed load changes nothing.
+    TypeChar(s, 'q');
+    EXPECT_THROW(LoadScriptFile(s, (dir / "missing.gml").string()), Failure);
+    EXPECT_EQ(Lines(s), (Text{"qx = 1;", "y = 2;"}));
+    EXPECT_EQ(s.undoList.size(), 1u);
+
+    // Saving changes nothing in the editor and writes the file's own breaks.
+    SaveScriptFile(s, path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "qx = 1;\ny = 2;");
+    EXPECT_EQ(s.undoList.size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -115,6 +115,7 @@ struct RoundTrip {
     std::vector<std::string> lines;
     LineBreakStyle style;
     std::string saved;
+    friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 };
 
 const RoundTrip kRoundTrips[] = {
@@ -182,6 +183,7 @@ struct FailureCase {
     bool save;
     const char* prefix;
     const char* systemText;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FailureCase kFailures[] = {
@@ -263,6 +265,12 @@ TEST_F(ScriptFileTest, PermissionFailuresNameTheSystemText)
     EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("ro/new.gml")); }),
               "Cannot create file \"" + path("ro/new.gml") + "\". Permission denied");
     EXPECT_EQ(Slurp(path("ro/s.gml")), "old");
+    // A read-only file in a folder that allows new files is not replaced.
+    Spit(path("locked.gml"), "old");
+    ::chmod(path("locked.gml").c_str(), 0444);
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("locked.gml")); }),
+              "Cannot create file \"" + path("locked.gml") + "\". Permission denied");
+    EXPECT_EQ(Slurp(path("locked.gml")), "old");
 }
 
 TEST_F(ScriptFileTest, FolderThatRefusesNewFilesGetsTheScriptRewrittenInPlace)

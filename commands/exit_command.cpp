@@ -1,0 +1,19 @@
+#include "commands/exit_command.h"
+
+#include <QMessageBox>
+
+namespace scrivelle {
+
+bool MayLeaveWithoutWriting(const std::string& loadedText, const std::string& currentText,
+                            const std::function<bool()>& askUser)
+{
+    return loadedText == currentText || askUser();
+}
+
+bool AskLeaveWithoutWriting(QWidget* parent, const QString& caption)
+{
+    return QMessageBox::question(parent, caption, QString::fromLatin1(kLeaveQuestion),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace scrivelle

@@ -1,0 +1,83 @@
+#include "commands/file_commands.h"
+
+#include "commands/editor_ops.h"
+#include "commands/file_filter.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace scrivelle {
+
+namespace {
+
+QString QtFilter(std::string_view filter)
+{
+    return QString::fromStdString(QtNameFilter(filter));
+}
+
+// File names go to the system as the bytes it uses for them.
+std::string SystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QFileDialog* MakeDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
+{
+    auto* d = new QFileDialog(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setAcceptMode(mode);
+    d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d->setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The filter's description is shown as given, without Qt's pattern list.
+    d->setOption(QFileDialog::HideNameFilterDetails, true);
+    d->setDefaultSuffix(QString());
+    return d;
+}
+
+std::optional<QString> Run(QFileDialog& d, const QString& nameFilter, const QString& offeredName)
+{
+    d.setNameFilter(nameFilter);
+    d.selectNameFilter(nameFilter);
+    d.selectFile(offeredName);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = d.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace
+
+QtFileDialogs::QtFileDialogs(QWidget* parent)
+    : SaveDialog1(MakeDialog(parent, "SaveDialog1", QFileDialog::AcceptSave)),
+      OpenDialog1(MakeDialog(parent, "OpenDialog1", QFileDialog::AcceptOpen))
+{
+}
+
+std::optional<QString> QtFileDialogs::chooseSaveName(const QString& nameFilter, const QString& offeredName)
+{
+    return Run(*SaveDialog1, nameFilter, offeredName);
+}
+
+std::optional<QString> QtFileDialogs::chooseOpenName(const QString& nameFilter, const QString& offeredName)
+{
+    return Run(*OpenDialog1, nameFilter, offeredName);
+}
+
+void FileCommands::Savetofile1Click() { saveWith(kTextFileFilter, ".txt"); }
+
+void FileCommands::Exporttofile1Click() { saveWith(kScriptFileFilter, ".gml"); }
+
+void FileCommands::saveWith(std::string_view filter, const char* extension)
+{
+    const std::optional<QString> chosen = dialogs_.chooseSaveName(QtFilter(filter), saveName_);
+    if (!chosen) return;
+    saveName_ = *chosen;
+    editor_.SaveScriptFile(SystemPath(*chosen + QLatin1String(extension)));
+}
+
+void FileCommands::ImportGML1Click()
+{
+    const std::optional<QString> chosen = dialogs_.chooseOpenName(QtFilter(kScriptFileFilter), openName_);
+    if (!chosen) return;
+    openName_ = *chosen;
+    editor_.LoadScriptFile(SystemPath(*chosen));
+}
+
+} // namespace scrivelle

@@ -1,0 +1,70 @@
+// The File menu's file commands: "Save to file...", "Export to GML..." and
+// "Import GML". They move the text between the editor and files the user
+// picks, and never touch the script path of the edit cycle.
+//
+// Each dialog offers the name last chosen in it (the save dialog is shared by
+// both save commands). A chosen name gets the command's extension appended
+// always, also when it already ends in one. Failures of the write or the load
+// are not caught here: they reach the top-level handler, which shows them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+class QFileDialog;
+class QWidget;
+
+namespace scrivelle {
+
+class EditorOps;
+
+inline constexpr std::string_view kTextFileFilter = "Text files (*.txt)|*.txt";
+inline constexpr std::string_view kScriptFileFilter = "Script files|*.gml";
+
+// The two common dialogs, shown modally.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The full path chosen, or nothing when the user cancelled. `nameFilter`
+    // is in Qt's syntax; `offeredName` may be empty.
+    virtual std::optional<QString> chooseSaveName(const QString& nameFilter, const QString& offeredName) = 0;
+    virtual std::optional<QString> chooseOpenName(const QString& nameFilter, const QString& offeredName) = 0;
+};
+
+// Qt's file dialogs: no question before replacing a file, no check that a
+// file to open exists, no default extension, the system's title and folder.
+class QtFileDialogs : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* parent);
+
+    std::optional<QString> chooseSaveName(const QString& nameFilter, const QString& offeredName) override;
+    std::optional<QString> chooseOpenName(const QString& nameFilter, const QString& offeredName) override;
+
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+};
+
+class FileCommands {
+public:
+    FileCommands(EditorOps& editor, FileDialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
+
+    void Savetofile1Click();
+    void Exporttofile1Click();
+    void ImportGML1Click();
+
+    // The names the dialogs offer when they open next.
+    const QString& saveDialogName() const { return saveName_; }
+    const QString& openDialogName() const { return openName_; }
+
+private:
+    void saveWith(std::string_view filter, const char* extension);
+
+    EditorOps& editor_;
+    FileDialogs& dialogs_;
+    QString saveName_;
+    QString openName_;
+};
+
+} // namespace scrivelle

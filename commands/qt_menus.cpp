@@ -1,0 +1,77 @@
+#include "commands/qt_menus.h"
+
+#include "commands/access_letters.h"
+#include "commands/popup_position.h"
+#include "resources/pictures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+namespace scrivelle {
+
+namespace {
+
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+QMenu* BuildPopupMenu(const Menu& spec, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(Text(spec.name));
+    const auto letters = AccessLetters(spec);
+    for (std::size_t i = 0; i < spec.items.size(); ++i) {
+        const MenuItem& item = spec.items[i];
+        QAction* action = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString());
+        action->setObjectName(Text(item.name));
+        if (item.isSeparator()) continue;
+        QString text = Text(MarkAccessLetter(item.caption, letters[i]));
+        // Text after a tab is drawn as the shortcut column; no key is bound.
+        if (!item.shortcutText.empty()) text += QLatin1Char('\t') + Text(item.shortcutText);
+        action->setText(text);
+        if (!item.icon.empty()) action->setIcon(QIcon(Glyph(item.icon)));
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checkedAtStart);
+        action->setIconVisibleInMenu(true);
+    }
+    return menu;
+}
+
+QAction* MenuAction(const QMenu& menu, std::string_view name)
+{
+    const QString wanted = Text(name);
+    for (QAction* a : menu.actions())
+        if (a->objectName() == wanted) return a;
+    return nullptr;
+}
+
+QToolButton* BuildCommandButton(const CommandButton& spec, QWidget* band)
+{
+    auto* button = new QToolButton(band);
+    button->setObjectName(Text(spec.name));
+    button->setText(Text(spec.caption));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    const QPixmap glyph = Glyph(spec.icon);
+    button->setIcon(QIcon(glyph));
+    if (!glyph.isNull()) button->setIconSize(glyph.size());
+    button->setGeometry(spec.left, kCommandButtonTop, spec.width, kCommandButtonHeight);
+    if (!spec.toolTip.empty()) button->setToolTip(Text(spec.toolTip));
+    return button;
+}
+
+QPoint PopupPoint(const QWidget& window, const QWidget& button)
+{
+    const QPoint frame = window.frameGeometry().topLeft();
+    const ScreenPoint p = PopupPosition({frame.x(), frame.y()}, {button.x(), button.y()});
+    return {p.x, p.y};
+}
+
+void OpenPopup(QMenu& menu, const QWidget& window, const QWidget& button)
+{
+    menu.popup(PopupPoint(window, button));
+}
+
+} // namespace scrivelle

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The edit cycle with the host, on a real X server: start the program on a
+# script, type, close it through the window manager and compare the bytes on
+# disk; a close whose write fails keeps the window, and the next one succeeds;
+# the end of the session (SIGTERM) writes the script back too.
+#
+# Usage: edit_cycle_test.sh PROGRAM
+set -euo pipefail
+
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A display number nobody uses.
+display=
+for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        display=$n
+        break
+    fi
+done
+[ -n "$display" ] || fail "no free display number"
+export DISPLAY=":$display"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+# Waits for a window whose title matches the regular expression; prints it.
+wait_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the program ends and checks that its exit status is 0. (Not
+# in a subshell: only this shell can wait for its child.)
+expect_exit_0() {
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && fail "the program did not end ($1)"
+    local status=0
+    wait "$app" || status=$?
+    [ "$status" = 0 ] || fail "exit status $status ($1)"
+}
+
+start_program() {
+    "$program" "$1" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    main=$(wait_window '^Scrivelle v 1\.2$') || fail "the main window did not appear"
+    xdotool windowactivate --sync "$main"
+    sleep 0.2
+}
+
+# Closes the main window the way a user does: Alt+F4 through the window
+# manager.
+close_by_wm() {
+    xdotool windowactivate --sync "$main"
+    xdotool key --clearmodifiers alt+F4
+}
+
+expect_bytes() {
+    local file=$1 expected=$2
+    printf '%b' "$expected" >"$work/expected"
+    cmp "$work/expected" "$file" || fail "$file holds $(od -c "$file" | head -5)"
+}
+
+# 1. Type and close: the file gets the text, with its own line breaks.
+script="$work/first script.gml"
+printf 'a = 1;\r\nb = 2;' >"$script"
+start_program "$script"
+xdotool type --delay 20 'x'
+xdotool key ctrl+End
+xdotool type --delay 20 ' // end'
+close_by_wm
+expect_exit_0 "after Alt+F4"
+expect_bytes "$script" 'xa = 1;\r\nb = 2; // end'
+
+# 2. A close whose write fails shows the failure box and keeps the window;
+#    the next close writes the file and ends the program.
+script="$work/second.gml"
+printf 'line\n' >"$script"
+start_program "$script"
+xdotool type --delay 20 'q'
+rm "$script"
+mkdir "$script" # the write cannot create a file where a folder is
+close_by_wm
+box=$(wait_window '^scrivelle$') || fail "no failure box after a failed write"
+kill -0 "$app" 2>/dev/null || fail "the program ended after a failed write"
+xdotool search --onlyvisible --name '^Scrivelle v 1\.2$' >/dev/null || fail "the main window went away"
+xdotool windowactivate --sync "$box"
+xdotool key Return
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^scrivelle$' >/dev/null 2>&1 || break; sleep 0.1; done
+rmdir "$script"
+close_by_wm
+expect_exit_0 "after the second close"
+expect_bytes "$script" 'qline\n'
+
+# 3. The session ends: SIGTERM writes the script back like a close.
+script="$work/third.gml"
+printf 'x' >"$script"
+start_program "$script"
+xdotool type --delay 20 'yz'
+kill -TERM "$app"
+expect_exit_0 "on SIGTERM"
+expect_bytes "$script" 'yzx'
+
+echo "PASS"

@@ -1,0 +1,74 @@
+// Shared set-up of the editor widget tests: an editor of a fixed size with
+// some lines, on Qt's offscreen platform.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+// moc cannot parse the C++20 standard headers that the core pulls in.
+#ifndef Q_MOC_RUN
+#include "core/commands.h"
+#include "core/failure.h"
+#include "widgets/script_editor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scrivelle {
+
+// Positions in failure messages, found by QCOMPARE through the namespace.
+inline char* toString(const Pos& p)
+{
+    return QTest::toString(QStringLiteral("(line %1, col %2)").arg(p.line.v).arg(p.col.v));
+}
+
+inline char* toString(const LineNo& n) { return QTest::toString(n.v); }
+inline char* toString(const ColNo& c) { return QTest::toString(c.v); }
+
+} // namespace scrivelle
+
+namespace scrivelle::test {
+
+// The lines of the editor, as text.
+inline QStringList Lines(const EditorState& s)
+{
+    QStringList out;
+    for (int n = 1; n <= s.lines.count(); ++n) out << QString::fromLatin1(s.lines.text(LineNo(n)));
+    return out;
+}
+
+// Replaces the editor's text by `lines` without touching the histories.
+inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines)
+{
+    EditorState& s = editor.state();
+    s.lines.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) s.lines.insert(LineNo(static_cast<int>(i) + 1), lines[i]);
+    s.caret = s.anchor = Pos(1, 1);
+    s.noteChanged(LineNo(1));
+    editor.stateChanged();
+}
+
+// An editor shown at a fixed size.
+inline std::unique_ptr<ScriptEditor> ShownEditor(int width = 400, int height = 300)
+{
+    auto editor = std::make_unique<ScriptEditor>();
+    editor->resize(width, height);
+    editor->show();
+    QApplication::setActiveWindow(editor.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(editor.get());
+    return editor;
+}
+
+// The point in the viewport at the middle of the left half of a cell, which
+// rounds to the cell's left boundary.
+inline QPoint CellPoint(const ScriptEditor& editor, Pos p)
+{
+    const QPoint at = editor.cellTopLeft(p);
+    return at + QPoint(editor.charWidth() / 4, editor.lineHeight() / 2);
+}
+
+} // namespace scrivelle::test
+#endif

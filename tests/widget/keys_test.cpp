@@ -1,0 +1,161 @@
+// Keys reach the editor core: the key table, typed characters in the code
+// page, Tab leaving the editor, and the view following the caret.
+#include "editor_fixture.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace scrivelle;
+using namespace scrivelle::test;
+
+class KeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedCharactersGoThroughTheCodePage();
+    void keyTableCommandsRun();
+    void shiftedDigitsSetBookmarks();
+    void tabMovesTheFocus();
+    void pageKeysUseTheVisibleLines();
+    void viewFollowsTheCaret();
+};
+
+void KeysTest::typedCharactersGoThroughTheCodePage()
+{
+    auto editor = ShownEditor();
+    editor->setFocus();
+    QTest::keyClicks(editor.get(), QStringLiteral("a b"));
+    // Characters of Windows-1252 become their byte; others are not typed.
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+    QApplication::sendEvent(editor.get(), &euro);
+    QKeyEvent eAcute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QApplication::sendEvent(editor.get(), &eAcute);
+    QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0416)));
+    QApplication::sendEvent(editor.get(), &cyrillic);
+    // Alt and Ctrl with a letter type nothing.
+    QTest::keyClick(editor.get(), Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(editor.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines.text(LineNo(1)))),
+             QByteArray("a b\x80\xE9"));
+}
+
+void KeysTest::keyTableCommandsRun()
+{
+    auto editor = ShownEditor();
+    editor->setFocus();
+    QTest::keyClicks(editor.get(), QStringLiteral("ab"));
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    QTest::keyClicks(editor.get(), QStringLiteral("cd"));
+    QCOMPARE(Lines(editor->state()), QStringList({"ab", "cd"}));
+
+    QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(editor->state().caret, Pos(1, 1));
+    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(editor->state().caret, Pos(1, 3));
+    QVERIFY(editor->state().hasSelection());
+
+    QTest::keyClick(editor.get(), Qt::Key_Y, Qt::ControlModifier); // deletes the line, never redoes
+    QCOMPARE(Lines(editor->state()), QStringList({"cd"}));
+    QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Lines(editor->state()), QStringList({"ab", "cd"}));
+
+    QTest::keyClick(editor.get(), Qt::Key_Insert);
+    QVERIFY(!editor->state().insertMode);
+}
+
+void KeysTest::shiftedDigitsSetBookmarks()
+{
+    auto editor = ShownEditor();
+    SetLines(*editor, {"one", "two", "three"});
+    editor->setFocus();
+    QTest::keyClick(editor.get(), Qt::Key_Down);
+    // On X11, Shift+1 reports "!" with the key code of the 1 key.
+    QKeyEvent exclam(QEvent::KeyPress, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, 0, 0,
+                     QStringLiteral("!"));
+    QApplication::sendEvent(editor.get(), &exclam);
+    QVERIFY(editor->state().bookmarks[1].has_value());
+    QCOMPARE(editor->state().bookmarks[1]->line, LineNo(2));
+    // The US layout's symbol serves where the key code says nothing.
+    QTest::keyClick(editor.get(), Qt::Key_Down);
+    QTest::keyClick(editor.get(), Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(editor->state().bookmarks[3].has_value());
+    QCOMPARE(editor->state().bookmarks[3]->line, LineNo(3));
+
+    QTest::keyClick(editor.get(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(editor->state().caret.line, LineNo(2));
+    QCOMPARE(Lines(editor->state()), QStringList({"one", "two", "three"}));
+}
+
+void KeysTest::tabMovesTheFocus()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* editor = new ScriptEditor(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(editor);
+    layout->addWidget(after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SetLines(*editor, {"ab"});
+
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(before->hasFocus());
+    QCOMPARE(Lines(editor->state()), QStringList({"ab"}));
+}
+
+void KeysTest::pageKeysUseTheVisibleLines()
+{
+    auto editor = ShownEditor(400, 300);
+    std::vector<std::string> lines(200, "x");
+    SetLines(*editor, lines);
+    const int visible = editor->viewport()->height() / editor->lineHeight();
+    QCOMPARE(editor->state().visibleLines, visible);
+    QCOMPARE(editor->state().visibleColumns, (editor->viewport()->width() - editor->textOrigin()) / editor->charWidth());
+
+    editor->setFocus();
+    QTest::keyClick(editor.get(), Qt::Key_PageDown);
+    const int after = editor->state().caret.line.v;
+    QVERIFY2(after > 1 && after <= 1 + visible, qPrintable(QString::number(after)));
+    QCOMPARE(editor->verticalScrollBar()->value(), editor->state().topLine.v - 1);
+}
+
+void KeysTest::viewFollowsTheCaret()
+{
+    auto editor = ShownEditor(400, 300);
+    std::vector<std::string> lines(100, "short");
+    lines[49] = std::string(300, 'w');
+    SetLines(*editor, lines);
+    editor->setFocus();
+
+    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    const EditorState& s = editor->state();
+    QCOMPARE(s.caret.line, LineNo(100));
+    QCOMPARE(s.topLine.v, 100 - s.visibleLines + 1);
+    QCOMPARE(editor->verticalScrollBar()->value(), s.topLine.v - 1);
+
+    // Far right on a long line, then back to column 1.
+    for (int i = 0; i < 50; ++i) QTest::keyClick(editor.get(), Qt::Key_Up);
+    QTest::keyClick(editor.get(), Qt::Key_End);
+    QCOMPARE(s.caret, Pos(50, 301));
+    QVERIFY(s.leftColumn.v <= 301 && 301 < s.leftColumn.v + s.visibleColumns);
+    QCOMPARE(editor->horizontalScrollBar()->value(), s.leftColumn.v - 1);
+    QTest::keyClick(editor.get(), Qt::Key_Home);
+    QCOMPARE(s.leftColumn, ColNo(1));
+
+    // The horizontal bar reaches every caret column; the vertical one is
+    // shown, and disabled, when there is nothing to scroll.
+    QCOMPARE(editor->horizontalScrollBar()->maximum() + editor->horizontalScrollBar()->pageStep(), kMaxCaretCol.v);
+    SetLines(*editor, {"one"});
+    QVERIFY(editor->verticalScrollBar()->isVisible());
+    QVERIFY(!editor->verticalScrollBar()->isEnabled());
+}
+
+QTEST_MAIN(KeysTest)
+#include "keys_test.moc"

@@ -1,0 +1,170 @@
+// The mouse in the editor: clicks, drag selection with scrolling past the
+// edge, double clicks, moving and copying the selection, and the wheel.
+#include "editor_fixture.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace scrivelle;
+using namespace scrivelle::test;
+
+class MouseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clickPlacesTheCaret();
+    void dragSelects();
+    void dragPastTheEdgeScrolls();
+    void doubleClickSelectsAWord();
+    void draggingTheSelectionMovesOrCopiesIt();
+    void clickAddsNoGroupBreak();
+    void wheelScrollsBySystemLines();
+};
+
+void MouseTest::clickPlacesTheCaret()
+{
+    auto editor = ShownEditor();
+    SetLines(*editor, {"abc", "\tx"});
+    QWidget* vp = editor->viewport();
+    const int cw = editor->charWidth();
+    const int lh = editor->lineHeight();
+    const int origin = editor->textOrigin();
+
+    struct Case {
+        QPoint point;
+        Pos caret;
+    };
+    const Case cases[] = {
+        {QPoint(origin + cw + 1, lh / 2), Pos(1, 2)},          // left half of "b"
+        {QPoint(origin + cw + cw - 2, lh / 2), Pos(1, 3)},     // right half of "b"
+        {QPoint(origin + 10 * cw + 1, lh / 2), Pos(1, 11)},    // beyond the line's end
+        {QPoint(origin + 3 * cw, lh + lh / 2), Pos(2, 1)},     // left part of the tab
+        {QPoint(origin + 6 * cw, lh + lh / 2), Pos(2, 2)},     // right part of the tab
+        {QPoint(origin + 10 * cw, 10 * lh), Pos(2, 4)},        // below the last line
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, c.point);
+        QCOMPARE(editor->state().caret, c.caret);
+        QVERIFY(!editor->state().hasSelection() || editor->state().caret.col.v > 4);
+    }
+    QVERIFY(editor->hasFocus());
+
+    // Far right: the caret stops at column 1025.
+    editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum());
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(vp->width() - 2, lh / 2));
+    QCOMPARE(editor->state().caret.col, kMaxCaretCol);
+
+    // Shift+click extends the selection.
+    editor->horizontalScrollBar()->setValue(0);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, CellPoint(*editor, Pos(2, 2)));
+    QCOMPARE(editor->state().anchor, Pos(1, 2));
+    QCOMPARE(editor->state().caret, Pos(2, 2));
+}
+
+void MouseTest::dragSelects()
+{
+    auto editor = ShownEditor();
+    SetLines(*editor, {"first line", "second line"});
+    QWidget* vp = editor->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 3)));
+    QTest::mouseMove(vp, CellPoint(*editor, Pos(2, 4)));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(2, 4)));
+    QCOMPARE(editor->state().anchor, Pos(1, 3));
+    QCOMPARE(editor->state().caret, Pos(2, 4));
+}
+
+void MouseTest::dragPastTheEdgeScrolls()
+{
+    auto editor = ShownEditor(400, 200);
+    SetLines(*editor, std::vector<std::string>(100, "text"));
+    QWidget* vp = editor->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
+    QTest::mouseMove(vp, QPoint(editor->textOrigin() + 5, vp->height() + 20));
+    const int visible = editor->state().visibleLines;
+    QTRY_VERIFY(editor->state().topLine.v >= 3);
+    QVERIFY(editor->state().caret.line.v > visible);
+    QCOMPARE(editor->state().anchor, Pos(1, 2));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(editor->textOrigin() + 5, vp->height() + 20));
+    const LineNo top = editor->state().topLine;
+    QTest::qWait(250);
+    QCOMPARE(editor->state().topLine, top); // stops with the button
+}
+
+void MouseTest::doubleClickSelectsAWord()
+{
+    auto editor = ShownEditor();
+    SetLines(*editor, {"b a=x+1; c"});
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 6)));
+    QCOMPARE(editor->state().selectionBegin(), Pos(1, 3));
+    QCOMPARE(editor->state().selectionEnd(), Pos(1, 9));
+}
+
+void MouseTest::draggingTheSelectionMovesOrCopiesIt()
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        QString result;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, QStringLiteral(" worldhello")},
+        {Qt::ControlModifier, QStringLiteral("hello worldhello")},
+    };
+    for (const Case& c : cases) {
+        auto editor = ShownEditor();
+        SetLines(*editor, {"hello world"});
+        EditorState& s = editor->state();
+        s.anchor = Pos(1, 1);
+        s.caret = Pos(1, 6);
+        editor->stateChanged();
+        QWidget* vp = editor->viewport();
+
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
+        QTest::mouseMove(vp, CellPoint(*editor, Pos(1, 8)));
+        QTest::mouseMove(vp, CellPoint(*editor, Pos(1, 12)));
+        QTest::mouseRelease(vp, Qt::LeftButton, c.modifiers, CellPoint(*editor, Pos(1, 12)));
+        QCOMPARE(Lines(s), QStringList({c.result}));
+
+        // One undo group.
+        editor->Undo();
+        QCOMPARE(Lines(s), QStringList({"hello world"}));
+    }
+
+    // Pressed and released inside the selection without moving: a click.
+    auto editor = ShownEditor();
+    SetLines(*editor, {"hello world"});
+    editor->state().anchor = Pos(1, 1);
+    editor->state().caret = Pos(1, 6);
+    editor->stateChanged();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 3)));
+    QVERIFY(!editor->state().hasSelection());
+    QCOMPARE(editor->state().caret, Pos(1, 3));
+}
+
+void MouseTest::clickAddsNoGroupBreak()
+{
+    auto editor = ShownEditor();
+    editor->setFocus();
+    QTest::keyClicks(editor.get(), QStringLiteral("ab"));
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 1)));
+    QTest::keyClicks(editor.get(), QStringLiteral("c"));
+    QCOMPARE(Lines(editor->state()), QStringList({"cab"}));
+    editor->Undo();
+    QCOMPARE(WholeText(editor->state()), std::string());
+}
+
+void MouseTest::wheelScrollsBySystemLines()
+{
+    auto editor = ShownEditor(400, 200);
+    SetLines(*editor, std::vector<std::string>(100, "text"));
+    QWidget* vp = editor->viewport();
+    const QPoint at(50, 50);
+    QWheelEvent down(at, vp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &down);
+    QCOMPARE(editor->state().topLine.v, 1 + QApplication::wheelScrollLines());
+    QCOMPARE(editor->state().caret, Pos(1, 1)); // the caret stays
+}
+
+QTEST_MAIN(MouseTest)
+#include "mouse_test.moc"

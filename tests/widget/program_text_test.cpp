@@ -1,0 +1,95 @@
+// The Qt-free texts of start-up and of the failure box: splitting a raw
+// command line, the program title and the full-stop rule.
+#include "app/command_line.h"
+#include "app/program_title.h"
+
+#include <QTest>
+
+using namespace scrivelle;
+
+class ProgramTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void splitsCommandLines();
+    void scriptPathIsArgumentOne();
+    void programTitle();
+    void fullStopRule();
+};
+
+namespace {
+
+QStringList toList(const std::vector<std::string>& v)
+{
+    QStringList out;
+    for (const auto& s : v) out << QString::fromStdString(s);
+    return out;
+}
+
+} // namespace
+
+void ProgramTextTest::splitsCommandLines()
+{
+    struct Case {
+        const char* line;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"prog a.gml", {"prog", "a.gml"}},
+        {"  prog\t\ta.gml  b ", {"prog", "a.gml", "b"}},
+        {"prog \"C:\\My Scripts\\a b.gml\"", {"prog", "C:\\My Scripts\\a b.gml"}},
+        {"prog C:\\My Scripts\\a.gml", {"prog", "C:\\My", "Scripts\\a.gml"}}, // no quotes: cut at the blank
+        {"prog x\"a b\"y", {"prog", "xa by"}},                                 // quotes anywhere in an argument
+        {"prog \"open to the end", {"prog", "open to the end"}},               // never closed
+        {"prog \"\" a.gml", {"prog", "a.gml"}},                                // empty quoted argument skipped
+        {"prog \"\"\"\" a.gml", {"prog", "a.gml"}},
+        {"prog a\\\"b c\"", {"prog", "a\\b c"}},                               // a backslash escapes nothing
+        {"prog\x01\x1f" "a.gml", {"prog", "a.gml"}},                           // codes 1 to 32 separate
+        {"prog a\x7f" "b", {"prog", "a\x7f" "b"}},                             // 127 does not
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) QCOMPARE(toList(SplitCommandLine(c.line)), c.args);
+}
+
+void ProgramTextTest::scriptPathIsArgumentOne()
+{
+    char prog[] = "scrivelle", script[] = "dir with blank/a.gml", extra[] = "b.gml";
+    char* with[] = {prog, script, extra, nullptr};
+    SetProcessArguments(3, with);
+    QCOMPARE(QString::fromStdString(ScriptPath()), QStringLiteral("dir with blank/a.gml"));
+    char* without[] = {prog, nullptr};
+    SetProcessArguments(1, without);
+    QCOMPARE(QString::fromStdString(ScriptPath()), QString());
+}
+
+void ProgramTextTest::programTitle()
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/work/build/bin/scrivelle", "scrivelle"},
+        {"SCRIVELLE.EXE", "Scrivelle"},
+        {"/opt/My.Editor.bin", "My"},
+        {"/usr/bin/GmEdit", "Gmedit"},
+        {"relative/x", "x"},
+        {"/dir.with.dots/Prog", "Prog"},
+    };
+    for (const auto& [path, title] : cases) QCOMPARE(QString::fromStdString(ProgramTitle(path)), QString(title));
+}
+
+void ProgramTextTest::fullStopRule()
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Stream write error", "Stream write error."},
+        {"Cannot open file \"/a b\". No such file or directory", "Cannot open file \"/a b\". No such file or directory."},
+        {"Error 42", "Error 42."},
+        {"Ends in a quote\"", "Ends in a quote\""},
+        {"Ends in a parenthesis)", "Ends in a parenthesis)"},
+        {"Clipboard paste operation failed.", "Clipboard paste operation failed."},
+        {"Ends in a slash/", "Ends in a slash/."}, // "/" comes after "."
+        {"Ends in a comma,", "Ends in a comma,"},  // "," comes before "."
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases) QCOMPARE(QString::fromStdString(WithFullStop(message)), QString(shown));
+}
+
+QTEST_GUILESS_MAIN(ProgramTextTest)
+#include "program_text_test.moc"

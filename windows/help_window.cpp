@@ -1,0 +1,126 @@
+#include "windows/help_window.h"
+
+#include "resources/pictures.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+namespace scrivelle {
+
+namespace {
+
+using Rows = std::initializer_list<std::pair<const char*, const char*>>;
+
+QString Table(const char* heading, Rows rows)
+{
+    QString html = QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"2\">").arg(QLatin1String(heading));
+    for (const auto& [keys, effect] : rows)
+        html += QStringLiteral("<tr><td width=\"38%\"><b>%1</b></td><td>%2</td></tr>")
+                    .arg(QString::fromUtf8(keys).toHtmlEscaped(), QString::fromUtf8(effect).toHtmlEscaped());
+    return html + QStringLiteral("</table>");
+}
+
+} // namespace
+
+QString HelpWindow::HelpText()
+{
+    QString html = QStringLiteral(
+        "<h2>Scrivelle</h2>"
+        "<p>Scrivelle edits one GML script for Game Maker. The script is written back to its file when the "
+        "window closes (also by \"Save and exit\"); \"Exit\" leaves without writing it back.</p>");
+    html += Table("Moving the caret (hold Shift to select)",
+                  {
+                      {"Left, Right", "one character left or right"},
+                      {"Ctrl+Left, Ctrl+Right", "one word left or right"},
+                      {"Up, Down", "one line up or down"},
+                      {"Ctrl+Up, Ctrl+Down", "scroll the text one line; the caret stays visible"},
+                      {"Page Up, Page Down", "one page up or down"},
+                      {"Ctrl+Page Up, Ctrl+Page Down", "first or last visible line"},
+                      {"Home", "start of the line"},
+                      {"End", "after the line's last non-blank character; pressed again, the end of the line"},
+                      {"Ctrl+Home, Ctrl+End", "start or end of the text"},
+                  });
+    html += Table("Editing",
+                  {
+                      {"Insert", "switch between insert and overwrite"},
+                      {"Ctrl+C, Ctrl+Insert", "copy"},
+                      {"Ctrl+X, Shift+Delete", "cut"},
+                      {"Ctrl+V, Shift+Insert", "paste"},
+                      {"Ctrl+Z, Alt+Backspace", "undo"},
+                      {"Ctrl+Shift+Z, Shift+Alt+Backspace", "redo"},
+                      {"Backspace", "delete the character before the caret"},
+                      {"Ctrl+Backspace", "delete back to the start of the word"},
+                      {"Delete", "delete the character at the caret"},
+                      {"Ctrl+T", "delete to the end of the word"},
+                      {"Ctrl+Y", "delete the line (it does not redo)"},
+                      {"Ctrl+Shift+Y", "delete to the end of the line"},
+                      {"Enter, Ctrl+M", "break the line, keeping the indentation"},
+                      {"Ctrl+N", "break the line, leaving the caret where it is"},
+                      {"Ctrl+A", "select the whole text"},
+                      {"Ctrl+Shift+I, Ctrl+Shift+U", "indent or unindent the selected lines"},
+                      {"Ctrl+Shift+N, Ctrl+Shift+C, Ctrl+Shift+L", "select characters, columns or whole lines"},
+                      {"Ctrl+Shift+B", "go to the matching bracket"},
+                      {"Ctrl+Shift+0 to 9", "set or clear a bookmark on the line"},
+                      {"Ctrl+0 to 9", "go to a bookmark"},
+                      {"Tab, Shift+Tab", "go to the next or previous control"},
+                  });
+    html += Table("Completion",
+                  {
+                      {"Ctrl+F", "open the \"Build-in functions\" list (it also opens by itself half a second "
+                                 "after a letter is typed)"},
+                      {"Ctrl+G", "open the \"Constants and variables\" list (it also opens by itself half a "
+                                 "second after one of . , ( = - + * \\)"},
+                      {"Up, Down", "previous or next entry; with Ctrl, the first or last"},
+                      {"Page Up, Page Down, Home, End", "move through the list"},
+                      {"Tab, Enter, Space, double click", "put the entry in place of the word"},
+                      {"( ) [ ] .", "put the entry in place of the text before the caret, then type the character"},
+                      {"Backspace, Left", "take back the last character of the text matched"},
+                      {"Right", "take the next character into the text matched"},
+                      {"Escape", "close the list"},
+                  });
+    html += Table("The \"Applies to\" bar",
+                  {
+                      {"OK, or Enter in the bar", "wrap the whole script in with(self), with(other) or with(the "
+                                                  "object named in the box)"},
+                  });
+    html += Table("Menus",
+                  {
+                      {"File, Edit, View, Help", "each button opens its menu; the underlined letter chooses an item"},
+                      {"Ctrl+Z and the like in the Edit menu", "shown only: the keys act through the table above"},
+                  });
+    return html;
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Scrivelle help"));
+    setWindowIcon(ProgramIcon());
+    resize(560, 520);
+
+    Text = new QTextBrowser(this);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setOpenLinks(false);
+    Text->setHtml(HelpText());
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::hide);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Text);
+    layout->addWidget(buttons);
+}
+
+void HelpWindow::showHelp()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace scrivelle
