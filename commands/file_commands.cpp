@@ -23,7 +23,7 @@ QFileDialog* MakeDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     auto* d = new QFileDialog(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setAcceptMode(mode);
-    d->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d->setFileMode(QFileDialog::AnyFile);
     d->setOption(QFileDialog::DontConfirmOverwrite, true);
     // The filter's description is shown as given, without Qt's pattern list.
     d->setOption(QFileDialog::HideNameFilterDetails, true);

@@ -8,6 +8,7 @@ SCRIVELLE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb openbox xdotool x11-utils imagemagick
+  clang-14 libclang-rt-14-dev
 )
 # Packages only ./bench needs (peers it measures against, never linked
 # into the program).

@@ -1,5 +1,6 @@
 #include "widgets/qt_clipboard.h"
 
+#include "core/clipboard_block.h"
 #include "core/failure.h"
 #include "widgets/cp1252.h"
 
@@ -54,11 +55,8 @@ void QtClipboard::put(const ClipboardContent& content)
     plain.resize(w);
 #endif
 
-    QByteArray block;
-    block.reserve(static_cast<qsizetype>(content.text.size() + 2));
-    block.append(static_cast<char>(content.mode));
-    block.append(content.text.data(), static_cast<qsizetype>(content.text.size()));
-    block.append('\0');
+    const std::string bytes = EncodeClipboardBlock(content);
+    const QByteArray block(bytes.data(), static_cast<qsizetype>(bytes.size()));
 
     auto* data = new QMimeData;
     data->setText(BytesToText(plain));
@@ -76,14 +74,7 @@ std::optional<ClipboardContent> QtClipboard::get()
     const QString blockType = QString::fromLatin1(kBlockMimeType);
     if (data->hasFormat(blockType)) {
         const QByteArray block = data->data(blockType);
-        const qsizetype nul = block.indexOf('\0', 1);
-        const auto mode = block.isEmpty() ? 0xFF : static_cast<unsigned char>(block[0]);
-        if (mode > 2 || nul < 0) throw Failure("Clipboard paste operation failed.");
-        ClipboardContent content;
-        content.mode = static_cast<SelectionMode>(mode);
-        content.hasMode = true;
-        content.text.assign(block.constData() + 1, static_cast<std::size_t>(nul - 1));
-        return content;
+        return DecodeClipboardBlock(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
     }
 
     if (!data->hasText()) return std::nullopt;

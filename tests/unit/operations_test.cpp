@@ -275,3 +275,30 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
 }
 
 } // namespace
+
+#include "core/clipboard_block.h"
+
+namespace {
+
+TEST(ClipboardBlock, RoundTripsAndRejectsMalformedBlocks)
+{
+    using namespace std::string_view_literals;
+    for (auto mode : {SelectionMode::Normal, SelectionMode::Line, SelectionMode::Column}) {
+        const ClipboardContent in{"a\r\n\tb\xE9", mode, true};
+        const ClipboardContent out = DecodeClipboardBlock(EncodeClipboardBlock(in));
+        EXPECT_EQ(out.text, in.text);
+        EXPECT_EQ(out.mode, mode);
+        EXPECT_TRUE(out.hasMode);
+    }
+    EXPECT_EQ(DecodeClipboardBlock("\x01" "ab\0cd"sv).text, "ab"); // text ends at the first NUL
+    for (std::string_view bad : {""sv, "\0"sv, "\x03" "ab\0"sv, "\x00" "ab"sv}) {
+        try {
+            DecodeClipboardBlock(bad);
+            ADD_FAILURE() << "accepted a malformed block of " << bad.size() << " bytes";
+        } catch (const Failure& f) {
+            EXPECT_STREQ(f.what(), "Clipboard paste operation failed.");
+        }
+    }
+}
+
+} // namespace

@@ -267,13 +267,14 @@ void AnswerDialog(const QString& name, QString* offered, bool* asked)
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         // Should a question about replacing the file come up, note it and
         // close it so that the test ends.
+        // A dialog that refused the name is cancelled, so the test ends.
         QTimer::singleShot(200, [=] {
             QWidget* top = QApplication::activeModalWidget();
-            if (top && !qobject_cast<QFileDialog*>(top)) {
+            if (top && top != d) {
                 *asked = true;
                 top->close();
-                QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
             }
+            if (d->isVisible()) QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
         });
     });
 }

@@ -1,0 +1,192 @@
+#include "widgets/completion_popups.h"
+
+#include "widgets/completion_keys.h"
+#include "widgets/completion_window.h"
+#include "widgets/script_editor.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace scrivelle {
+
+CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax)
+    : QObject(owner), editor_(editor)
+{
+    elapsed_.start();
+    active_ = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    CompletionEnvironment env;
+    env.now = [this] { return now(); };
+    env.applicationActive = [this] { return !active_ || active_(); };
+    machine_ = std::make_unique<CompletionMachine>(editor->state(), std::move(env), syntax);
+
+    for (int p = 0; p < CompletionMachine::kPopupCount; ++p) {
+        auto* w = new CompletionWindow(*machine_, p, owner);
+        connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
+        windows_[static_cast<std::size_t>(p)] = w;
+    }
+
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &CompletionPopups::timerFired);
+
+    editor_->addHook(this);
+    editor_->installEventFilter(this);
+}
+
+CompletionPopups::~CompletionPopups()
+{
+    if (watchingMouse_) qApp->removeEventFilter(this);
+    if (editor_) {
+        editor_->removeHook(this);
+        editor_->removeEventFilter(this);
+    }
+    // The windows draw from the machine, which goes with this object.
+    for (auto& w : windows_) delete w.data();
+}
+
+// ---- Input -----------------------------------------------------------------
+
+void CompletionPopups::timerFired()
+{
+    armedFor_.reset();
+    machine_->timerExpired();
+    sync();
+}
+
+bool CompletionPopups::keyDown(QKeyEvent& event)
+{
+    if (machine_->openPopup()) {
+        handleOpenKey(event);
+        return true;
+    }
+    const bool consumed = machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event));
+    sync();
+    return consumed;
+}
+
+bool CompletionPopups::charTyped(unsigned char c)
+{
+    const bool dropped = machine_->typed(c);
+    sync();
+    return dropped;
+}
+
+void CompletionPopups::commandBefore(Command)
+{
+    machine_->editorCommand();
+    sync();
+}
+
+void CompletionPopups::focusChanged(bool hasFocus)
+{
+    if (machine_->openPopup() && !hasFocus) machine_->focusLost();
+    else machine_->editorFocusChanged();
+    sync();
+}
+
+void CompletionPopups::handleOpenKey(const QKeyEvent& event)
+{
+    if (!machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event)))
+        if (const auto c = CompletionCharOf(event)) machine_->typed(*c);
+    sync();
+}
+
+bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto open = machine_->openPopup();
+    if (!open) return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // No shortcut of any window acts while a popup holds the keyboard.
+        if (watched == editor_) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // Before the editor's own handling, which would turn Tab into a
+        // focus change.
+        if (watched == editor_) {
+            handleOpenKey(*static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress: {
+        // A press outside the popup takes the keyboard from it; the press
+        // then goes on to do its own work (a click into the editor places
+        // the caret).
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() != popupWindow(*open)) {
+            machine_->focusLost();
+            sync();
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+// ---- Output ----------------------------------------------------------------
+
+void CompletionPopups::sync()
+{
+    if (syncing_) return;
+    syncing_ = true;
+    for (;;) {
+        if (machine_->takeEditorChanged()) editor_->stateChanged();
+        const std::vector<CompletionEvent> events = machine_->takeEvents();
+        if (events.empty()) break;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const CompletionEvent& ev = events[i];
+            if (ev.kind == CompletionEvent::Opened) {
+                openWindow(ev.popup);
+            } else if (i + 1 < events.size() && events[i + 1] == CompletionEvent{CompletionEvent::Opened, ev.popup}) {
+                // Opening again at once: the window stays and moves.
+                popupWindow(ev.popup)->keepSize();
+            } else {
+                closeWindow(ev.popup);
+            }
+        }
+    }
+
+    const auto open = machine_->openPopup();
+    if (open) popupWindow(*open)->refresh();
+    if (open.has_value() != watchingMouse_) {
+        watchingMouse_ = open.has_value();
+        if (watchingMouse_) qApp->installEventFilter(this);
+        else qApp->removeEventFilter(this);
+    }
+
+    if (const auto deadline = machine_->timerDeadline()) {
+        if (!timer_.isActive() || armedFor_ != deadline) {
+            armedFor_ = deadline;
+            timer_.start(static_cast<int>(std::max<std::int64_t>(0, *deadline - now())));
+        }
+    } else {
+        timer_.stop();
+        armedFor_.reset();
+    }
+    syncing_ = false;
+}
+
+void CompletionPopups::openWindow(int popup)
+{
+    const QPoint cell = editor_->caretScreenPosition();
+    const int lh = editor_->lineHeight();
+    popupWindow(popup)->openAt(QPoint(cell.x(), cell.y() + lh), lh);
+}
+
+void CompletionPopups::closeWindow(int popup)
+{
+    popupWindow(popup)->closePopup();
+    // The main window and the editor get the keyboard back; a program that
+    // is not active does not take it from the one that is.
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) editor_->window()->activateWindow();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace scrivelle

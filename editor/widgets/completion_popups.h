@@ -1,0 +1,91 @@
+// The two completion popups on screen: the state machine, its two windows
+// and the opening delay's timer, attached to the script editor.
+//
+// The editor hands its key-downs, typed characters, commands and focus
+// changes to the machine through its hook. While a popup is open the editor
+// keeps the keyboard focus (so it goes on drawing its caret and the main
+// window stays active) but every key press it receives goes to the popup;
+// a mouse press anywhere outside the popup's window, or the editor losing
+// the focus, counts as the popup losing the keyboard.
+//
+// In the main window:
+//   completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
+// and in FormCreate, after a load that succeeded:
+//   completion_->applyStartupAdjustment();
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#ifndef Q_MOC_RUN
+#include "core/completion.h"
+#include "widgets/editor_hook.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#endif
+
+class QWidget;
+
+namespace scrivelle {
+
+class CompletionWindow;
+class ScriptEditor;
+
+class CompletionPopups : public QObject, public EditorHook {
+    Q_OBJECT
+public:
+    // Popups for `editor`, their windows above `owner` (the main window).
+    // `syntax` gives the word characters of the completion's word end.
+    CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax = nullptr);
+    ~CompletionPopups() override;
+
+    // The start-up adjustment of the built-in functions popup.
+    void applyStartupAdjustment() { machine_->applyStartupAdjustment(); }
+
+    CompletionMachine& machine() { return *machine_; }
+    CompletionWindow* popupWindow(int popup) const { return windows_[static_cast<std::size_t>(popup)].data(); }
+
+    // What the machine asks of the system, replaceable for tests: whether
+    // the program is the active application, and the clock in ms.
+    void setApplicationActiveQuery(std::function<bool()> query) { active_ = std::move(query); }
+    void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+    bool timerRunning() const { return timer_.isActive(); }
+    // What happens when the delay's timer fires.
+    void timerFired();
+
+    // EditorHook.
+    bool keyDown(QKeyEvent& event) override;
+    bool charTyped(unsigned char c) override;
+    void commandBefore(Command c) override;
+    void focusChanged(bool hasFocus) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Brings the editor, the windows and the timer in line with the machine.
+    void sync();
+    void openWindow(int popup);
+    void closeWindow(int popup);
+    void handleOpenKey(const QKeyEvent& event);
+    std::int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
+
+    QPointer<ScriptEditor> editor_;
+    std::unique_ptr<CompletionMachine> machine_;
+    std::array<QPointer<CompletionWindow>, CompletionMachine::kPopupCount> windows_{};
+    QTimer timer_;
+    std::optional<std::int64_t> armedFor_;
+    QElapsedTimer elapsed_;
+    std::function<bool()> active_;
+    std::function<std::int64_t()> clock_;
+    bool syncing_ = false;
+    bool watchingMouse_ = false;
+};
+
+} // namespace scrivelle
