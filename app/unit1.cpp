@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/failure_box.h"
+#include "resources/pictures.h"
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
 
@@ -26,6 +27,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Scrivelle v 1.2"));
+    setWindowIcon(ProgramIcon());
 
     SynEdit1 = new ScriptEditor(this);
     SynGeneralSyn1 = new GmlStyler(SynEdit1->state(), this);

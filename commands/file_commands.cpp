@@ -50,6 +50,12 @@ QtFileDialogs::QtFileDialogs(QWidget* parent)
 {
 }
 
+QtFileDialogs::~QtFileDialogs()
+{
+    delete SaveDialog1;
+    delete OpenDialog1;
+}
+
 std::optional<QString> QtFileDialogs::chooseSaveName(const QString& nameFilter, const QString& offeredName)
 {
     return Run(*SaveDialog1, nameFilter, offeredName);

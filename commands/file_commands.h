@@ -8,12 +8,13 @@
 // are not caught here: they reach the top-level handler, which shows them.
 #pragma once
 
+#include <QFileDialog>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 #include <string_view>
 
-class QFileDialog;
 class QWidget;
 
 namespace scrivelle {
@@ -35,15 +36,19 @@ public:
 
 // Qt's file dialogs: no question before replacing a file, no check that a
 // file to open exists, no default extension, the system's title and folder.
+// Both live as long as this object, each keeping its own folder.
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent);
+    ~QtFileDialogs() override;
+    QtFileDialogs(const QtFileDialogs&) = delete;
+    QtFileDialogs& operator=(const QtFileDialogs&) = delete;
 
     std::optional<QString> chooseSaveName(const QString& nameFilter, const QString& offeredName) override;
     std::optional<QString> chooseOpenName(const QString& nameFilter, const QString& offeredName) override;
 
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
+    QPointer<QFileDialog> SaveDialog1;
+    QPointer<QFileDialog> OpenDialog1;
 };
 
 class FileCommands {

@@ -16,13 +16,13 @@ QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 } // namespace
 
-QMenu* BuildPopupMenu(const Menu& spec, QWidget* parent)
+QMenu* BuildPopupMenu(const Menu& table, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->setObjectName(Text(spec.name));
-    const auto letters = AccessLetters(spec);
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
-        const MenuItem& item = spec.items[i];
+    menu->setObjectName(Text(table.name));
+    const auto letters = AccessLetters(table);
+    for (std::size_t i = 0; i < table.items.size(); ++i) {
+        const MenuItem& item = table.items[i];
         QAction* action = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString());
         action->setObjectName(Text(item.name));
         if (item.isSeparator()) continue;
@@ -46,19 +46,19 @@ QAction* MenuAction(const QMenu& menu, std::string_view name)
     return nullptr;
 }
 
-QToolButton* BuildCommandButton(const CommandButton& spec, QWidget* band)
+QToolButton* BuildCommandButton(const CommandButton& row, QWidget* band)
 {
     auto* button = new QToolButton(band);
-    button->setObjectName(Text(spec.name));
-    button->setText(Text(spec.caption));
+    button->setObjectName(Text(row.name));
+    button->setText(Text(row.caption));
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFocusPolicy(Qt::NoFocus);
-    const QPixmap glyph = Glyph(spec.icon);
+    const QPixmap glyph = Glyph(row.icon);
     button->setIcon(QIcon(glyph));
     if (!glyph.isNull()) button->setIconSize(glyph.size());
-    button->setGeometry(spec.left, kCommandButtonTop, spec.width, kCommandButtonHeight);
-    if (!spec.toolTip.empty()) button->setToolTip(Text(spec.toolTip));
+    button->setGeometry(row.left, kCommandButtonTop, row.width, kCommandButtonHeight);
+    if (!row.toolTip.empty()) button->setToolTip(Text(row.toolTip));
     return button;
 }
 

@@ -26,7 +26,7 @@ Pos Insert(EditorState& s, UndoKind kind, Pos at, std::string_view text)
     const int len = s.lineLength(s.clampToText(at).line);
     Pos start = at;
     std::string recorded(text);
-    if (!s.lines.empty() && at.col.offset() > len) {
+    if (at.col.offset() > len) {
         // The blanks that pad the line up to the caret are part of the change.
         start = Pos(at.line, ColNo::fromOffset(len));
         recorded.insert(0, static_cast<std::size_t>(at.col.offset() - len), ' ');

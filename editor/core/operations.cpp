@@ -237,7 +237,7 @@ void DropSelection(EditorState& s, Pos target, bool copy)
     }
     s.caret = s.anchor = target;
     const Pos dropEnd = InsertInMode(s, UndoKind::Insert, text, mode);
-    s.anchor = target;
+    s.anchor = mode == SelectionMode::Line ? Pos(target.line, ColNo(1)) : target;
     s.caret = dropEnd;
 }
 

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace scrivelle {
 
 CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax)
@@ -80,7 +82,15 @@ void CompletionPopups::commandBefore(Command)
 
 void CompletionPopups::focusChanged(bool hasFocus)
 {
-    if (machine_->openPopup() && !hasFocus) machine_->focusLost();
+    const auto open = machine_->openPopup();
+    if (open && !hasFocus && QApplication::activeWindow() == popupWindow(*open)) {
+        // A windowing system that activates the popup's window although it
+        // takes no focus: the keyboard goes back to the editor's window and
+        // the popup stays.
+        editor_->window()->activateWindow();
+        return;
+    }
+    if (open && !hasFocus) machine_->focusLost();
     else machine_->editorFocusChanged();
     sync();
 }

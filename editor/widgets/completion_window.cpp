@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace scrivelle {
 
 namespace {
@@ -100,8 +102,8 @@ void CompletionWindow::openAt(QPoint at, int lineHeight)
                                    metrics(), desktop.width(), desktop.height());
     setGeometry(r.left, r.top, r.width, r.height);
     refresh();
-    show();
-    raise();
+    if (isVisible()) raise(); // opened again at once: stays in front
+    else show();
 }
 
 void CompletionWindow::closePopup()

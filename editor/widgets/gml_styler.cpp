@@ -28,8 +28,9 @@ void GmlStyler::linesChanged(EditorState&, LineNo from)
 
 void GmlStyler::idleWork()
 {
+    // Slices short enough that a key pressed meanwhile hardly waits.
     using namespace std::chrono_literals;
-    if (!states_.workFor(2ms)) idle_.stop();
+    if (!states_.workFor(500us)) idle_.stop();
 }
 
 void GmlStyler::tokens(EditorState& state, LineNo n, int upTo, std::vector<StyledToken>& out)

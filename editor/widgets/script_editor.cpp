@@ -294,7 +294,9 @@ void ScriptEditor::repaintChanges(std::optional<LineNo> changedFrom)
         viewport()->update();
         return;
     }
-    const auto lineSpan = [](const Snapshot& s) { return std::minmax(s.caret.line, s.anchor.line); };
+    const auto lineSpan = [](const Snapshot& s) {
+        return std::pair<LineNo, LineNo>(std::min(s.caret.line, s.anchor.line), std::max(s.caret.line, s.anchor.line));
+    };
     const auto [oldFrom, oldTo] = lineSpan(shown_);
     const auto [newFrom, newTo] = lineSpan(snapshot());
     // A change of mode redraws the selection; moving the caret redraws

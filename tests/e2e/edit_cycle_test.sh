@@ -48,6 +48,14 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# Should this script be killed outright (no trap runs then), the server and
+# the window manager go too; the program ends with its display.
+(
+    trap - EXIT
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    kill "${pids[@]}" 2>/dev/null
+) >/dev/null 2>&1 &
+pids+=($!)
 sleep 0.5
 
 # Waits for a window whose title matches the regular expression; prints it.

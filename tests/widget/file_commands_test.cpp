@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -256,7 +257,7 @@ namespace {
 void AnswerDialog(const QString& name, QString* offered, bool* asked)
 {
     QTimer::singleShot(0, [=] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QPointer<QFileDialog> d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) {
             AnswerDialog(name, offered, asked);
             return;
@@ -266,15 +267,15 @@ void AnswerDialog(const QString& name, QString* offered, bool* asked)
         if (edit) edit->setText(name);
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         // Should a question about replacing the file come up, note it and
-        // close it so that the test ends.
-        // A dialog that refused the name is cancelled, so the test ends.
+        // close it; a dialog that refused the name is cancelled. Either way
+        // the test ends.
         QTimer::singleShot(200, [=] {
             QWidget* top = QApplication::activeModalWidget();
             if (top && top != d) {
                 *asked = true;
                 top->close();
             }
-            if (d->isVisible()) QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+            if (d && d->isVisible()) QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
         });
     });
 }
