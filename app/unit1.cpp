@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "app/failure_box.h"
 #include "resources/pictures.h"
+#include "widgets/completion_popups.h"
+#include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
 
@@ -32,6 +34,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     SynEdit1 = new ScriptEditor(this);
     SynGeneralSyn1 = new GmlStyler(SynEdit1->state(), this);
     SynEdit1->setLineStyler(SynGeneralSyn1);
+    completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     setCentralWidget(SynEdit1);
 
     StatusBar1 = new QStatusBar(this);
@@ -122,6 +125,11 @@ void Form1::closeEvent(QCloseEvent* e)
     e->accept();
     // The program ends with the main window, whatever else is showing.
     QCoreApplication::quit();
+}
+
+void Form1::adjustCompletionAtStartup()
+{
+    completion_->applyStartupAdjustment();
 }
 
 } // namespace scrivelle

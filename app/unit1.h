@@ -8,6 +8,7 @@ class QStatusBar;
 
 namespace scrivelle {
 
+class CompletionPopups;
 class GmlStyler;
 class ScriptEditor;
 
@@ -26,6 +27,8 @@ public:
 
     ScriptEditor* SynEdit1 = nullptr;
     GmlStyler* SynGeneralSyn1 = nullptr;
+    // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
+    CompletionPopups* completion_ = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
 protected:
@@ -40,7 +43,7 @@ private:
     // when the window is to stay open.
     bool closeWithoutScriptPath();
     // The start-up adjustment of the completion popups; they have none yet.
-    void adjustCompletionAtStartup() {}
+    void adjustCompletionAtStartup();
     void fitOuterSize();
 
     bool outerSizeFitted_ = false;

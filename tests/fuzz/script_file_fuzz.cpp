@@ -193,9 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(bytes, true);
-    // Now and then the same bytes over and over, past the writer's buffer
-    // and the size it writes straight from the loaded block.
-    if (size > 0 && size % 32 == 7) {
+    // For one input in about 64 (by a hash of its bytes, so that a run of
+    // the input alone does the same), the bytes over and over, past the
+    // writer's buffer and the size it writes straight from the loaded block.
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    if (size > 0 && hash % 64 == 0) {
         std::string big;
         while (big.size() < (std::size_t(1) << 20) + 4096) big += bytes;
         Check(big, false);
