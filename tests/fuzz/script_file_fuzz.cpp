@@ -6,8 +6,9 @@
 // other says what a load followed by a save gives back byte for byte (a file
 // with one kind of line break comes back unchanged, any other with CR LF for
 // every break). Saving again with another break, after editing some lines,
-// or a file large enough to pass the writer's buffer, must give the model's
-// lines joined by that break.
+// or a file large enough for the writer to pass long runs of its lines on
+// straight from the loaded block, must give the model's lines joined by that
+// break.
 #include "fuzz_input.h"
 
 #include "core/script_file.h"
@@ -194,13 +195,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(bytes, true);
     // For one input in about 64 (by a hash of its bytes, so that a run of
-    // the input alone does the same), the bytes over and over, past the
-    // writer's buffer and the size it writes straight from the loaded block.
+    // the input alone does the same), the bytes over and over, past the size
+    // of a run that the writer passes on without copying.
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
     if (size > 0 && hash % 64 == 0) {
         std::string big;
-        while (big.size() < (std::size_t(1) << 20) + 4096) big += bytes;
+        while (big.size() < std::size_t(72) << 10) big += bytes;
         Check(big, false);
     }
     return 0;

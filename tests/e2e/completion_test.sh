@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Completion in the real program: two letters typed, half a second's wait,
+# Tab inserts the first built-in function; Ctrl+G and "(" open the constants
+# and variables; the file on disk gets exactly what was completed.
+#
+# Usage: completion_test.sh PROGRAM
+set -euo pipefail
+. "$(dirname "$0")/lib.sh" "$1"
+
+script="$work/completion.gml"
+printf 'x = 1;\n' >"$script"
+start_program "$script"
+
+# "dr", wait for the popup, Tab: the first entry beginning with "dr", as the
+# list holds it (with its trailing blank). The script ends with a line break,
+# so Ctrl+End lands on the empty last line.
+xdotool key ctrl+End Return
+xdotool type --delay 30 'dr'
+sleep 0.9
+screenshot completion_functions
+xdotool key Tab
+sleep 0.2
+
+# Ctrl+G opens the constants and variables at once; Enter takes the first
+# entry beginning with "c_wh".
+xdotool key Return
+xdotool type --delay 30 'c_wh'
+xdotool key ctrl+g
+sleep 0.3
+xdotool key Return
+sleep 0.2
+
+close_by_wm
+expect_exit_0 "after completing"
+expect_bytes "$script" 'x = 1;\n\ndraw_sprite(sprite,subimg,x,y) \nc_white'
+echo PASS
