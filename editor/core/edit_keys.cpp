@@ -237,6 +237,8 @@ void BlockIndent(EditorState& s)
     s.addUndo(BlockRecord(s, UndoKind::Indent, first, last, prefixes));
     ShiftColumn(s.caret, first, last, 8);
     ShiftColumn(s.anchor, first, last, 8);
+    s.caret = s.clampCaret(s.caret);
+    s.anchor = s.clampCaret(s.anchor);
 }
 
 void BlockUnindent(EditorState& s)

@@ -50,6 +50,10 @@ public:
     // The position limited to the text: line 1 .. count (1 in the empty
     // buffer), column 1 .. length + 1.
     Pos clampToText(Pos p) const;
+    // The position limited to where a caret may stand: line 1 .. count (1 in
+    // the empty buffer), column 1 .. 1025, or just after the line's last
+    // character when the line is longer than that.
+    Pos clampCaret(Pos p) const;
     int lineLength(LineNo n) const { return n.v >= 1 && n.v <= lines.count() ? lines.length(n) : 0; }
 
     void noteChanged(LineNo n) {

@@ -119,6 +119,7 @@ void DeleteSelection(EditorState& s)
 
 void CollapseTo(EditorState& s, Pos p)
 {
+    p = s.clampCaret(p);
     s.caret = p;
     s.anchor = s.selectionMode == SelectionMode::Column ? p : s.clampToText(p);
 }

@@ -99,7 +99,7 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
         if (p.line.v > 1) return Pos(p.line - 1, ColNo::fromOffset(s.lineLength(p.line - 1)));
         return p;
     case Command::ecRight: case Command::ecSelRight:
-        return Pos(p.line, ColNo(std::min(p.col.v + 1, kMaxCaretCol.v)));
+        return s.clampCaret(Pos(p.line, p.col + 1));
     case Command::ecWordLeft: case Command::ecSelWordLeft: return WordLeft(s, p, syntax);
     case Command::ecWordRight: case Command::ecSelWordRight: return WordRight(s, p, syntax);
     case Command::ecUp: case Command::ecSelUp: return Vertical(s, p, -1);

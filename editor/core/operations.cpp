@@ -63,9 +63,7 @@ void SetSelectionStart(EditorState& s, CharIndex index)
         }
         total += len + 2;
     }
-    target.line = LineNo(std::clamp(target.line.v, 1, std::max(count, 1)));
-    target.col = ColNo(std::clamp(target.col.v, 1, kMaxCaretCol.v));
-    edits::CollapseTo(s, target);
+    edits::CollapseTo(s, s.clampCaret(target));
 }
 
 void ReplaceSelection(EditorState& s, std::string_view text)
@@ -170,16 +168,14 @@ void PasteClipboard(EditorState& s, ClipboardPort& clipboard)
 
 void SetCaret(EditorState& s, Pos p, bool keepSelection)
 {
-    p.line = LineNo(std::clamp(p.line.v, 1, std::max(1, s.lines.count())));
-    p.col = ColNo(std::clamp(p.col.v, 1, kMaxCaretCol.v));
+    p = s.clampCaret(p);
     if (keepSelection) s.caret = p;
     else edits::CollapseTo(s, p);
 }
 
 void SetAnchor(EditorState& s, Pos p)
 {
-    p.line = LineNo(std::clamp(p.line.v, 1, std::max(1, s.lines.count())));
-    p.col = ColNo(std::clamp(p.col.v, 1, kMaxCaretCol.v));
+    p = s.clampCaret(p);
     s.anchor = s.selectionMode == SelectionMode::Column ? p : s.clampToText(p);
 }
 

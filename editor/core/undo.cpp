@@ -79,8 +79,8 @@ void RestoreColumnLines(EditorState& s, const UndoRecord& r)
 
 void Place(EditorState& s, Pos anchor, Pos caret)
 {
-    s.caret = caret;
-    s.anchor = s.selectionMode == SelectionMode::Column ? anchor : s.clampToText(anchor);
+    s.caret = s.clampCaret(caret);
+    s.anchor = s.selectionMode == SelectionMode::Column ? s.clampCaret(anchor) : s.clampToText(anchor);
 }
 
 // Takes back one record's change and places the caret as its kind says.

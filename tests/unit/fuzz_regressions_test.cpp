@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace scrivelle {
 namespace {
 
@@ -36,6 +38,54 @@ TEST(FuzzRegressions, LineModeDropKeepsTheAnchorWithinItsLine)
     EXPECT_EQ(Lines(s), (std::vector<std::string>{"", "x", "", "abcdef"}));
     EXPECT_LE(s.anchor.col.v, s.lineLength(s.anchor.line) + 1);
     EXPECT_EQ(s.anchor, Pos(2, 1));
+}
+
+// Block indent moves the selection's ends with the text, but never past the
+// last column the caret may reach.
+TEST(FuzzRegressions, BlockIndentKeepsTheCaretWithinTheLastColumn)
+{
+    EditorState s = Make({"ab", "cd"});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(2, 1020);
+    Execute(s, Command::ecBlockIndent);
+    ASSERT_EQ(Lines(s), (std::vector<std::string>{"        ab", "        cd"}));
+    EXPECT_LE(s.caret.col.v, kMaxCaretCol.v);
+
+    s.selectionMode = SelectionMode::Column;
+    SetAnchor(s, Pos(2, 1025));
+    SetCaret(s, Pos(1, 1), true);
+    Execute(s, Command::ecBlockIndent);
+    EXPECT_LE(s.anchor.col.v, kMaxCaretCol.v);
+}
+
+// Redo of an unindent shortens the lines again; the caret that Undo put back
+// at the end of the longer line must not be left beyond the last column.
+TEST(FuzzRegressions, RedoOfUnindentKeepsTheCaretWithinTheLastColumn)
+{
+    EditorState s = Make({std::string(8, ' ') + std::string(1017, 'x')});
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(1, 1026);
+    Execute(s, Command::ecBlockUnindent);
+    ASSERT_EQ(s.lineLength(LineNo(1)), 1017);
+    Undo(s);
+    Redo(s);
+    ASSERT_EQ(s.lineLength(LineNo(1)), 1017);
+    EXPECT_LE(s.caret.col.v, kMaxCaretCol.v);
+}
+
+// A column paste at the column after a line of 1025 characters ends on a
+// new, empty line, where that column is beyond the last one the caret may
+// reach.
+TEST(FuzzRegressions, ColumnPasteAfterALongLineKeepsTheCaretWithinTheLastColumn)
+{
+    EditorState s = Make({std::string(1025, 'x')});
+    s.selectionMode = SelectionMode::Column;
+    s.caret = s.anchor = Pos(1, 1026);
+    MemoryClipboard clipboard;
+    clipboard.content = ClipboardContent{"\r\n", SelectionMode::Normal, false};
+    PasteClipboard(s, clipboard);
+    ASSERT_EQ(s.lines.count(), 2);
+    EXPECT_LE(s.caret.col.v, std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1));
 }
 
 } // namespace

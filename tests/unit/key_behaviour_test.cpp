@@ -226,3 +226,22 @@ TEST(KeyTable, MapsKeysToCommands)
 }
 
 } // namespace
+
+namespace {
+
+// Lines longer than the horizontal extent: the caret still reaches every
+// character of them, and no further than just after the last.
+TEST(LongLines, CaretReachesTheEndOfALineLongerThanTheExtent)
+{
+    EditorState s = Make({std::string(2000, 'x')});
+    Execute(s, Command::ecLineEnd);
+    EXPECT_EQ(s.caret, Pos(1, 2001));
+    Execute(s, Command::ecRight);
+    EXPECT_EQ(s.caret, Pos(1, 2001));
+    SetSelectionStart(s, CharIndex(1500));
+    EXPECT_EQ(s.caret, Pos(1, 1501));
+    SetCaret(s, Pos(1, 5000));
+    EXPECT_EQ(s.caret, Pos(1, 2001));
+}
+
+} // namespace
