@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         scrivelle::ShowFailure(std::current_exception()); // before any window appears
     }
     scrivelle::Form2 form2;
+    form1.setAboutWindow(&form2);
 
     scrivelle::SessionEnd sessionEnd([&form1] { return form1.close(); });
     form1.showCentred();

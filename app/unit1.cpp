@@ -1,19 +1,36 @@
 #include "app/unit1.h"
 
 #include "app/command_line.h"
+#include "app/control_bar.h"
+#include "app/default_button.h"
 #include "app/failure_box.h"
+#include "commands/applies_to.h"
+#include "commands/applies_to_bar.h"
+#include "commands/command_menus.h"
+#include "commands/exit_command.h"
+#include "commands/qt_menus.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
+#include "windows/help_window.h"
+#include "windows/unit2.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace scrivelle {
@@ -21,7 +38,27 @@ namespace scrivelle {
 namespace {
 
 constexpr QSize kOuterSize(696, 480);
+constexpr int kControlBarHeight = 57;
 constexpr int kStatusBarHeight = 19;
+
+// The window's interface font, the same on every machine that has the
+// Liberation fonts; another sans-serif one elsewhere.
+QFont WindowFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+template <class T>
+T* Named(const QObject* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(child);
+    return child;
+}
 
 } // namespace
 
@@ -30,12 +67,20 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Scrivelle v 1.2"));
     setWindowIcon(ProgramIcon());
+    setFont(WindowFont(11));
 
+    // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);
     SynGeneralSyn1 = new GmlStyler(SynEdit1->state(), this);
     SynEdit1->setLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     setCentralWidget(SynEdit1);
+
+    ControlBar1 = new ControlBar(this, kControlBarHeight);
+    ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
+    setMenuWidget(ControlBar1);
+    buildCommandBand();
+    buildAppliesToBar();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -43,15 +88,162 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
 
+    ops_ = std::make_unique<ScriptEditorOps>(*SynEdit1);
+    dialogs_ = std::make_unique<QtFileDialogs>(this);
+    files_ = std::make_unique<FileCommands>(*ops_, *dialogs_);
+    help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
+    loadedText_ = SynEdit1->WholeText();
+    connectMenus();
+
     // The frame is not known before the window is shown; until then the
     // client area takes the whole outer size.
     resize(kOuterSize);
     SynEdit1->setFocus();
 }
 
+Form1::~Form1() = default;
+
+void Form1::setAboutWindow(Form2* about) { about_ = about; }
+
+void Form1::buildCommandBand()
+{
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->resize(366, 22);
+    ControlBar1->addBand(Panel1, {11, 2});
+
+    // Each menu button opens its menu and returns; the chosen item's handler
+    // runs once the menu has closed.
+    for (const CommandButton& b : CommandButtons()) {
+        QToolButton* button = BuildCommandButton(b, Panel1);
+        if (b.menu.empty()) continue;
+        QMenu* menu = BuildPopupMenu(CommandMenu(b.menu), this);
+        connect(button, &QToolButton::clicked, this, [this, menu, button] { OpenPopup(*menu, *this, *button); });
+    }
+    SpeedButton1 = Named<QToolButton>(Panel1, "SpeedButton1");
+    SpeedButton2 = Named<QToolButton>(Panel1, "SpeedButton2");
+    SpeedButton5 = Named<QToolButton>(Panel1, "SpeedButton5");
+    SpeedButton3 = Named<QToolButton>(Panel1, "SpeedButton3");
+    SpeedButton4 = Named<QToolButton>(Panel1, "SpeedButton4");
+    SpeedButton6 = Named<QToolButton>(Panel1, "SpeedButton6");
+    PopupMenu2 = Named<QMenu>(this, "PopupMenu2");
+    PopupMenu3 = Named<QMenu>(this, "PopupMenu3");
+    PopupMenu4 = Named<QMenu>(this, "PopupMenu4");
+    PopupMenu1 = Named<QMenu>(this, "PopupMenu1");
+}
+
+void Form1::buildAppliesToBar()
+{
+    Panel2 = new QFrame;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setLineWidth(1);
+    Panel2->resize(422, 22);
+    ControlBar1->addBand(Panel2, {11, 28});
+
+    Label1 = new QLabel(QStringLiteral("Applies to:"), Panel2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 4, 61, 13);
+    Label1->setFont(WindowFont(12, true));
+
+    // One group: checking one clears the others.
+    const auto radio = [this](const char* name, const char* caption, QRect place) {
+        auto* r = new QRadioButton(QLatin1String(caption), Panel2);
+        r->setObjectName(QLatin1String(name));
+        r->setGeometry(place);
+        return r;
+    };
+    RadioButton3 = radio("RadioButton3", "Self", {72, 4, 49, 17});
+    RadioButton1 = radio("RadioButton1", "Other", {112, 4, 57, 17});
+    RadioButton2 = radio("RadioButton2", "Object", {160, 4, 113, 17});
+    // Only the checked choice is a tab stop; a click gives any of them the
+    // focus, and the arrow keys move within the group.
+    for (QRadioButton* r : {RadioButton3, RadioButton1, RadioButton2}) {
+        r->setFocusPolicy(Qt::ClickFocus);
+        connect(r, &QRadioButton::toggled, r,
+                [r](bool checked) { r->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+    }
+    RadioButton3->setChecked(true);
+
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(216, 0, 121, 21);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel2);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(344, 0, 75, 21);
+    const QPixmap check = Glyph("check");
+    BitBtn1->setIcon(QIcon(check));
+    BitBtn1->setIconSize(check.size());
+    connect(BitBtn1, &QPushButton::clicked, this, &Form1::BitBtn1Click);
+
+    // Enter on the bar's controls, never in the editor.
+    auto* enter = new DefaultButton(BitBtn1);
+    for (QWidget* w : {static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton1),
+                       static_cast<QWidget*>(RadioButton2), static_cast<QWidget*>(Edit1)})
+        enter->answerEnterOn(w);
+}
+
+void Form1::connectMenus()
+{
+    // Queued, so that a handler runs once the menu has gone, and a failure
+    // it raises reaches the top-level handler straight from the loop.
+    const auto on = [this](const char* name, auto handler) {
+        connect(menuItem(name), &QAction::triggered, this, handler, Qt::QueuedConnection);
+    };
+    on("New1", [this] { New1Click(); });
+    on("ImportGML1", [this] { files_->ImportGML1Click(); });
+    on("Savetofile1", [this] { files_->Savetofile1Click(); });
+    on("Exporttofile1", [this] { files_->Exporttofile1Click(); });
+    on("Exit1", [this] { Exit1Click(); });
+
+    on("Undo1", [this] { SynEdit1->Undo(); });
+    on("Redo1", [this] { SynEdit1->Redo(); });
+    on("Cut1", [this] { SynEdit1->CutSelection(); });
+    on("Copy1", [this] { SynEdit1->CopySelection(); });
+    on("Paste1", [this] { SynEdit1->PasteClipboard(); });
+
+    // The check mark has turned already; the bar follows it.
+    on("ShowAppliestobar1", [this](bool checked) { Panel2->setVisible(checked); });
+    on("ShowStatusbar1", [this](bool checked) { StatusBar1->setVisible(checked); });
+
+    on("Helpcontents1", [this] { Helpcontents1Click(); });
+    on("About1", [this] { About1Click(); });
+}
+
+QAction* Form1::menuItem(std::string_view name) const
+{
+    for (const QMenu* menu : {PopupMenu2, PopupMenu3, PopupMenu4, PopupMenu1})
+        if (QAction* a = MenuAction(*menu, name)) return a;
+    return nullptr;
+}
+
+void Form1::BitBtn1Click() { WrapScript(*ops_, ReadAppliesToBar(*RadioButton3, *RadioButton1, *RadioButton2, *Edit1)); }
+
+// The same request as the close box: the close sequence writes the script.
+void Form1::New1Click() { close(); }
+
+void Form1::Exit1Click()
+{
+    const QString caption = QString::fromStdString(ProgramCaption());
+    if (!MayLeaveWithoutWriting(loadedText_, SynEdit1->WholeText(),
+                                [&] { return AskLeaveWithoutWriting(this, caption); }))
+        return;
+    // Not quit(): that closes the windows, and the close writes the script.
+    QCoreApplication::exit(0);
+}
+
+void Form1::About1Click()
+{
+    if (about_) about_->showOver(*this);
+}
+
+void Form1::Helpcontents1Click() { help_->showHelp(); }
+
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
+    loadedText_ = SynEdit1->WholeText();
     adjustCompletionAtStartup();
 }
 

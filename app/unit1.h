@@ -1,21 +1,46 @@
-// The main window: the editor above an empty status bar. It loads the script
-// while it is created and writes it back whenever it closes.
+// The main window: the command bar with its two bands (the command buttons
+// and the "Applies to" bar), the editor below it and an empty status bar at
+// the bottom. It loads the script while it is created and writes it back
+// whenever it closes.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+// moc cannot parse the C++20 standard headers that the core pulls in.
+#ifndef Q_MOC_RUN
+#include "commands/file_commands.h"
+#include "commands/script_editor_ops.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#endif
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
 class QStatusBar;
+class QToolButton;
 
 namespace scrivelle {
 
 class CompletionPopups;
+class ControlBar;
+class Form2;
 class GmlStyler;
+class HelpWindow;
 class ScriptEditor;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
     // The start-up handler: loads the script (argument 1) into the editor.
     // A failure propagates to the caller, which shows it.
@@ -25,28 +50,79 @@ public:
     // the editor holding the focus.
     void showCentred();
 
+    // The about window that the Help menu's "About" shows; the window
+    // does not own it.
+    void setAboutWindow(Form2* about);
+
+    // The menu item of that name ("Savetofile1"), in whichever menu it is.
+    QAction* menuItem(std::string_view name) const;
+
     ScriptEditor* SynEdit1 = nullptr;
     GmlStyler* SynGeneralSyn1 = nullptr;
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
+
+    ControlBar* ControlBar1 = nullptr;
+    QWidget* Panel1 = nullptr; // the command band
+    QToolButton* SpeedButton1 = nullptr; // File
+    QToolButton* SpeedButton2 = nullptr; // Edit
+    QToolButton* SpeedButton5 = nullptr; // View
+    QToolButton* SpeedButton3 = nullptr; // Extensions
+    QToolButton* SpeedButton4 = nullptr; // Plugins
+    QToolButton* SpeedButton6 = nullptr; // Help
+
+    QFrame* Panel2 = nullptr; // the "Applies to" bar
+    QLabel* Label1 = nullptr;
+    QRadioButton* RadioButton3 = nullptr; // Self
+    QRadioButton* RadioButton1 = nullptr; // Other
+    QRadioButton* RadioButton2 = nullptr; // Object
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
     QStatusBar* StatusBar1 = nullptr;
+
+    QMenu* PopupMenu2 = nullptr; // File
+    QMenu* PopupMenu3 = nullptr; // Edit
+    QMenu* PopupMenu4 = nullptr; // View
+    QMenu* PopupMenu1 = nullptr; // Help
+
+    HelpWindow* helpWindow() const { return help_.get(); }
+    QtFileDialogs& fileDialogs() { return *dialogs_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
+    void buildCommandBand();
+    void buildAppliesToBar();
+    void connectMenus();
+
     // The close handler: writes the whole text to the script path. Throws
     // when the write fails.
     void FormClose();
     // Without a script path: asks whether to save, and where. Returns false
     // when the window is to stay open.
     bool closeWithoutScriptPath();
-    // The start-up adjustment of the completion popups; they have none yet.
+    // The start-up adjustment of the built-in functions popup.
     void adjustCompletionAtStartup();
     void fitOuterSize();
 
+    void BitBtn1Click();
+    void New1Click();
+    void Exit1Click();
+    void About1Click();
+    void Helpcontents1Click();
+
     bool outerSizeFitted_ = false;
+
+    std::unique_ptr<ScriptEditorOps> ops_;
+    std::unique_ptr<QtFileDialogs> dialogs_;
+    std::unique_ptr<FileCommands> files_;
+    // The text as the start-up load left it, for "Exit" to compare.
+    std::string loadedText_;
+    QPointer<Form2> about_;
+    std::unique_ptr<HelpWindow> help_;
 };
 
 } // namespace scrivelle

@@ -7,8 +7,9 @@
 //   scrivelle-bench --benchmark_filter='Load|Write'   only those benchmarks
 //   scrivelle-bench --benchmark_repetitions=3         medians of three runs
 // After the benchmarks a table lists every figure whose benchmarks ran:
-// figure, ours, baseline, ratio, bound, PASS/FAIL. The exit status is 1 when
-// a figure fails.
+// figure, ours, baseline, ratio, bound, PASS/FAIL, and a last line counts
+// them: "bench: N figures, N within bounds, N outside, N for information".
+// The exit status is 1 when a figure fails.
 //
 // Adding figures: put a new *_bench.cpp in this folder (it is picked up by
 // the glob in CMakeLists.txt). Register benchmarks as usual with BENCHMARK
@@ -89,9 +90,11 @@ std::string shown(double v, const std::string& unit)
     return buf;
 }
 
-// Prints the table; returns whether every bounded figure holds.
+// Prints the table and the one-line count under it; returns whether every
+// bounded figure holds.
 bool printSummary(const Collector& c)
 {
+    int shownCount = 0, within = 0, outside = 0, info = 0;
     std::printf("\n%-44s %12s %12s %8s %10s  %s\n", "figure", "ours", "baseline", "ratio", "bound", "result");
     std::printf("%s\n", std::string(98, '-').c_str());
     bool allPass = true;
@@ -119,10 +122,21 @@ bool printSummary(const Collector& c)
             boundText = buf;
             result = *ours * Scale(f.unit) < f.bound ? "PASS" : "FAIL";
         }
-        if (result == "FAIL") allPass = false;
+        ++shownCount;
+        if (result == "PASS") {
+            ++within;
+        } else if (result == "FAIL") {
+            ++outside;
+            allPass = false;
+        } else {
+            ++info;
+        }
         std::printf("%-44s %12s %12s %8s %10s  %s\n", f.name.c_str(), shown(*ours, f.unit).c_str(), baseText.c_str(),
                     ratioText.c_str(), boundText.c_str(), result.c_str());
     }
+    std::printf("\nbench: %d figures, %d within bounds, %d outside, %d for information\n", shownCount, within,
+                outside, info);
+    std::fflush(stdout);
     return allPass;
 }
 

@@ -3,8 +3,11 @@
 #include "commands/editor_ops.h"
 #include "commands/file_filter.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace scrivelle {
 
@@ -31,12 +34,44 @@ QFileDialog* MakeDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     return d;
 }
 
+// Qt's completion of the name field can finish reading a folder after the
+// dialog has closed, and would then open its list over the main window and
+// take the mouse and the keyboard. So the name field has its completer only
+// while the dialog shows.
+class NameCompletionWhileShown {
+public:
+    explicit NameCompletionWhileShown(QFileDialog& d) : dialog_(d)
+    {
+        QLineEdit* edit = nameField();
+        if (!edit || edit->completer()) return;
+        if (auto* c = d.findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly)) edit->setCompleter(c);
+    }
+    ~NameCompletionWhileShown()
+    {
+        QLineEdit* edit = nameField();
+        if (!edit || !edit->completer()) return;
+        edit->completer()->popup()->hide();
+        edit->setCompleter(nullptr); // the dialog keeps owning it
+    }
+    NameCompletionWhileShown(const NameCompletionWhileShown&) = delete;
+    NameCompletionWhileShown& operator=(const NameCompletionWhileShown&) = delete;
+
+private:
+    QLineEdit* nameField() const { return dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    QFileDialog& dialog_;
+};
+
 std::optional<QString> Run(QFileDialog& d, const QString& nameFilter, const QString& offeredName)
 {
     d.setNameFilter(nameFilter);
     d.selectNameFilter(nameFilter);
     d.selectFile(offeredName);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    int result = QDialog::Rejected;
+    {
+        const NameCompletionWhileShown completion(d);
+        result = d.exec();
+    }
+    if (result != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = d.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     return chosen.first();

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace scrivelle {
@@ -13,6 +15,37 @@ namespace scrivelle {
 namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A flat button of the command band: the style draws its frame (only while
+// the mouse is over it, or while it is down); the glyph and the caption are
+// centred together, 4 pixels apart, and move by a pixel while it is down.
+class SpeedButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    static constexpr int kSpacing = 4;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawComplexControl(QStyle::CC_ToolButton, opt);
+
+        const QPixmap glyph = icon().pixmap(iconSize());
+        const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        const int gap = glyph.isNull() || text().isEmpty() ? 0 : kSpacing;
+        const int shift = isDown() ? 1 : 0;
+        const int left = (width() - (glyphSize.width() + gap + textWidth)) / 2 + shift;
+        if (!glyph.isNull()) p.drawPixmap(left, (height() - glyphSize.height()) / 2 + shift, glyph);
+        const QRect textRect(left + glyphSize.width() + gap, shift, textWidth, height());
+        p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                       text(), QPalette::ButtonText);
+    }
+};
 
 } // namespace
 
@@ -48,7 +81,7 @@ QAction* MenuAction(const QMenu& menu, std::string_view name)
 
 QToolButton* BuildCommandButton(const CommandButton& row, QWidget* band)
 {
-    auto* button = new QToolButton(band);
+    auto* button = new SpeedButton(band);
     button->setObjectName(Text(row.name));
     button->setText(Text(row.caption));
     button->setAutoRaise(true);

@@ -5,13 +5,17 @@
 program=$(readlink -f "$1")
 work=$(mktemp -d)
 pids=()
+mounts=() # file systems a test mounted under $work, unmounted at the end
 
 cleanup() {
-    local pid
+    local pid m
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
+    done
+    for m in "${mounts[@]}"; do
+        umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
     done
     chmod -R u+w "$work" 2>/dev/null || true
     rm -rf "$work"
@@ -110,4 +114,131 @@ screenshot() {
     dir="$(dirname "$program")/../screenshots"
     mkdir -p "$dir"
     import -window root "$dir/$1.png" 2>/dev/null || true
+}
+
+# Starts the program on a script without waiting for a window (a load that
+# fails shows its failure box before the main window appears). Further
+# arguments are a command that runs the program, e.g. as another user:
+#   launch_program "$script" setpriv --reuid=nobody ...
+launch_program() {
+    local script=$1
+    shift
+    "$@" "$program" "$script" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+}
+
+# Waits for the main window and gives it the keyboard; sets $main.
+wait_main_window() {
+    main=$(wait_window '^Scrivelle v 1\.2$') || fail "the main window did not appear"
+    xdotool windowactivate --sync "$main"
+    sleep 0.2
+}
+
+# Prints the ids of the program's visible windows whose window type is $1
+# (DIALOG, UTILITY) and, when $2 is given, whose title matches it.
+program_windows_of_type() {
+    local id type name
+    for id in $(xdotool search --onlyvisible --class '^scrivelle$' 2>/dev/null || true); do
+        type=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null || true)
+        [[ $type == *"_NET_WM_WINDOW_TYPE_$1"* ]] || continue
+        name=$(xdotool getwindowname "$id" 2>/dev/null || true)
+        [ -z "${2:-}" ] || [[ $name =~ $2 ]] || continue
+        echo "$id"
+    done
+}
+
+# Waits up to 10 s for a window as above; prints its id.
+wait_window_of_type() {
+    local id
+    for _ in $(seq 100); do
+        id=$(program_windows_of_type "$@" | head -1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The failure box: a dialog captioned with the program title.
+wait_failure_box() { wait_window_of_type DIALOG '^scrivelle$'; }
+# A completion popup: a tool window.
+wait_popup() { wait_window_of_type UTILITY; }
+
+# Waits up to 5 s until the window is no longer shown.
+wait_gone() {
+    local state
+    for _ in $(seq 50); do
+        state=$(xwininfo -id "$1" 2>/dev/null || true)
+        [[ $state == *IsViewable* ]] || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Answers the failure box with Return, its OK button, and waits until it is
+# gone.
+dismiss_failure_box() {
+    xdotool windowactivate --sync "$1"
+    xdotool key Return
+    wait_gone "$1" || fail "the failure box did not close"
+}
+
+# The program still runs and shows its main window.
+expect_still_open() {
+    kill -0 "$app" 2>/dev/null || fail "the program ended ($1)"
+    xdotool search --onlyvisible --name '^Scrivelle v 1\.2$' >/dev/null 2>&1 || fail "the main window went away ($1)"
+}
+
+# Types the way a person does, one key every 30 ms, and lets the program
+# catch up.
+type_text() {
+    xdotool type --delay 30 "$1"
+    sleep 0.1
+}
+
+# Presses keys (xdotool key names) one after the other.
+press() {
+    xdotool key --delay 40 "$@"
+    sleep 0.1
+}
+
+# Prints the window's absolute position and size: X Y WIDTH HEIGHT.
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# The editor's character cell: Liberation Mono at 13 pixels.
+cell_w=8
+cell_h=15
+
+# Finds where the editor's text starts on the screen, whatever bars stand
+# above it: with the caret at line 1, column 1 and the view at the top,
+# Ctrl+G opens the constants popup at the left edge of that cell just below
+# line 1, and Escape closes it without changing the text. Sets text_x and
+# text_y, the top left of the cell of line 1, column 1.
+locate_text() {
+    local popup px py
+    xdotool key ctrl+Home ctrl+g
+    popup=$(wait_popup) || fail "Ctrl+G opened no popup"
+    read -r px py _ _ < <(window_geometry "$popup")
+    text_x=$px
+    text_y=$((py - cell_h))
+    xdotool key Escape
+    wait_gone "$popup" || fail "Escape did not close the popup"
+}
+
+# The screen point in the middle of the cell of LINE, COL (view at the top
+# left; locate_text first).
+cell_middle() {
+    echo $((text_x + ($2 - 1) * cell_w + cell_w / 2)) $((text_y + ($1 - 1) * cell_h + cell_h / 2))
+}
+
+# The screen point on the left edge of the cell of LINE, COL: where a click
+# or a drop puts the caret in front of that column.
+cell_left() {
+    echo $((text_x + ($2 - 1) * cell_w + 1)) $((text_y + ($1 - 1) * cell_h + cell_h / 2))
 }

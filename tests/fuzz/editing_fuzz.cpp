@@ -6,10 +6,16 @@
 //   (or just after the end of a line longer than that);
 // - in normal and line mode the anchor lies within its line;
 // - no line holds a CR or an LF;
-// - a step that only moves the caret or selects leaves the text as it was.
+// - a step that only moves the caret or selects leaves the text as it was;
+// - a character index that places the caret reads back unchanged;
+// - Undo followed by Redo, and a cut stream selection pasted straight back,
+//   leave the text as it was.
 // At the end, as long as no record ever fell off either history: redoing
 // whatever is left to redo, then undoing everything, gives back the text
 // that was loaded, and redoing everything again gives the edited text.
+//
+// With SCRIVELLE_FUZZ_TRACE set in the environment, a run of one input shows
+// every step and the state after it.
 #include "fuzz_input.h"
 
 #include "core/commands.h"
@@ -141,6 +147,8 @@ std::string AnyText(Input& in)
     return text;
 }
 
+const bool tracing = std::getenv("SCRIVELLE_FUZZ_TRACE") != nullptr;
+
 std::string PosText(Pos p) { return std::to_string(p.line.v) + ":" + std::to_string(p.col.v); }
 
 // With SCRIVELLE_FUZZ_TRACE set, each step and the state after it go to
@@ -155,20 +163,22 @@ void CheckSound(const EditorState& s, const char* after)
 {
     const int count = s.lines.count();
     const int maxLine = std::max(1, count);
-    const std::string where = std::string("after ") + after + ", caret " + PosText(s.caret) + ", anchor " +
-                              PosText(s.anchor) + ", " + Describe(LinesOf(s));
-    FUZZ_CHECK(s.caret.line.v >= 1 && s.caret.line.v <= maxLine, where);
-    FUZZ_CHECK(s.caret.col.v >= 1 && s.caret.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1), where);
-    FUZZ_CHECK(s.anchor.line.v >= 1 && s.anchor.line.v <= maxLine, where);
+    const auto where = [&] {
+        return std::string("after ") + after + ", caret " + PosText(s.caret) + ", anchor " + PosText(s.anchor) +
+               ", mode " + std::to_string(static_cast<int>(s.selectionMode)) + ", " + Describe(LinesOf(s));
+    };
+    FUZZ_CHECK(s.caret.line.v >= 1 && s.caret.line.v <= maxLine, where());
+    FUZZ_CHECK(s.caret.col.v >= 1 && s.caret.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1), where());
+    FUZZ_CHECK(s.anchor.line.v >= 1 && s.anchor.line.v <= maxLine, where());
     if (s.selectionMode == SelectionMode::Column)
-        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.anchor.line) + 1), where);
+        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.anchor.line) + 1), where());
     else
-        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= s.lineLength(s.anchor.line) + 1, where);
+        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= s.lineLength(s.anchor.line) + 1, where());
     s.lines.forEach(LineNo(1), [&](std::string_view line) {
-        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos, where);
+        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos, where());
     });
-    FUZZ_CHECK(s.undoList.size() <= kMaxUndo && s.redoList.size() <= kMaxUndo, where);
-    FUZZ_CHECK(s.topLine.v >= 1 && s.leftColumn.v >= 1, where);
+    FUZZ_CHECK(s.undoList.size() <= kMaxUndo && s.redoList.size() <= kMaxUndo, where());
+    FUZZ_CHECK(s.topLine.v >= 1 && s.leftColumn.v >= 1, where());
 }
 
 // Whether a record may have fallen off a history: a list that reached the
@@ -191,6 +201,7 @@ bool UntilEmpty(EditorState& s, bool undo, HistoryWatch& watch, LineStates& stat
         undo ? Undo(s) : Redo(s);
         FUZZ_CHECK((undo ? s.undoList : s.redoList).size() < before, "Undo or Redo took nothing off its list");
         states.sync(s);
+        if (tracing) Trace(s, undo ? "final Undo" : "final Redo", "");
         CheckSound(s, undo ? "final Undo" : "final Redo");
         watch.look(s);
         if (watch.full) return false;
@@ -214,7 +225,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Ports ports{&clipboard, in.flag() ? &syntax : nullptr};
     states.sync(s);
 
-    static const bool tracing = std::getenv("SCRIVELLE_FUZZ_TRACE") != nullptr;
     if (tracing) Trace(s, "load", "");
     HistoryWatch watch;
     for (int step = 0; step < kMaxSteps && !in.done() && TextSize(s) < kMaxText; ++step) {
@@ -222,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool leavesText = false;
         const char* what = "";
         std::string detail; // for tracing
-        switch (in.byte() % 16) {
+        switch (in.byte() % 17) {
         case 0: case 1: case 2: case 3: {
             const Command c = static_cast<Command>(in.range(0, kCommandCount - 1));
             what = "Execute";
@@ -313,6 +323,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             detail = std::to_string(index.v);
             SetSelectionStart(s, index);
             leavesText = true;
+            // Reading the index back gives it again, wherever it landed in
+            // the text: a line break counts two.
+            if (index.v >= 0 && index.v < static_cast<std::int64_t>(TextSize(s)) && s.caret.col < kMaxCaretCol)
+                FUZZ_CHECK(SelectionStart(s) == index, "index " + std::to_string(index.v) + " reads back as " +
+                                                           std::to_string(SelectionStart(s).v));
             break;
         }
         case 15:
@@ -324,8 +339,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             states.sync(s);
             CheckSound(s, "Undo");
             Redo(s);
-            FUZZ_CHECK(LinesOf(s) == before, "Undo and Redo gave " + Describe(LinesOf(s)) + ", not " + Describe(before));
+            FUZZ_CHECK(SameText(LinesOf(s), before), "Undo and Redo gave " + Describe(LinesOf(s)) + ", not " + Describe(before));
             break;
+        case 16: {
+            // Cutting a stream selection and pasting it straight back leaves
+            // the text as it was (pasting stops at a NUL, so none may be in it).
+            if (s.selectionMode != SelectionMode::Normal) break;
+            const std::string selected = SelectedText(s);
+            if (selected.empty() || selected.find('\0') != std::string::npos) break;
+            what = "CutSelection and PasteClipboard";
+            detail = Shown(selected);
+            CutSelection(s, clipboard);
+            states.sync(s);
+            CheckSound(s, "CutSelection");
+            PasteClipboard(s, clipboard);
+            leavesText = true;
+            break;
+        }
         }
         states.sync(s);
         if (tracing) Trace(s, what, detail);
