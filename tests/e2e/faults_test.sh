@@ -42,10 +42,9 @@ launch_refused() {
 # 1. The disk fills up: the close fails with the failure box, the old script
 #    is whole and no half-written file is left beside it; once there is room
 #    again the next close writes everything.
-if $root; then
-    disk="$work/disk"
-    mkdir "$disk"
-    mount -t tmpfs -o size=64k tmpfs "$disk"
+disk="$work/disk"
+mkdir "$disk"
+if $root && mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
     mounts+=("$disk")
     script="$disk/full.gml"
     for i in $(seq 600); do printf 'line %03d;\n' "$i"; done >"$script" # 6 kB
@@ -62,7 +61,7 @@ if $root; then
     { printf 'X'; cat "$work/full.orig"; } >"$work/full.expected"
     cmp "$work/full.expected" "$script" || fail "the close after room was made wrote $(head -c 40 "$script" | od -c | head -3)"
 else
-    echo "SKIP: full disk (mounting a small disk needs root)"
+    echo "SKIP: full disk (mounting a small disk needs root and the right to mount)"
 fi
 
 # 2. The session ends while a completion popup is open: SIGTERM writes the
@@ -157,7 +156,7 @@ if $root; then
     fi
 fi
 if [ "${runner[*]}" = skip ]; then
-    echo "SKIP: a file without permission (the user nobody cannot run $program)"
+    echo "SKIP: a file without permission (cannot run $program as the user nobody)"
 else
     script="$owner_dir/locked.gml"
     printf 'secret' >"$script"

@@ -9,7 +9,8 @@
 // - a step that only moves the caret or selects leaves the text as it was;
 // - a character index that places the caret reads back unchanged;
 // - Undo followed by Redo, and a cut stream selection pasted straight back,
-//   leave the text as it was.
+//   leave the text as it was;
+// - the highlighter's line-end states hear of every change.
 // At the end, as long as no record ever fell off either history: redoing
 // whatever is left to redo, then undoing everything, gives back the text
 // that was loaded, and redoing everything again gives the edited text.
@@ -360,6 +361,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         states.sync(s);
         if (tracing) Trace(s, what, detail);
         CheckSound(s, what);
+        // Every change reaches the highlighter's states, which the view then
+        // asks for the caret's line.
+        if (!s.lines.empty()) {
+            const LineNo n(std::min(s.caret.line.v, s.lines.count()));
+            FUZZ_CHECK(states.startState(n) == StartStateByFullPass(s.lines, n),
+                       std::string("the line-end states missed a change by ") + what);
+        }
         if (leavesText)
             FUZZ_CHECK(LinesOf(s) == before, std::string(what) + " changed the text: " + Describe(before) + " became " +
                                                  Describe(LinesOf(s)));
