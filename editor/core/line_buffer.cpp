@@ -297,6 +297,7 @@ void LineBuffer::insert(LineNo n, std::string_view bytes)
         m.chunks[p.chunk].resize(half);
         m.chunks.insert(m.chunks.begin() + p.chunk + 1, std::move(upper));
         m.starts.insert(m.starts.begin() + p.chunk + 1, 0);
+        m.invalidateFrom(p.chunk + 1);
         m.hint = 0;
         if (p.at > half) {
             ++p.chunk;

@@ -234,7 +234,7 @@ void DropSelection(EditorState& s, Pos target, bool copy)
     s.caret = s.anchor = target;
     const Pos dropEnd = InsertInMode(s, UndoKind::Insert, text, mode);
     s.anchor = mode == SelectionMode::Line ? Pos(target.line, ColNo(1)) : target;
-    s.caret = dropEnd;
+    s.caret = s.clampCaret(dropEnd);
 }
 
 } // namespace scrivelle

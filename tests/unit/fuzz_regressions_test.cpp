@@ -88,5 +88,36 @@ TEST(FuzzRegressions, ColumnPasteAfterALongLineKeepsTheCaretWithinTheLastColumn)
     EXPECT_LE(s.caret.col.v, std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1));
 }
 
+// A column drop behind a line longer than the horizontal extent ends on a
+// shorter line, where the drop column is beyond the caret's limit.
+TEST(FuzzRegressions, ColumnDropAfterALongLineKeepsTheCaretWithinTheLastColumn)
+{
+    EditorState s = Make({std::string(1027, 'x'), ""});
+    s.selectionMode = SelectionMode::Column;
+    s.anchor = Pos(1, 1);
+    s.caret = Pos(2, 1);
+    DropSelection(s, Pos(1, 1026), true);
+    EXPECT_LE(s.caret.col.v, std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1));
+}
+
+// A full chunk of lines that splits on an insert into its upper half, while
+// the chunk after it has a known first line: every line must still be found.
+TEST(FuzzRegressions, InsertThatSplitsAFullChunkKeepsEveryLine)
+{
+    LineBuffer b;
+    std::vector<std::string> model;
+    const auto insert = [&](int at, const std::string& text) {
+        b.insert(LineNo(at), text);
+        model.insert(model.begin() + (at - 1), text);
+    };
+    for (int i = 0; i < 2048; ++i) insert(i + 1, "a" + std::to_string(i));
+    insert(2049, "b");                                          // splits into two chunks
+    for (int i = 0; i < 1024; ++i) insert(2, "c" + std::to_string(i)); // the first is full again
+    ASSERT_EQ(b.text(b.last()), model.back());                  // every chunk's first line known
+    insert(2000, "d");                                          // splits the first chunk again
+    for (int n = 1; n <= b.count(); n += 97) ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "line " << n;
+    ASSERT_EQ(b.count(), static_cast<int>(model.size()));
+}
+
 } // namespace
 } // namespace scrivelle
