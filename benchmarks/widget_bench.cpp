@@ -158,11 +158,12 @@ void oursType(benchmark::State& state)
 void plainTextEditType(benchmark::State& state)
 {
     application();
-    static QPlainTextEdit* edit = nullptr;
+    static QPlainTextEdit* cached[2] = {};
+    auto& edit = cached[state.range(0)];
     if (!edit) {
         edit = new QPlainTextEdit;
         edit->setFont(QFont(QStringLiteral("Courier New"), 10));
-        edit->setPlainText(QString::fromLatin1(fileText(smallScriptPath())));
+        edit->setPlainText(QString::fromLatin1(fileText(scriptPath(state.range(0) == 1))));
         show(*edit);
         QTextCursor c = edit->textCursor();
         c.setPosition(edit->document()->characterCount() / 2);
@@ -211,12 +212,17 @@ const char* const kSizeNames[] = {"20KB", "100MB"};
                           {ours + "/" + std::to_string(big)}, {sci + "/" + std::to_string(big)}, 0, "ms"});
 #endif
     }
-    // QPlainTextEdit takes too long to load 100 MB to be a fair peer there.
-    benchmark::RegisterBenchmark("Widget/Type/plaintextedit/20KB", plainTextEditType)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
-    bench::AddFigure({"Keystroke 20KB, QPlainTextEdit beside us", {"Widget/Type/ours/20KB/0"},
-                      {"Widget/Type/plaintextedit/20KB"}, 0, "ms"});
+    for (int big = 0; big < 2; ++big) {
+        const std::string size = kSizeNames[big];
+        const std::string plain = "Widget/Type/plaintextedit/" + size;
+        benchmark::RegisterBenchmark(plain.c_str(), plainTextEditType)
+            ->Arg(big)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        bench::AddFigure({"Keystroke " + size + ", QPlainTextEdit beside us",
+                          {"Widget/Type/ours/" + size + "/" + std::to_string(big)},
+                          {plain + "/" + std::to_string(big)}, 0, "ms"});
+    }
     return 0;
 }();
 
