@@ -59,9 +59,17 @@ sleep 0.5
 
 # Waits for a window whose title matches the regular expression; prints it.
 wait_window() {
+    wait_first visible_window_named "$1"
+}
+
+visible_window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+
+# Runs the command every 0.1 s, for up to 10 s, until it prints something;
+# prints the first line of that.
+wait_first() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        id=$("$@" | head -1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -150,16 +158,7 @@ program_windows_of_type() {
 
 # Waits up to 10 s for a window as above; prints its id.
 wait_window_of_type() {
-    local id
-    for _ in $(seq 100); do
-        id=$(program_windows_of_type "$@" | head -1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_first program_windows_of_type "$@"
 }
 
 # The failure box: a dialog captioned with the program title.

@@ -4,6 +4,7 @@
 // reaching its command: the editor operations, the file commands through the
 // real dialogs (their failures in the failure box), "Save and exit", "Exit",
 // "About" and "Help contents".
+#include "file_bytes.h"
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/control_bar.h"
@@ -31,21 +32,10 @@
 #include <memory>
 
 using namespace scrivelle;
+using scrivelle::test::Read;
+using scrivelle::test::Write;
 
 namespace {
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString Text(const ScriptEditor& e) { return QString::fromStdString(e.WholeText()); }
 

@@ -2,6 +2,7 @@
 // with Qt's own dialogs, plus the rule of "Exit".
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
+#include "file_bytes.h"
 #include "commands/editor_ops.h"
 #include "commands/exit_command.h"
 #include "commands/file_commands.h"
@@ -23,6 +24,8 @@
 #include <memory>
 
 using namespace scrivelle;
+using scrivelle::test::Read;
+using scrivelle::test::Write;
 
 namespace {
 
@@ -57,19 +60,6 @@ private:
         return a;
     }
 };
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 EditorState TwoLines()
 {

@@ -65,7 +65,7 @@ void ProgramTextTest::scriptPathIsArgumentOne()
 void ProgramTextTest::programTitle()
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/work/build/bin/scrivelle", "scrivelle"},
+        {"/opt/games/bin/scrivelle", "scrivelle"},
         {"SCRIVELLE.EXE", "Scrivelle"},
         {"/opt/My.Editor.bin", "My"},
         {"/usr/bin/GmEdit", "Gmedit"},
