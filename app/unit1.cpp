@@ -9,6 +9,7 @@
 #include "commands/command_menus.h"
 #include "commands/exit_command.h"
 #include "commands/qt_menus.h"
+#include "core/commands.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
@@ -92,7 +93,6 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     dialogs_ = std::make_unique<QtFileDialogs>(this);
     files_ = std::make_unique<FileCommands>(*ops_, *dialogs_);
     help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
-    loadedText_ = SynEdit1->WholeText();
     connectMenus();
 
     // The frame is not known before the window is shown; until then the
@@ -226,7 +226,7 @@ void Form1::New1Click() { close(); }
 void Form1::Exit1Click()
 {
     const QString caption = QString::fromStdString(ProgramCaption());
-    if (!MayLeaveWithoutWriting(loadedText_, SynEdit1->WholeText(),
+    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->state().lines) == loadedDigest_,
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
@@ -243,7 +243,7 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
-    loadedText_ = SynEdit1->WholeText();
+    loadedDigest_ = TextDigest(SynEdit1->state().lines);
     adjustCompletionAtStartup();
 }
 
@@ -288,7 +288,7 @@ void Form1::FormClose()
 
 bool Form1::closeWithoutScriptPath()
 {
-    if (SynEdit1->WholeText().empty()) return true;
+    if (HoldsNoText(SynEdit1->state().lines)) return true;
     const QString caption = QString::fromStdString(ProgramCaption());
     const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

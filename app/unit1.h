@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QMainWindow>
+
+#include <cstdint>
 #include <QPointer>
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
@@ -119,8 +121,9 @@ private:
     std::unique_ptr<ScriptEditorOps> ops_;
     std::unique_ptr<QtFileDialogs> dialogs_;
     std::unique_ptr<FileCommands> files_;
-    // The text as the start-up load left it, for "Exit" to compare.
-    std::string loadedText_;
+    // The digest of the text as the start-up load left it, for "Exit" to
+    // compare (a digest, not a copy: scripts may be very large).
+    std::uint64_t loadedDigest_ = 0;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
 };

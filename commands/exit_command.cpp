@@ -4,10 +4,15 @@
 
 namespace scrivelle {
 
+bool MayLeaveWithoutWriting(bool textUnchanged, const std::function<bool()>& askUser)
+{
+    return textUnchanged || askUser();
+}
+
 bool MayLeaveWithoutWriting(const std::string& loadedText, const std::string& currentText,
                             const std::function<bool()>& askUser)
 {
-    return loadedText == currentText || askUser();
+    return MayLeaveWithoutWriting(loadedText == currentText, askUser);
 }
 
 bool AskLeaveWithoutWriting(QWidget* parent, const QString& caption)

@@ -15,6 +15,7 @@ inline constexpr char kLeaveQuestion[] = "Leave without writing your changes bac
 
 // Whether Exit may leave: at once when the text is the loaded one, else when
 // `askUser` answers yes.
+bool MayLeaveWithoutWriting(bool textUnchanged, const std::function<bool()>& askUser);
 bool MayLeaveWithoutWriting(const std::string& loadedText, const std::string& currentText,
                             const std::function<bool()>& askUser);
 

@@ -302,3 +302,28 @@ TEST(ClipboardBlock, RoundTripsAndRejectsMalformedBlocks)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextDigest, EqualForTheSameTextAndDifferentOtherwise)
+{
+    struct Row {
+        std::initializer_list<std::string_view> a, b;
+    } rows[] = {
+        {{}, {}},
+        {{}, {""}},
+        {{"a", "b"}, {"a", "b"}},
+        {{"a", "b"}, {"a", "b", ""}},
+        {{"a", "b"}, {"a", "c"}},
+        {{"ab", ""}, {"a", "b"}},
+        {{""}, {"", ""}},
+        {{}, {"x"}},
+    };
+    for (const Row& r : rows) {
+        const bool same = WholeText(Make(r.a)) == WholeText(Make(r.b));
+        EXPECT_EQ(TextDigest(Make(r.a).lines) == TextDigest(Make(r.b).lines), same) << WholeText(Make(r.a));
+        EXPECT_EQ(HoldsNoText(Make(r.a).lines), WholeText(Make(r.a)).empty());
+    }
+}
+
+} // namespace
