@@ -9,6 +9,12 @@ SCRIVELLE_PACKAGES=(
   fonts-liberation
   xvfb openbox xdotool x11-utils imagemagick
   clang-14 libclang-rt-14-dev
+  gcc-mingw-w64-x86-64
+)
+# Packages only ./test needs: Wine, to run the Windows launcher and the
+# stand-in host of its end-to-end test.
+SCRIVELLE_TEST_PACKAGES=(
+  wine wine64 procps
 )
 # Packages only ./bench needs (peers it measures against, never linked
 # into the program).

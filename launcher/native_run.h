@@ -1,0 +1,35 @@
+/* Starting the Linux program from Wine and waiting until it has ended.
+
+   Wine gives a Windows program no handle it can wait on for a Linux
+   process, so the program is started through /bin/sh in a fresh folder of
+   its own: the shell writes its process id to ./pid, runs the program and
+   then writes the program's exit status to ./status (each by a rename, so a
+   file is either whole or absent). The launcher watches that folder, and
+   the shell's process in /proc, so that a shell that was killed before it
+   could write the status ends the wait too. */
+#ifndef SCRIVELLE_LAUNCHER_NATIVE_RUN_H
+#define SCRIVELLE_LAUNCHER_NATIVE_RUN_H
+
+#include <windows.h>
+
+typedef enum {
+    RUN_ENDED,          /* the program ran and ended with `status` */
+    RUN_MISSING,        /* no file at the program's path */
+    RUN_NOT_EXECUTABLE, /* a file, but one that may not be run */
+    RUN_VANISHED,       /* the shell went away without a status */
+    RUN_NO_FOLDER,      /* no folder for the status could be made */
+    RUN_NO_SHELL        /* /bin/sh could not be started (`error`) */
+} run_outcome;
+
+typedef struct {
+    run_outcome outcome;
+    DWORD status; /* RUN_ENDED: the program's exit status, 128 + signal when killed */
+    DWORD error;  /* RUN_NO_FOLDER, RUN_NO_SHELL: the system's error code */
+} run_result;
+
+/* Runs `program` (a Unix path) with `script` as its argument 1, or with no
+   argument when `script` is NULL, in the Unix folder `folder` (NULL: /),
+   and waits until it has ended. Every path is given as Unix bytes. */
+run_result run_native(const char* program, const char* script, const char* folder);
+
+#endif

@@ -1,0 +1,97 @@
+/* A stand-in for the host, for the tests: a Windows program that uses an
+   external editor the way Game Maker does. It writes a script with CR LF
+   line breaks into a fresh folder in its Windows temp folder, starts the
+   editor with the quoted path, waits for it to end and reads the script
+   back.
+
+     stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME]
+
+   Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
+   once the editor has been started, then `read-back` (the bytes read back)
+   and last `status` (the editor's exit status), so that a test sees
+   `status` only after the wait has ended. */
+#include <windows.h>
+
+#include <shellapi.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+
+static const char original[] = "a = 1;\r\nb = 2;";
+
+static void die(const char* what)
+{
+    fprintf(stderr, "stand-in host: %s failed (%lu)\n", what, GetLastError());
+    ExitProcess(100);
+}
+
+static void write_bytes(const WCHAR* path, const char* bytes, DWORD size)
+{
+    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD written = 0;
+    if (h == INVALID_HANDLE_VALUE || !WriteFile(h, bytes, size, &written, NULL) || written != size) die("write");
+    CloseHandle(h);
+}
+
+static void report(const WCHAR* folder, const WCHAR* name, const char* bytes, DWORD size)
+{
+    WCHAR path[2048];
+    _snwprintf(path, 2048, L"%ls\\%ls", folder, name);
+    write_bytes(path, bytes, size);
+}
+
+static char* utf8(const WCHAR* text)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
+    char* out = malloc((size_t)n);
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out, n, NULL, NULL);
+    return out;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int show)
+{
+    (void)instance, (void)previous, (void)unused, (void)show;
+    int argc = 0;
+    WCHAR** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 3) die("usage: stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME]");
+    const WCHAR* editor = argv[1];
+    const WCHAR* reports = argv[2];
+    const WCHAR* name = argc > 3 ? argv[3] : L"Script Name.gml";
+
+    WCHAR temp[MAX_PATH + 1], folder[1024], script[2048];
+    if (!GetTempPathW(MAX_PATH + 1, temp)) die("GetTempPath");
+    _snwprintf(folder, 1024, L"%lsgm_ttt_%lu", temp, GetCurrentProcessId());
+    if (!CreateDirectoryW(folder, NULL)) die("CreateDirectory");
+    _snwprintf(script, 2048, L"%ls\\%ls", folder, name);
+    write_bytes(script, original, sizeof original - 1);
+
+    WCHAR command[4096];
+    _snwprintf(command, 4096, L"\"%ls\" \"%ls\"", editor, script);
+    STARTUPINFOW si;
+    PROCESS_INFORMATION pi;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    if (!CreateProcessW(editor, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) die("CreateProcess");
+    char* script_text = utf8(script);
+    report(reports, L"script", script_text, (DWORD)strlen(script_text));
+
+    if (WaitForSingleObject(pi.hProcess, INFINITE) != WAIT_OBJECT_0) die("WaitForSingleObject");
+    DWORD status = 0;
+    if (!GetExitCodeProcess(pi.hProcess, &status)) die("GetExitCodeProcess");
+
+    HANDLE h = CreateFileW(script, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) die("reading the script back");
+    static char back[1 << 20];
+    DWORD size = 0;
+    if (!ReadFile(h, back, sizeof back, &size, NULL)) die("ReadFile");
+    CloseHandle(h);
+    report(reports, L"read-back", back, size);
+
+    char status_text[32];
+    snprintf(status_text, sizeof status_text, "%lu\n", status);
+    report(reports, L"status", status_text, (DWORD)strlen(status_text));
+    DeleteFileW(script);
+    RemoveDirectoryW(folder);
+    return 0;
+}
