@@ -10,7 +10,13 @@
 
 int main(int argc, char** argv)
 {
-    scrivelle::Application app(argc, argv);
+    // The command line is the program's own: Qt gets only the program's
+    // path, so that no argument is taken as one of its options ("-style",
+    // "-reverse", "-qwindowtitle") and argument 1 stays the script path.
+    static char fallbackName[] = "scrivelle";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::SetProcessArguments(argc, argv);
 
