@@ -4,6 +4,7 @@
 #include "app/control_bar.h"
 #include "app/default_button.h"
 #include "app/failure_box.h"
+#include "app/handler.h"
 #include "commands/applies_to.h"
 #include "commands/applies_to_bar.h"
 #include "commands/command_menus.h"
@@ -175,7 +176,7 @@ void Form1::buildAppliesToBar()
     const QPixmap check = Glyph("check");
     BitBtn1->setIcon(QIcon(check));
     BitBtn1->setIconSize(check.size());
-    connect(BitBtn1, &QPushButton::clicked, this, &Form1::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Handler([this] { BitBtn1Click(); }));
 
     // Enter on the bar's controls, never in the editor.
     auto* enter = new DefaultButton(BitBtn1);
@@ -186,10 +187,10 @@ void Form1::buildAppliesToBar()
 
 void Form1::connectMenus()
 {
-    // Queued, so that a handler runs once the menu has gone, and a failure
-    // it raises reaches the top-level handler straight from the loop.
+    // Queued, so that a handler runs once the menu has gone; a failure it
+    // raises is shown in the failure box there.
     const auto on = [this](const char* name, auto handler) {
-        connect(menuItem(name), &QAction::triggered, this, handler, Qt::QueuedConnection);
+        connect(menuItem(name), &QAction::triggered, this, Handler(std::move(handler)), Qt::QueuedConnection);
     };
     on("New1", [this] { New1Click(); });
     on("ImportGML1", [this] { files_->ImportGML1Click(); });
@@ -306,17 +307,19 @@ bool Form1::closeWithoutScriptPath()
 
 void Form1::closeEvent(QCloseEvent* e)
 {
-    // The window stays open unless the write succeeds; a failed write
-    // throws past this handler to the top level, which shows it.
+    // The window stays open unless the write succeeds; a failed write is
+    // shown in the failure box.
     e->ignore();
-    if (ScriptPath().empty()) {
-        if (!closeWithoutScriptPath()) return;
-    } else {
-        FormClose();
-    }
-    e->accept();
+    RunHandler([&] {
+        if (ScriptPath().empty()) {
+            if (!closeWithoutScriptPath()) return;
+        } else {
+            FormClose();
+        }
+        e->accept();
+    });
     // The program ends with the main window, whatever else is showing.
-    QCoreApplication::quit();
+    if (e->isAccepted()) QCoreApplication::quit();
 }
 
 void Form1::adjustCompletionAtStartup()
