@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/failure_box.h"
+#include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
 #include "windows/unit2.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
+    scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
 
     scrivelle::Form1 form1;
