@@ -9,6 +9,7 @@
 #include "commands/applies_to_bar.h"
 #include "commands/command_menus.h"
 #include "commands/exit_command.h"
+#include "commands/name_box.h"
 #include "commands/qt_menus.h"
 #include "core/commands.h"
 #include "resources/pictures.h"
@@ -169,6 +170,7 @@ void Form1::buildAppliesToBar()
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(216, 0, 121, 21);
+    HoldOneScriptLine(*Edit1); // what it shows is what the header gets
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
