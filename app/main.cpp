@@ -1,8 +1,10 @@
 // Start-up: the main window (which loads the script), then the about window,
 // then the main window appears and the message loop runs until a close
-// writes the script back.
+// writes the script back (or the end of the session, or of the display,
+// does).
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/display_loss.h"
 #include "app/failure_box.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     form1.setAboutWindow(&form2);
 
     scrivelle::SessionEnd sessionEnd([&form1] { return form1.close(); });
+    // From here on the window may hold text that only it has.
+    scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();
     return app.exec();
 }

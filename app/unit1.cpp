@@ -5,6 +5,7 @@
 #include "app/default_button.h"
 #include "app/failure_box.h"
 #include "app/handler.h"
+#include "app/program_title.h"
 #include "commands/applies_to.h"
 #include "commands/applies_to_bar.h"
 #include "commands/command_menus.h"
@@ -35,6 +36,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <cstdio>
+#include <exception>
 
 namespace scrivelle {
 
@@ -233,6 +237,7 @@ void Form1::Exit1Click()
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
+    ended_ = true;
     QCoreApplication::exit(0);
 }
 
@@ -289,6 +294,24 @@ void Form1::FormClose()
     SynEdit1->SaveScriptFile(ScriptPath());
 }
 
+bool Form1::writeBackWithoutDisplay() const
+{
+    if (ended_) return true;
+    const std::string path = ScriptPath();
+    if (path.empty()) {
+        if (HoldsNoText(SynEdit1->state().lines)) return true;
+        std::fputs("The text was not written: there is no script path.\n", stderr);
+        return false;
+    }
+    try {
+        SynEdit1->SaveScriptFile(path);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", WithFullStop(e.what()).c_str());
+        return false;
+    }
+}
+
 bool Form1::closeWithoutScriptPath()
 {
     if (HoldsNoText(SynEdit1->state().lines)) return true;
@@ -320,8 +343,10 @@ void Form1::closeEvent(QCloseEvent* e)
         }
         e->accept();
     });
+    if (!e->isAccepted()) return;
+    ended_ = true;
     // The program ends with the main window, whatever else is showing.
-    if (e->isAccepted()) QCoreApplication::quit();
+    QCoreApplication::quit();
 }
 
 void Form1::adjustCompletionAtStartup()
