@@ -308,8 +308,10 @@ bool Form1::writeBackWithoutDisplay() const
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", WithFullStop(e.what()).c_str());
-        return false;
+    } catch (...) {
+        std::fputs("The text was not written.\n", stderr);
     }
+    return false;
 }
 
 bool Form1::closeWithoutScriptPath()
