@@ -1,6 +1,6 @@
-// The application object: the message loop's top-level handler shows every
-// failure that an event handler lets through in the failure box, and the
-// program goes on.
+// The application object: the message loop's top-level handler shows in the
+// failure box any failure that an event handler lets through (the window's
+// own handlers show theirs where they run), and the program goes on.
 #pragma once
 
 #include <QApplication>

@@ -48,8 +48,12 @@ void SetProcessArguments(int argc, char** argv)
 
 std::string ScriptPath()
 {
-    if (gArgc < 2 || !gArgv || !gArgv[1]) return {};
-    return gArgv[1];
+    if (!gArgv) return {};
+    // An empty argument is what two double quotes give where an argument
+    // would begin, and those are skipped.
+    for (int i = 1; i < gArgc && gArgv[i]; ++i)
+        if (gArgv[i][0] != '\0') return gArgv[i];
+    return {};
 }
 
 } // namespace scrivelle

@@ -19,8 +19,11 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // Remembers the arguments that the system handed over, already split.
 void SetProcessArguments(int argc, char** argv);
 
-// Argument 1 as passed, or the empty text when there is none. It is read
-// again on every call; nothing keeps a copy.
+// Argument 1 as passed, whatever it looks like (also "-style" or
+// "-reverse": no argument is an option), or the empty text when there is
+// none. An empty argument does not count, as an empty quoted argument is
+// skipped on a raw command line. It is read again on every call; nothing
+// keeps a copy.
 std::string ScriptPath();
 
 } // namespace scrivelle

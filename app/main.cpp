@@ -1,17 +1,27 @@
 // Start-up: the main window (which loads the script), then the about window,
 // then the main window appears and the message loop runs until a close
-// writes the script back.
+// writes the script back (or the end of the session, or of the display,
+// does).
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
 #include "windows/unit2.h"
 
 int main(int argc, char** argv)
 {
-    scrivelle::Application app(argc, argv);
+    // The command line is the program's own: Qt gets only the program's
+    // path, so that no argument is taken as one of its options ("-style",
+    // "-reverse", "-qwindowtitle") and argument 1 stays the script path.
+    static char fallbackName[] = "scrivelle";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
+    scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
 
     scrivelle::Form1 form1;
@@ -24,6 +34,8 @@ int main(int argc, char** argv)
     form1.setAboutWindow(&form2);
 
     scrivelle::SessionEnd sessionEnd([&form1] { return form1.close(); });
+    // From here on the window may hold text that only it has.
+    scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();
     return app.exec();
 }

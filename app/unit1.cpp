@@ -4,10 +4,13 @@
 #include "app/control_bar.h"
 #include "app/default_button.h"
 #include "app/failure_box.h"
+#include "app/handler.h"
+#include "app/program_title.h"
 #include "commands/applies_to.h"
 #include "commands/applies_to_bar.h"
 #include "commands/command_menus.h"
 #include "commands/exit_command.h"
+#include "commands/name_box.h"
 #include "commands/qt_menus.h"
 #include "core/commands.h"
 #include "resources/pictures.h"
@@ -33,6 +36,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <cstdio>
+#include <exception>
 
 namespace scrivelle {
 
@@ -168,6 +174,7 @@ void Form1::buildAppliesToBar()
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(216, 0, 121, 21);
+    HoldOneScriptLine(*Edit1); // what it shows is what the header gets
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel2);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -175,7 +182,7 @@ void Form1::buildAppliesToBar()
     const QPixmap check = Glyph("check");
     BitBtn1->setIcon(QIcon(check));
     BitBtn1->setIconSize(check.size());
-    connect(BitBtn1, &QPushButton::clicked, this, &Form1::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Handler([this] { BitBtn1Click(); }));
 
     // Enter on the bar's controls, never in the editor.
     auto* enter = new DefaultButton(BitBtn1);
@@ -186,10 +193,10 @@ void Form1::buildAppliesToBar()
 
 void Form1::connectMenus()
 {
-    // Queued, so that a handler runs once the menu has gone, and a failure
-    // it raises reaches the top-level handler straight from the loop.
+    // Queued, so that a handler runs once the menu has gone; a failure it
+    // raises is shown in the failure box there.
     const auto on = [this](const char* name, auto handler) {
-        connect(menuItem(name), &QAction::triggered, this, handler, Qt::QueuedConnection);
+        connect(menuItem(name), &QAction::triggered, this, Handler(std::move(handler)), Qt::QueuedConnection);
     };
     on("New1", [this] { New1Click(); });
     on("ImportGML1", [this] { files_->ImportGML1Click(); });
@@ -230,6 +237,7 @@ void Form1::Exit1Click()
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
+    ended_ = true;
     QCoreApplication::exit(0);
 }
 
@@ -286,6 +294,26 @@ void Form1::FormClose()
     SynEdit1->SaveScriptFile(ScriptPath());
 }
 
+bool Form1::writeBackWithoutDisplay() const
+{
+    if (ended_) return true;
+    const std::string path = ScriptPath();
+    if (path.empty()) {
+        if (HoldsNoText(SynEdit1->state().lines)) return true;
+        std::fputs("The text was not written: there is no script path.\n", stderr);
+        return false;
+    }
+    try {
+        SynEdit1->SaveScriptFile(path);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", WithFullStop(e.what()).c_str());
+    } catch (...) {
+        std::fputs("The text was not written.\n", stderr);
+    }
+    return false;
+}
+
 bool Form1::closeWithoutScriptPath()
 {
     if (HoldsNoText(SynEdit1->state().lines)) return true;
@@ -306,15 +334,19 @@ bool Form1::closeWithoutScriptPath()
 
 void Form1::closeEvent(QCloseEvent* e)
 {
-    // The window stays open unless the write succeeds; a failed write
-    // throws past this handler to the top level, which shows it.
+    // The window stays open unless the write succeeds; a failed write is
+    // shown in the failure box.
     e->ignore();
-    if (ScriptPath().empty()) {
-        if (!closeWithoutScriptPath()) return;
-    } else {
-        FormClose();
-    }
-    e->accept();
+    RunHandler([&] {
+        if (ScriptPath().empty()) {
+            if (!closeWithoutScriptPath()) return;
+        } else {
+            FormClose();
+        }
+        e->accept();
+    });
+    if (!e->isAccepted()) return;
+    ended_ = true;
     // The program ends with the main window, whatever else is showing.
     QCoreApplication::quit();
 }

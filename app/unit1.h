@@ -56,6 +56,13 @@ public:
     // does not own it.
     void setAboutWindow(Form2* about);
 
+    // The write when the display is gone: the whole text to the script
+    // path, no window, box or dialog touched, a failure told on standard
+    // error. True when the text is safe: written now, written by the close
+    // already, or empty with no script path. Nothing is written once Exit
+    // has left without writing.
+    bool writeBackWithoutDisplay() const;
+
     // The menu item of that name ("Savetofile1"), in whichever menu it is.
     QAction* menuItem(std::string_view name) const;
 
@@ -117,6 +124,8 @@ private:
     void Helpcontents1Click();
 
     bool outerSizeFitted_ = false;
+    // The close wrote the text, or Exit left without it.
+    bool ended_ = false;
 
     std::unique_ptr<ScriptEditorOps> ops_;
     std::unique_ptr<QtFileDialogs> dialogs_;

@@ -5,7 +5,8 @@
 // Each dialog offers the name last chosen in it (the save dialog is shared by
 // both save commands). A chosen name gets the command's extension appended
 // always, also when it already ends in one. Failures of the write or the load
-// are not caught here: they reach the top-level handler, which shows them.
+// are not caught here: they reach the window's handler wrapper, which shows
+// them.
 #pragma once
 
 #include <QFileDialog>

@@ -199,7 +199,10 @@ std::string FullPath(const std::string& path)
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(path, ec);
     if (ec) return path;
-    return abs.lexically_normal().string();
+    std::filesystem::path full = abs.lexically_normal();
+    // "." and "dir/" name the folder itself: no separator after its name.
+    if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+    return full.string();
 }
 
 std::string SystemErrorText(int errnum)

@@ -1,7 +1,7 @@
 # The harness of the end-to-end tests, sourced by each *_test.sh: a private
-# Xvfb with openbox, the program started on a script, and helpers to wait
-# for windows, close the program and compare files. The test script sets
-# passes the program's path as the first argument of `source`.
+# Xvfb with openbox (and more on request), the program started on a script,
+# and helpers to wait for windows, close the program and compare files. The
+# test script passes the program's path as the first argument of `source`.
 program=$(readlink -f "$1")
 work=$(mktemp -d)
 pids=()
@@ -27,35 +27,45 @@ fail() {
     exit 1
 }
 
-# A display number nobody uses.
-display=
-for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || fail "no free display number"
-export DISPLAY=":$display"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# Should this script be killed outright (no trap runs then), the server and
-# the window manager go too; the program ends with its display.
-(
-    trap - EXIT
-    while kill -0 $$ 2>/dev/null; do sleep 1; done
-    kill "${pids[@]}" 2>/dev/null
-) >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# Starts an X server of the test's own (Xvfb on a display number nobody
+# uses) with openbox, and makes it the display of everything started from
+# here on; sets display and xvfb_pid. The harness starts one; a test may
+# start more.
+start_display() {
+    local n
+    display=
+    for n in $(seq 90 199); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            display=$n
+            break
+        fi
+    done
+    [ -n "$display" ] || fail "no free display number"
+    export DISPLAY=":$display"
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb-$display.log" 2>&1 &
+    xvfb_pid=$!
+    pids+=("$xvfb_pid")
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    openbox >"$work/openbox-$display.log" 2>&1 &
+    local wm=$!
+    pids+=("$wm")
+    # Should this script be killed outright (no trap runs then), the server
+    # and the window manager go too; the program ends with its display.
+    (
+        trap - EXIT
+        while kill -0 $$ 2>/dev/null; do sleep 1; done
+        kill "$xvfb_pid" "$wm" 2>/dev/null
+    ) >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+}
+
+start_display
 
 # Waits for a window whose title matches the regular expression; prints it.
 wait_window() {

@@ -238,6 +238,22 @@ TEST_P(ScriptFileFailure, NamesTheFullPathAndTheSystemText)
 INSTANTIATE_TEST_SUITE_P(Table, ScriptFileFailure, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScriptFileTest, AFolderIsNamedWithoutATrailingSeparator)
+{
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directory("sub");
+    const std::pair<const char*, std::string> cases[] = {
+        {".", dir_},          {"./", dir_},     {"sub/", path("sub")},   {"sub/.", path("sub")},
+        {"sub/..", dir_},     {"/", "/"},       {"/tmp/", "/tmp"},       {"a.gml", path("a.gml")},
+        {"sub//a.gml", path("sub/a.gml")},
+    };
+    for (const auto& [given, full] : cases) EXPECT_EQ(FullPath(given), full) << given;
+    const std::string message = MessageOf([] { ReadScriptFile("."); });
+    fs::current_path(cwd);
+    EXPECT_EQ(message, "Cannot open file \"" + dir_ + "\". Is a directory");
+}
+
 TEST(SystemErrorText, EndsWithoutBlanksBreaksOrFullStops)
 {
     EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");

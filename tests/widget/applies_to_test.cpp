@@ -1,13 +1,16 @@
 // The "Applies to" bar in the main window: OK wraps the script for the
 // chosen instances, the keys that reach OK (and those that must not), and
-// the undo history the wrap leaves.
+// the undo history the wrap leaves, and the object name box holding one line
+// of the script's code page, so that the header is what the box shows.
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/unit1.h"
 #include "widgets/script_editor.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +38,7 @@ private slots:
     void keysThatReachOk();
     void twoInsertionsAndNoGroupBreak();
     void oneUndoTakesTheTypingWithTheWrap();
+    void nameBoxHoldsOneScriptLine();
 
 private:
     QString text() const { return QString::fromStdString(form_->SynEdit1->WholeText()); }
@@ -198,6 +202,49 @@ void AppliesToTest::oneUndoTakesTheTypingWithTheWrap()
         QCOMPARE(f.SynEdit1->state().caret, c.caret);
         choose("Redo1");
         QCOMPARE(text(), QStringLiteral("with(self) {xyzabc}"));
+    }
+}
+
+void AppliesToTest::nameBoxHoldsOneScriptLine()
+{
+    struct Case {
+        QString before; // in the box, the caret after its first character
+        QString put;    // pasted, or typed when `typed`
+        bool typed;
+        QString shown;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"", "p\r\nq", false, "p", "with(p) {"},
+        {"", "p\nq\nr", false, "p", "with(p) {"},
+        {"", QString::fromUtf16(u"p\0q", 3), false, "p", "with(p) {"},
+        {"ab", "X\r\nY", false, "aXb", "with(aXb) {"},
+        {"", "\r\nq", false, "", "with() {"},
+        {"", QString::fromUtf16(u"\u0142\u20ac\U0001F600"), false, "?\u20ac?", "with(?\x80?) {"},
+        {"", QString::fromUtf16(u"o\u0142"), true, "o?", "with(o?) {"},
+    };
+    Form1& f = *form_;
+    QTest::mouseClick(f.RadioButton2, Qt::LeftButton, {}, QPoint(8, 8));
+    for (const Case& c : cases) {
+        f.SynEdit1->LoadScriptFile(arg1_.toStdString());
+        f.SynEdit1->SelectionStart(CharIndex(1));
+        f.Edit1->setText(c.before);
+        f.Edit1->setFocus();
+        f.Edit1->setCursorPosition(c.before.isEmpty() ? 0 : 1);
+        if (c.typed) {
+            for (const QChar ch : c.put) { // keys whose text is outside Latin-1 too
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(f.Edit1, &key);
+            }
+        } else {
+            QGuiApplication::clipboard()->setText(c.put);
+            QTest::keyClick(f.Edit1, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.Edit1->text(), c.shown);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        const std::string header = c.header;
+        QCOMPARE(f.SynEdit1->WholeText(), header + "abc}");
+        QCOMPARE(f.SynEdit1->state().caret, Pos(1, 2 + int(header.size()))); // back after the "a"
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 using namespace scrivelle;
 
 class ProgramTextTest : public QObject {
@@ -53,13 +56,29 @@ void ProgramTextTest::splitsCommandLines()
 
 void ProgramTextTest::scriptPathIsArgumentOne()
 {
-    char prog[] = "scrivelle", script[] = "dir with blank/a.gml", extra[] = "b.gml";
-    char* with[] = {prog, script, extra, nullptr};
-    SetProcessArguments(3, with);
-    QCOMPARE(QString::fromStdString(ScriptPath()), QStringLiteral("dir with blank/a.gml"));
-    char* without[] = {prog, nullptr};
-    SetProcessArguments(1, without);
-    QCOMPARE(QString::fromStdString(ScriptPath()), QString());
+    struct Case {
+        std::vector<const char*> args; // after the program's own path
+        const char* script;
+    };
+    const Case cases[] = {
+        {{"dir with blank/a.gml", "b.gml"}, "dir with blank/a.gml"},
+        {{}, ""},
+        {{"-style", "s.gml"}, "-style"}, // what looks like an option is the path
+        {{"-reverse"}, "-reverse"},
+        {{"", "s.gml"}, "s.gml"}, // an empty argument does not count
+        {{"", "", "s.gml", "t.gml"}, "s.gml"},
+        {{""}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> strings{"scrivelle"};
+        strings.insert(strings.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& s : strings) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        SetProcessArguments(int(strings.size()), argv.data());
+        QCOMPARE(QString::fromStdString(ScriptPath()), QString::fromLatin1(c.script));
+    }
+    SetProcessArguments(0, nullptr); // the strings are gone
 }
 
 void ProgramTextTest::programTitle()

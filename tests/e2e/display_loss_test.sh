@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The display goes away under the program (the X server is killed, as when
+# the session crashes): the text typed is written back and the program ends
+# with status 0, also while a dialog of its own is open; when that write
+# fails, the status says so and the failure is told on standard error.
+# Each case runs on an X server of its own, which it kills.
+#
+# Usage: display_loss_test.sh PROGRAM
+set -euo pipefail
+. "$(dirname "$0")/lib.sh" "$1"
+
+# Kills the X server outright and clears what it leaves behind.
+lose_display() {
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    rm -f "/tmp/.X$display-lock" "/tmp/.X11-unix/X$display"
+}
+
+# Waits until the program ends; sets status to its exit status. (Not in a
+# subshell: only this shell can wait for its child.)
+wait_for_end() {
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && fail "the program did not end without its display"
+    status=0
+    wait "$app" || status=$?
+}
+
+# 1. Unsaved typing: written back, status 0.
+script="$work/typed.gml"
+printf 'a = 1;\r\nb = 2;' >"$script"
+start_program "$script"
+type_text 'x'
+press ctrl+End
+type_text ' // end'
+lose_display
+wait_for_end
+[ "$status" = 0 ] || fail "exit status $status after the display was lost"
+expect_bytes "$script" 'xa = 1;\r\nb = 2; // end'
+
+# 2. The display goes while a file dialog of the program is open: the text
+#    is written back all the same, and the dialog writes nothing.
+start_display
+script="$work/dialog.gml"
+printf 'abc' >"$script"
+start_program "$script"
+type_text 'Q'
+xdotool mousemove --window "$main" 35 12 click 1 # the File button
+sleep 0.3
+xdotool key a # "Save to file..."
+wait_window '^Save As$' >/dev/null || fail "no save dialog"
+lose_display
+wait_for_end
+[ "$status" = 0 ] || fail "exit status $status with a dialog open"
+expect_bytes "$script" 'Qabc'
+[ "$(ls "$work")" = "$(ls "$work" | grep -v '\.txt$')" ] || fail "the dialog wrote $(ls "$work"/*.txt)"
+
+# 3. A close that failed left its failure box open (a folder stands where
+#    the script goes); the folder is still there when the display goes: the
+#    write fails again, the status is 1, the failure is on standard error
+#    and the folder is untouched.
+start_display
+script="$work/taken.gml"
+printf 'old' >"$script"
+start_program "$script"
+type_text 'k'
+rm "$script"
+mkdir "$script"
+close_by_wm
+wait_failure_box >/dev/null || fail "no failure box after the failed close"
+lose_display
+wait_for_end
+[ "$status" = 1 ] || fail "exit status $status after a write that failed"
+grep -q "^Cannot create file \"$script\"\. .*\.$" "$work/program.log" ||
+    fail "standard error holds: $(cat "$work/program.log")"
+[ -d "$script" ] && [ -z "$(ls -A "$script")" ] || fail "the folder was changed"
+
+echo PASS
