@@ -93,7 +93,9 @@ TEST_P(ScriptFileIdentity, SaveKeepsLinksOwnerGroupAndMode)
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_nlink, before.st_nlink);
-    EXPECT_EQ(after.st_ino, c.saver == Saver::Root ? after.st_ino : before.st_ino) << "written in place";
+    if (c.saver != Saver::Root) {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not written in place";
+    }
     EXPECT_EQ(names(sub), namesBefore);
 }
 
