@@ -1,15 +1,27 @@
 // Reading and writing script files.
 //
 // A read takes the whole file in one block, which the line buffer keeps.
-// A save never destroys the old script: it writes a new file beside it and
-// renames that over the old one only once every byte is written (and, when
-// asked, on the disk), so a full disk or a crash leaves the old file whole.
+// Only a regular file is read: a pipe could keep the window waiting for a
+// writer, a device could fill the memory without end.
+//
+// A save never destroys the old script. Where it can, it writes a new file
+// beside it and renames that over the old one only once every byte is
+// written (and, when asked, on the disk), so a full disk or a crash leaves
+// the old file whole. Where a rename would not keep the script the file it
+// was (it has a second name, its owner or group could not be given to a new
+// file, or the folder refuses new files or the rename), the save writes
+// into the script itself, but only once the room for the new text is
+// reserved, so a full disk still leaves the old text. Pipes and devices are
+// opened and written without waiting for a reader.
 #include "script_file.h"
 
+#include "disk_room.h"
 #include "failure.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +29,8 @@
 #include <random>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,18 +69,74 @@ struct Fd {
     }
 };
 
+// How long a pipe or a device that takes no more bytes is waited for
+// before the write fails.
+constexpr int kStallMilliseconds = 1000;
+
 bool writeAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd room{fd, POLLOUT, 0};
+                const int ready = ::poll(&room, 1, kStallMilliseconds);
+                if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+            }
             return false;
         }
         p += w;
         n -= std::size_t(w);
     }
     return true;
+}
+
+// Holds SIGPIPE back while it lives, so that a reader who leaves a pipe
+// while it is written makes the write fail instead of ending the program.
+class SigpipeHeld {
+public:
+    SigpipeHeld()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeHeld()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+const char* breakOf(LineBreakStyle style)
+{
+    return style == LineBreakStyle::CrLf ? "\r\n" : style == LineBreakStyle::Lf ? "\n" : "\r";
+}
+
+// The number of bytes that writeLines writes.
+std::uint64_t textSize(const LineBuffer& lines, LineBreakStyle style)
+{
+    if (lines.empty()) return 0;
+    std::uint64_t size = std::uint64_t(std::strlen(breakOf(style))) * std::uint64_t(lines.count() - 1);
+    lines.forEach(LineNo(1), [&](std::string_view line) { size += line.size(); });
+    return size;
 }
 
 // Streams the lines with their breaks into fd; false when a write fails.
@@ -77,7 +147,7 @@ bool writeLines(int fd, const LineBuffer& lines, LineBreakStyle style)
 {
     constexpr std::size_t kBufferSize = std::size_t(1) << 20;
     constexpr std::size_t kDirect = std::size_t(64) << 10; // written without copying
-    const std::string_view brk = style == LineBreakStyle::CrLf ? "\r\n" : style == LineBreakStyle::Lf ? "\n" : "\r";
+    const std::string_view brk = breakOf(style);
     const std::ptrdiff_t brkSize = std::ptrdiff_t(brk.size());
     if (lines.empty()) return true;
 
@@ -180,16 +250,107 @@ int createTemp(const std::string& folder, const std::string& base, mode_t mode, 
     return -1;
 }
 
-// The old way: truncate the file and write it in place. Used only where the
-// folder does not let a new file be made beside it.
+// Writes into the file itself, for a script that a rename would not keep
+// what it was, and for pipes and devices. A regular file gets the room for
+// the new text before its old text is touched, then the text, then is cut
+// to the new length. The file is opened without waiting: a pipe without a
+// reader fails at once.
 void writeInPlace(const LineBuffer& lines, LineBreakStyle style, const std::string& given,
                   const std::string& target, SaveOptions options)
 {
-    Fd f(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    Fd f(::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
     if (f.fd < 0) failCreate(given, errno);
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) failCreate(given, errno);
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe or a device takes the bytes as they come; it has no
+        // length to cut and nothing to put on a disk.
+        const SigpipeHeld held;
+        if (!writeLines(f.fd, lines, style)) failWrite();
+        if (!f.close()) failWrite();
+        return;
+    }
+    const std::uint64_t size = textSize(lines, style);
+    if (ReserveRoom(f.fd, size) != 0) failWrite();
+    if (!writeLines(f.fd, lines, style)) failWrite();
+    if (::ftruncate(f.fd, off_t(size)) != 0) failWrite();
+    if (options.sync && ::fsync(f.fd) != 0) failWrite();
+    if (!f.close()) failWrite();
+}
+
+// Gives the new file the old one's owner and group; false where that is
+// not allowed (the old file belongs to someone else).
+bool takeOwner(int fd, const struct stat& old)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    if (st.st_uid == old.st_uid && st.st_gid == old.st_gid) return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Writes a new file beside the target and renames it over the target (old
+// is null when there is none). Returns false, with the new file gone again,
+// where the result would not be the script it was: its owner or group
+// cannot be kept, or the folder refuses the new file or the rename. The
+// caller then writes in place.
+bool replaceByRename(const LineBuffer& lines, LineBreakStyle style, const std::string& given,
+                     const std::string& target, const struct stat* old, SaveOptions options)
+{
+    const std::string folder = folderOf(target);
+    // The new file's name stays within the system's limit on name length.
+    const std::string base = std::filesystem::path(target).filename().string().substr(0, 200);
+    std::string tempName;
+    Fd f(createTemp(folder, base, old ? 0600 : 0666, tempName));
+    if (f.fd < 0) {
+        const int err = errno;
+        // The folder refuses a new file, but the file itself may be written.
+        if ((err == EACCES || err == EPERM || err == EROFS) && old) return false;
+        failCreate(given, err);
+    }
+
+    // From here on a failure removes the new file and leaves the old one.
+    struct Discard {
+        const std::string& name;
+        bool keep = false;
+        ~Discard()
+        {
+            if (!keep) ::unlink(name.c_str());
+        }
+    } discard{tempName};
+
+    if (old) {
+        // Same owner, group and permission bits as the file it replaces.
+        if (!takeOwner(f.fd, *old)) return false;
+        if (::fchmod(f.fd, old->st_mode & 07777) != 0) failWrite();
+    }
     if (!writeLines(f.fd, lines, style)) failWrite();
     if (options.sync && ::fsync(f.fd) != 0) failWrite();
     if (!f.close()) failWrite();
+    if (!old) {
+        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
+        discard.keep = true;
+    } else if (::renameat2(AT_FDCWD, tempName.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The two names swapped in one step; the new file's name now holds
+        // the old script. Swapping rather than renaming over it also spares
+        // ext4 a flush of the whole new file, which it makes when a rename
+        // replaces a file.
+        discard.keep = true;
+        ::unlink(tempName.c_str());
+    } else if (::rename(tempName.c_str(), target.c_str()) == 0) {
+        discard.keep = true;
+    } else {
+        // A shared folder lets anyone make files but only a file's owner
+        // replace it.
+        return false;
+    }
+
+    if (options.sync) {
+        // Make the rename itself durable. Some file systems refuse to sync a
+        // folder; the file is in place either way.
+        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.fd >= 0) ::fsync(dir.fd);
+    }
+    return true;
 }
 
 } // namespace
@@ -217,15 +378,19 @@ std::string SystemErrorText(int errnum)
 
 LoadedScript ReadScriptFile(const std::string& path)
 {
-    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (f.fd < 0) failOpen(path, errno);
+    // A pipe or a device is refused before it is opened, so that opening
+    // it does nothing to its other end; what is opened is checked again.
     struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) failOpen(path, ENOTSUP);
+    Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (f.fd < 0) failOpen(path, errno);
     if (::fstat(f.fd, &st) != 0) failOpen(path, errno);
     if (S_ISDIR(st.st_mode)) failOpen(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) failOpen(path, ENOTSUP);
 
-    // Regular files are read in one go; anything else (a pipe, a device)
-    // until it reports its end.
-    std::size_t capacity = S_ISREG(st.st_mode) ? std::size_t(st.st_size) : std::size_t(64) << 10;
+    // Read in one go; a file that grows meanwhile, or one of the system's
+    // that tells no size, until it reports its end.
+    std::size_t capacity = std::size_t(st.st_size);
     std::unique_ptr<char[]> data(new char[capacity + 1]);
     std::size_t size = 0;
     for (;;) {
@@ -267,63 +432,10 @@ void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::s
     // opening it for writing would fail.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failCreate(path, errno);
 
-    const std::string folder = folderOf(target);
-    // The new file's name stays within the system's limit on name length.
-    const std::string base = std::filesystem::path(target).filename().string().substr(0, 200);
-    std::string tempName;
-    Fd f(createTemp(folder, base, exists ? 0600 : 0666, tempName));
-    if (f.fd < 0) {
-        const int err = errno;
-        if ((err == EACCES || err == EPERM || err == EROFS) && exists) {
-            // The folder refuses a new file, but the file itself may be written.
-            writeInPlace(lines, style, path, target, options);
-            return;
-        }
-        failCreate(path, err);
-    }
-
-    // From here on a failure removes the new file and leaves the old one.
-    struct Discard {
-        const std::string& name;
-        bool keep = false;
-        ~Discard()
-        {
-            if (!keep) ::unlink(name.c_str());
-        }
-    } discard{tempName};
-
-    if (exists) {
-        // Same owner and permission bits as the file it replaces; an owner
-        // that cannot be given (not running as root) stays ours.
-        if (::fchown(f.fd, st.st_uid, st.st_gid) != 0) {
-            // Keep going: the content matters more than the owner.
-        }
-        if (::fchmod(f.fd, st.st_mode & 07777) != 0) failWrite();
-    }
-    if (!writeLines(f.fd, lines, style)) failWrite();
-    if (options.sync && ::fsync(f.fd) != 0) failWrite();
-    if (!f.close()) failWrite();
-    if (!exists) {
-        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
-        discard.keep = true;
-    } else if (::renameat2(AT_FDCWD, tempName.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        // The two names swapped in one step; the new file's name now holds
-        // the old script. Swapping rather than renaming over it also spares
-        // ext4 a flush of the whole new file, which it makes when a rename
-        // replaces a file.
-        discard.keep = true;
-        ::unlink(tempName.c_str());
-    } else {
-        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
-        discard.keep = true;
-    }
-
-    if (options.sync) {
-        // Make the rename itself durable. Some file systems refuse to sync a
-        // folder; the file is in place either way.
-        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) ::fsync(dir.fd);
-    }
+    // A rename would part a script from its other names.
+    const bool linked = exists && st.st_nlink > 1;
+    if (!linked && replaceByRename(lines, style, path, target, exists ? &st : nullptr, options)) return;
+    writeInPlace(lines, style, path, target, options);
 }
 
 } // namespace scrivelle

@@ -13,18 +13,24 @@ struct LoadedScript {
     LineBreakStyle style = LineBreakStyle::CrLf;
 };
 
-// Reads the file. Fails with "Cannot open file \"%s\". %s" and leaves
-// nothing changed when the file cannot be opened or read.
+// Reads the file, which must be a regular file. Fails with "Cannot open
+// file \"%s\". %s" and leaves nothing changed when the file cannot be
+// opened or read, or is a folder, a pipe or a device; it never waits for a
+// pipe's writer.
 LoadedScript ReadScriptFile(const std::string& path);
 
 struct SaveOptions {
-    // Flush the new file and its folder to the disk before reporting success.
+    // Flush the file written (and, after a rename, its folder) to the disk
+    // before reporting success.
     bool sync = true;
 };
 
 // Writes every line, with the style's break between lines and none after the
-// last. Fails with "Cannot create file \"%s\". %s" or "Stream write error";
-// after a failure the old file is untouched.
+// last. Fails with "Cannot create file \"%s\". %s" or "Stream write error".
+// The file keeps its other names, its owner, its group and its permission
+// bits. When the disk has no room for the new text the old file is
+// untouched. A pipe without a reader fails at once, and a pipe or a device
+// that takes nothing for a second fails the write.
 void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style,
                      const std::string& path, SaveOptions options = {});
 

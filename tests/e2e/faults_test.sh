@@ -4,7 +4,8 @@
 # permission bits, and scripts that cannot be read or written (a missing
 # folder, a folder, a file without access). Every fault shows its failure
 # box, keeps the window and the old file, and the text typed is written once
-# the fault is gone.
+# the fault is gone. A shared folder that lets the program make files but
+# not replace the script is no fault: the close writes the script.
 #
 # Usage: faults_test.sh PROGRAM
 set -euo pipefail
@@ -170,6 +171,29 @@ else
     close_by_wm
     expect_exit_0 "after the file was made writable"
     expect_bytes "$script" 'k'
+fi
+
+# 8. A shared folder, where anyone may add files but only a file's owner
+#    may replace it, holds a script of root's that anyone may write; the
+#    program runs as the user nobody. The close writes the text into the
+#    script, which stays root's, and ends the program.
+if ! $root || [ "${runner[*]}" = skip ]; then
+    echo "SKIP: a script in a shared folder (needs root and the user nobody)"
+else
+    shared="$work/shared"
+    mkdir "$shared"
+    chmod 1777 "$shared"
+    script="$shared/common.gml"
+    printf 'shared' >"$script"
+    chmod 0666 "$script"
+    launch_program "$script" "${runner[@]}"
+    wait_main_window
+    type_text 'S'
+    close_by_wm
+    expect_exit_0 "in a shared folder"
+    expect_bytes "$script" 'Sshared'
+    [ "$(stat -c %U:%G:%a "$script")" = root:root:666 ] || fail "the save left $(stat -c %U:%G:%a "$script")"
+    [ "$(ls -A "$shared")" = common.gml ] || fail "the save left $(ls -A "$shared") in the shared folder"
 fi
 
 echo PASS

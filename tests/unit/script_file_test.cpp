@@ -1,113 +1,12 @@
-#include "core/failure.h"
-#include "core/script_file.h"
-
-#include <gtest/gtest.h>
+#include "script_file_fixture.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <functional>
-
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace scrivelle;
+using namespace scrivelle::script_fixture;
 using namespace std::string_literals;
-namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spit(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-LineBuffer BufferOf(const std::vector<std::string>& lines)
-{
-    LineBuffer b;
-    for (std::size_t i = 0; i < lines.size(); ++i) b.insert(LineNo(int(i) + 1), lines[i]);
-    return b;
-}
-
-std::vector<std::string> Lines(const LineBuffer& b)
-{
-    std::vector<std::string> out;
-    b.forEach(LineNo(1), [&](std::string_view l) { out.emplace_back(l); });
-    return out;
-}
-
-std::string MessageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
-// Acts as an ordinary user while it lives when the tests run as root, so
-// that permission checks apply.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser()
-    {
-        if (::geteuid() != 0) return;
-        switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (switched_) {
-            (void)!::seteuid(0);
-            (void)!::setegid(0);
-        }
-    }
-    bool ok() const { return ::geteuid() != 0; }
-
-private:
-    bool switched_ = false;
-};
-
-class ScriptFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string templ = (fs::temp_directory_path() / "scrivelle-script-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        // An ordinary user must be able to work in it too.
-        ::chmod(dir_.c_str(), 0777);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir_, ec)) ::chmod(e.path().c_str(), 0777);
-        ::chmod(dir_.c_str(), 0777);
-        fs::remove_all(dir_, ec);
-    }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::set<std::string> names(const std::string& sub = "") const
-    {
-        std::set<std::string> out;
-        for (auto& e : fs::directory_iterator(sub.empty() ? dir_ : path(sub))) out.insert(e.path().filename().string());
-        return out;
-    }
-
-    std::string dir_;
-};
 
 struct RoundTrip {
     const char* name;
@@ -341,26 +240,15 @@ TEST_F(ScriptFileTest, SaveKeepsPermissionBitsAndNewFilesFollowTheUmask)
 // A full disk: the save fails and the old script is left exactly as it was.
 TEST_F(ScriptFileTest, FullDiskFailsWithStreamWriteErrorAndKeepsTheOldScript)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
     const std::string disk = path("disk");
-    fs::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mount refused";
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{disk};
+    SmallDisk small(disk);
+    if (!small.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
 
     std::string old;
     for (int i = 0; i < 400; ++i) old += "old line " + std::to_string(i) + "\r\n";
     Spit(disk + "/s.gml", old);
     ASSERT_EQ(Slurp(disk + "/s.gml"), old);
-    // Fill what is left.
-    {
-        std::ofstream fill(disk + "/fill", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (fill.write(block.data(), block.size())) {
-        }
-    }
+    small.fill();
     std::vector<std::string> lines(3000, "a longer new line that does not fit");
     for (bool sync : {false, true}) {
         EXPECT_EQ(MessageOf([&] {
