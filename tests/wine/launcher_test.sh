@@ -63,9 +63,12 @@ wait_program() {
     app=$(xdotool getwindowpid "$main")
 }
 
-# 1. The edit cycle, with a blank in the name and with letters outside ASCII.
-for name in 'Script Name.gml' 'Skript Grüße.gml'; do
-    start_host "$launcher" "$name"
+# 1. The edit cycle, with a blank in the name, with the path in capitals and
+#    with letters outside ASCII.
+for run in 'Script Name.gml' 'Script Name.gml|upper-case' 'Skript Grüße.gml'; do
+    name=${run%|*}
+    how=${run#"$name"}
+    start_host "$launcher" "$name" ${how:+"${how#|}"}
     wait_program "$name"
     type_text 'x'
     press ctrl+End
@@ -75,7 +78,11 @@ for name in 'Script Name.gml' 'Skript Grüße.gml'; do
     screenshot "wine_edit_cycle"
     close_by_wm
     expect_host_done 0 'xa = 1;\r\nb = 2; // end' "$name"
-    grep -q 'gm_ttt_' "$reports/script" || fail "the host reported no script path"
+    if [ -n "$how" ]; then
+        grep -q 'GM_TTT_.*SCRIPT NAME.GML' "$reports/script" || fail "the host did not pass the path in capitals"
+    else
+        grep -q 'gm_ttt_' "$reports/script" || fail "the host reported no script path"
+    fi
 done
 
 # 2. A launcher without its program, or with one that may not be run: a

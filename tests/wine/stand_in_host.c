@@ -4,7 +4,10 @@
    editor with the quoted path, waits for it to end and reads the script
    back.
 
-     stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME]
+     stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [upper-case]]
+
+   With "upper-case" it hands the editor the script's path in capitals, as
+   Windows programs may: the name must still reach the same file.
 
    Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
    once the editor has been started, then `read-back` (the bytes read back)
@@ -58,6 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     const WCHAR* editor = argv[1];
     const WCHAR* reports = argv[2];
     const WCHAR* name = argc > 3 ? argv[3] : L"Script Name.gml";
+    const BOOL upper_case = argc > 4 && wcscmp(argv[4], L"upper-case") == 0;
 
     WCHAR temp[MAX_PATH + 1], folder[1024], script[2048];
     if (!GetTempPathW(MAX_PATH + 1, temp)) die("GetTempPath");
@@ -66,14 +70,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     _snwprintf(script, 2048, L"%ls\\%ls", folder, name);
     write_bytes(script, original, sizeof original - 1);
 
+    WCHAR given[2048];
+    wcscpy(given, script);
+    if (upper_case) CharUpperW(given);
     WCHAR command[4096];
-    _snwprintf(command, 4096, L"\"%ls\" \"%ls\"", editor, script);
+    _snwprintf(command, 4096, L"\"%ls\" \"%ls\"", editor, given);
     STARTUPINFOW si;
     PROCESS_INFORMATION pi;
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
     if (!CreateProcessW(editor, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) die("CreateProcess");
-    char* script_text = utf8(script);
+    char* script_text = utf8(given);
     report(reports, L"script", script_text, (DWORD)strlen(script_text));
 
     if (WaitForSingleObject(pi.hProcess, INFINITE) != WAIT_OBJECT_0) die("WaitForSingleObject");
