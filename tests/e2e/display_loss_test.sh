@@ -16,18 +16,6 @@ lose_display() {
     rm -f "/tmp/.X$display-lock" "/tmp/.X11-unix/X$display"
 }
 
-# Waits until the program ends; sets status to its exit status. (Not in a
-# subshell: only this shell can wait for its child.)
-wait_for_end() {
-    for _ in $(seq 100); do
-        kill -0 "$app" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app" 2>/dev/null && fail "the program did not end without its display"
-    status=0
-    wait "$app" || status=$?
-}
-
 # 1. Unsaved typing: written back, status 0.
 script="$work/typed.gml"
 printf 'a = 1;\r\nb = 2;' >"$script"
@@ -36,7 +24,7 @@ type_text 'x'
 press ctrl+End
 type_text ' // end'
 lose_display
-wait_for_end
+wait_for_end "without its display"
 [ "$status" = 0 ] || fail "exit status $status after the display was lost"
 expect_bytes "$script" 'xa = 1;\r\nb = 2; // end'
 
@@ -52,7 +40,7 @@ sleep 0.3
 xdotool key a # "Save to file..."
 wait_window '^Save As$' >/dev/null || fail "no save dialog"
 lose_display
-wait_for_end
+wait_for_end "without its display"
 [ "$status" = 0 ] || fail "exit status $status with a dialog open"
 expect_bytes "$script" 'Qabc'
 [ "$(ls "$work")" = "$(ls "$work" | grep -v '\.txt$')" ] || fail "the dialog wrote $(ls "$work"/*.txt)"
@@ -71,7 +59,7 @@ mkdir "$script"
 close_by_wm
 wait_failure_box >/dev/null || fail "no failure box after the failed close"
 lose_display
-wait_for_end
+wait_for_end "without its display"
 [ "$status" = 1 ] || fail "exit status $status after a write that failed"
 grep -q "^Cannot create file \"$script\"\. .*\.$" "$work/program.log" ||
     fail "standard error holds: $(cat "$work/program.log")"

@@ -89,16 +89,21 @@ wait_first() {
     return 1
 }
 
-# Waits until the program ends and checks that its exit status is 0. (Not
-# in a subshell: only this shell can wait for its child.)
-expect_exit_0() {
+# Waits up to 10 s until the program ends; sets status to its exit status.
+# (Not in a subshell: only this shell can wait for its child.)
+wait_for_end() {
     for _ in $(seq 100); do
         kill -0 "$app" 2>/dev/null || break
         sleep 0.1
     done
     kill -0 "$app" 2>/dev/null && fail "the program did not end ($1)"
-    local status=0
+    status=0
     wait "$app" || status=$?
+}
+
+# Waits until the program ends and checks that its exit status is 0.
+expect_exit_0() {
+    wait_for_end "$1"
     [ "$status" = 0 ] || fail "exit status $status ($1)"
 }
 
