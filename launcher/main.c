@@ -92,6 +92,8 @@ static int launch(void)
                     error_text(run.error, reason, 512));
     case RUN_NO_SHELL:
         return fail(L"Scrivelle cannot start: /bin/sh could not be started (%ls).", error_text(run.error, reason, 512));
+    case RUN_SHELL_SILENT:
+        return fail(L"Scrivelle cannot start: /bin/sh was started but did not run the program.");
     }
     return LAUNCH_FAILED;
 }

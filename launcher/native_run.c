@@ -209,7 +209,10 @@ static run_result wait_for_shell(const WCHAR* folder)
         if (read_status(folder, &result)) break;
         if (!started) {
             started = learn_shell(folder, &shell);
-            if (!started && GetTickCount() - since > SHELL_START_MS) break;
+            if (!started && GetTickCount() - since > SHELL_START_MS) {
+                result.outcome = RUN_SHELL_SILENT;
+                break;
+            }
         } else if (proc_readable && (!shell.known || !shell_alive(&shell))) {
             if (!read_status(folder, &result)) result.outcome = RUN_VANISHED;
             break;

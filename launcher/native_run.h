@@ -18,7 +18,8 @@ typedef enum {
     RUN_NOT_EXECUTABLE, /* a file, but one that may not be run */
     RUN_VANISHED,       /* the shell went away without a status */
     RUN_NO_FOLDER,      /* no folder for the status could be made */
-    RUN_NO_SHELL        /* /bin/sh could not be started (`error`) */
+    RUN_NO_SHELL,       /* /bin/sh could not be started (`error`) */
+    RUN_SHELL_SILENT    /* /bin/sh started but never ran its script */
 } run_outcome;
 
 typedef struct {
