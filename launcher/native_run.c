@@ -1,5 +1,6 @@
 #include "native_run.h"
 
+#include "small_files.h"
 #include "wine_paths.h"
 
 #include <stdio.h>
@@ -39,32 +40,14 @@ static BOOL write_file(const WCHAR* folder, const WCHAR* name, const char* bytes
 {
     WCHAR path[PATH_ROOM];
     file_in(path, folder, name);
-    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD size = (DWORD)strlen(bytes), written = 0;
-    BOOL ok = WriteFile(h, bytes, size, &written, NULL) && written == size;
-    CloseHandle(h);
-    return ok;
-}
-
-/* Reads up to `room - 1` bytes of a file into `out`, NUL-terminated. */
-static BOOL read_file(const WCHAR* path, char* out, DWORD room)
-{
-    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD total = 0, got = 0;
-    while (total + 1 < room && ReadFile(h, out + total, room - 1 - total, &got, NULL) && got > 0) total += got;
-    CloseHandle(h);
-    out[total] = 0;
-    return TRUE;
+    return write_new_file(path, bytes);
 }
 
 static BOOL read_folder_file(const WCHAR* folder, const WCHAR* name, char* out, DWORD room)
 {
     WCHAR path[PATH_ROOM];
     file_in(path, folder, name);
-    return read_file(path, out, room);
+    return read_small_file(path, out, room);
 }
 
 /* A fresh, empty folder in the Windows temp folder, created here and now. */
@@ -103,7 +86,7 @@ static BOOL read_process_stat(const char* which, char* out, DWORD room)
     snprintf(unix_path, sizeof unix_path, "/proc/%s/stat", which);
     WCHAR* path = windows_path_of(unix_path);
     if (!path) return FALSE;
-    BOOL ok = read_file(path, out, room);
+    BOOL ok = read_small_file(path, out, room);
     free(path);
     return ok && out[0];
 }

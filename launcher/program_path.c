@@ -1,5 +1,6 @@
 #include "program_path.h"
 
+#include "small_files.h"
 #include "wine_paths.h"
 
 #include <stdlib.h>
@@ -19,60 +20,59 @@ static char* join(const char* folder, const char* name)
     return out;
 }
 
-/* The first line of the file, without its line break; NULL when unreadable
-   or empty. */
-static char* first_line(const WCHAR* path)
+/* A Windows path: the launcher's folder (ending in a backslash) and a name. */
+static WCHAR* in_folder(const WCHAR* folder, const WCHAR* name)
 {
-    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) return NULL;
-    char buffer[4096];
-    DWORD got = 0;
-    BOOL ok = ReadFile(h, buffer, sizeof buffer - 1, &got, NULL);
-    CloseHandle(h);
-    if (!ok) return NULL;
-    buffer[got] = 0;
-    buffer[strcspn(buffer, "\r\n")] = 0;
-    return buffer[0] ? _strdup(buffer) : NULL;
+    size_t a = wcslen(folder), b = wcslen(name);
+    WCHAR* out = malloc(sizeof(WCHAR) * (a + b + 1));
+    if (!out) return NULL;
+    wmemcpy(out, folder, a);
+    wmemcpy(out + a, name, b + 1);
+    return out;
+}
+
+static BOOL is_file(const WCHAR* path)
+{
+    const DWORD attributes = path ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/* The program that scrivelle.native in the launcher's folder names (its
+   first line); NULL when there is no such file or it names nothing. */
+static char* written_program(const WCHAR* folder)
+{
+    WCHAR* path = in_folder(folder, L"scrivelle.native");
+    char line[4096];
+    const BOOL read = path && read_small_file(path, line, sizeof line);
+    free(path);
+    if (!read) return NULL;
+    line[strcspn(line, "\r\n")] = 0;
+    if (!line[0]) return NULL;
+    if (line[0] == '/') return _strdup(line);
+    char* unix_folder = unix_path_of(folder);
+    char* program = unix_folder ? join(unix_folder, line) : NULL;
+    free(unix_folder);
+    return program;
 }
 
 char* native_program_path(char** looked_at)
 {
-    if (looked_at) *looked_at = NULL;
-    WCHAR* module = malloc(sizeof(WCHAR) * MODULE_ROOM);
-    if (!module) return NULL;
-    DWORD n = GetModuleFileNameW(NULL, module, MODULE_ROOM - 32);
-    WCHAR* slash = n ? wcsrchr(module, L'\\') : NULL;
+    *looked_at = NULL;
+    WCHAR* folder = malloc(sizeof(WCHAR) * MODULE_ROOM);
+    if (!folder) return NULL;
+    const DWORD n = GetModuleFileNameW(NULL, folder, MODULE_ROOM);
+    WCHAR* slash = n && n < MODULE_ROOM ? wcsrchr(folder, L'\\') : NULL;
     if (!slash) {
-        free(module);
+        free(folder);
         return NULL;
     }
     slash[1] = 0;
-    const size_t folder_length = wcslen(module);
 
+    WCHAR* beside = in_folder(folder, L"scrivelle");
     char* program = NULL;
-    wcscpy(module + folder_length, L"scrivelle");
-    const DWORD attributes = GetFileAttributesW(module);
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        program = unix_path_of(module);
-    } else {
-        if (looked_at) *looked_at = unix_path_of(module);
-        wcscpy(module + folder_length, L"scrivelle.native");
-        char* written = first_line(module);
-        if (written && written[0] == '/') {
-            program = written;
-            written = NULL;
-        } else if (written) {
-            module[folder_length] = 0;
-            char* folder = unix_path_of(module);
-            if (folder) program = join(folder, written);
-            free(folder);
-        }
-        free(written);
-        if (program && looked_at) {
-            free(*looked_at);
-            *looked_at = NULL;
-        }
-    }
-    free(module);
+    if (is_file(beside)) program = unix_path_of(beside);
+    else if (!(program = written_program(folder)) && beside) *looked_at = unix_path_of(beside);
+    free(beside);
+    free(folder);
     return program;
 }

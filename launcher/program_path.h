@@ -5,8 +5,8 @@
 #define SCRIVELLE_LAUNCHER_PROGRAM_PATH_H
 
 /* The Unix path of the program to start, or NULL when there is none; then
-   `looked_at` (when not NULL) gets the Unix path looked at, for the message.
-   Free both with free(). */
+   `looked_at` gets the Unix path looked at beside the launcher (or NULL),
+   for the message. Free both with free(). */
 char* native_program_path(char** looked_at);
 
 #endif
