@@ -5,8 +5,8 @@
 //     cmake --build BUILD --target scrivelle-draw-pictures
 //     scrivelle-draw-pictures resources     (from the repository's top)
 //
-// Every picture is stored without an alpha channel (24 bits a pixel). The
-// glyphs are drawn smooth on a transparent canvas and then flattened onto a
+// Every picture is stored without an alpha channel: the program icon with a
+// palette of 16 colours, the others at 24 bits a pixel. The glyphs are drawn smooth on a transparent canvas and then flattened onto a
 // light grey, with the pixels that stayed (nearly) empty set to the key
 // colour: the program shows the colour of a glyph's bottom-left pixel as
 // transparent.
@@ -21,6 +21,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 
@@ -330,37 +331,68 @@ void Paste(QPainter& p)
     TextLines(p, QRectF(6.5, 5.5, 7, 9.5), 3);
 }
 
-// The program icon: a dark tile with a quill over a pair of braces.
+// The program icon: a blue tile with a quill over a pair of braces, in the
+// sixteen colours of the classic Windows palette. It is drawn without
+// smoothing and every pixel is then set to the nearest palette colour, so the
+// file holds a 16-colour palette and nothing else.
 QImage ProgramIcon()
 {
-    QImage img(32, 32, QImage::Format_RGB888);
-    img.fill(QColor(240, 240, 240));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient tile(0, 0, 32, 32);
-    tile.setColorAt(0, QColor(40, 80, 170));
-    tile.setColorAt(1, QColor(15, 35, 90));
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(0, 0, 32, 32), 6, 6);
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPixelSize(19);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(255, 200, 60));
-    p.drawText(QRectF(0, 1, 32, 30), Qt::AlignCenter, QStringLiteral("{ }"));
-    // The quill, from bottom left to top right.
-    QPainterPath feather;
-    feather.moveTo(7, 27);
-    feather.cubicTo(QPointF(12, 16), QPointF(19, 8), QPointF(28, 3));
-    feather.cubicTo(QPointF(26, 12), QPointF(19, 20), QPointF(10, 24));
-    feather.closeSubpath();
-    p.setBrush(QColor(250, 250, 250));
-    p.setPen(QPen(QColor(150, 160, 190), 0.8));
-    p.drawPath(feather);
-    p.setPen(QPen(QColor(110, 120, 150), 1));
-    p.drawLine(QPointF(6, 28), QPointF(22, 11));
-    return img;
+    static const QRgb kPalette[16] = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+    };
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(kPalette[7]);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kPalette[4]));
+        p.drawRoundedRect(QRectF(0, 0, 32, 32), 5, 5);
+        p.setBrush(QColor(kPalette[12]));
+        p.drawRoundedRect(QRectF(2, 2, 28, 28), 4, 4);
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPixelSize(19);
+        f.setBold(true);
+        f.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(f);
+        p.setPen(QColor(kPalette[11]));
+        p.drawText(QRectF(0, 1, 32, 30), Qt::AlignCenter, QStringLiteral("{ }"));
+        // The quill, from bottom left to top right.
+        QPainterPath feather;
+        feather.moveTo(7, 27);
+        feather.cubicTo(QPointF(12, 16), QPointF(19, 8), QPointF(28, 3));
+        feather.cubicTo(QPointF(26, 12), QPointF(19, 20), QPointF(10, 24));
+        feather.closeSubpath();
+        p.setBrush(QColor(kPalette[15]));
+        p.setPen(QPen(QColor(kPalette[8]), 1));
+        p.drawPath(feather);
+        p.setPen(QPen(QColor(kPalette[0]), 1));
+        p.drawLine(QPointF(6, 28), QPointF(22, 11));
+    }
+    QImage out(32, 32, QImage::Format_Indexed8);
+    out.setColorCount(16);
+    for (int i = 0; i < 16; ++i) out.setColor(i, kPalette[i]);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb c = img.pixel(x, y);
+            int best = 0;
+            int bestDistance = INT_MAX;
+            for (int i = 0; i < 16; ++i) {
+                const int dr = qRed(c) - qRed(kPalette[i]);
+                const int dg = qGreen(c) - qGreen(kPalette[i]);
+                const int db = qBlue(c) - qBlue(kPalette[i]);
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = i;
+                }
+            }
+            out.setPixel(x, y, static_cast<uint>(best));
+        }
+    }
+    return out;
 }
 
 // Our badge: a shield with a pair of braces and a quill on it.

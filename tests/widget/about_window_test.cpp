@@ -7,6 +7,7 @@
 #include "resources/pictures.h"
 #include "windows/unit2.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace scrivelle;
@@ -117,6 +118,13 @@ void AboutWindowTest::picture()
     QCOMPARE(about.Image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(!ProgramIcon().isNull());
     QCOMPARE(ProgramIcon().availableSizes().value(0), QSize(32, 32));
+    // The program icon is a 32 by 32 picture in 16 colours.
+    const QImage icon(QStringLiteral(":/program.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 16, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
 }
 
 void AboutWindowTest::glyphs()
