@@ -1,129 +1,30 @@
-// Reading and writing script files.
+// Reading and writing script files: the bytes of a file split into lines,
+// and the lines written back with the break of the last load. What the
+// operating system does to read and save a file is in file_access.h.
 //
 // A read takes the whole file in one block, which the line buffer keeps.
-// Only a regular file is read: a pipe could keep the window waiting for a
-// writer, a device could fill the memory without end.
-//
-// A save never destroys the old script. Where it can, it writes a new file
-// beside it and renames that over the old one only once every byte is
-// written (and, when asked, on the disk), so a full disk or a crash leaves
-// the old file whole. Where a rename would not keep the script the file it
-// was (it has a second name, its owner or group could not be given to a new
-// file, or the folder refuses new files or the rename), the save writes
-// into the script itself, but only once the room for the new text is
-// reserved, so a full disk still leaves the old text. Pipes and devices are
-// opened and written without waiting for a reader.
 #include "script_file.h"
 
-#include "disk_room.h"
 #include "failure.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <random>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace scrivelle {
 
+void FailOpen(const std::string& path, SystemError code)
+{
+    throw Failure("Cannot open file \"" + FullPath(path) + "\". " + SystemErrorText(code));
+}
+
+void FailCreate(const std::string& path, SystemError code)
+{
+    throw Failure("Cannot create file \"" + FullPath(path) + "\". " + SystemErrorText(code));
+}
+
+void FailWrite() { throw Failure("Stream write error"); }
+
 namespace {
-
-[[noreturn]] void failOpen(const std::string& path, int err)
-{
-    throw Failure("Cannot open file \"" + FullPath(path) + "\". " + SystemErrorText(err));
-}
-
-[[noreturn]] void failCreate(const std::string& path, int err)
-{
-    throw Failure("Cannot create file \"" + FullPath(path) + "\". " + SystemErrorText(err));
-}
-
-[[noreturn]] void failWrite() { throw Failure("Stream write error"); }
-
-// Closes the descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    // Closes now, reporting whether the system accepted it.
-    bool close()
-    {
-        const int f = fd;
-        fd = -1;
-        return ::close(f) == 0;
-    }
-};
-
-// How long a pipe or a device that takes no more bytes is waited for
-// before the write fails.
-constexpr int kStallMilliseconds = 1000;
-
-bool writeAll(int fd, const char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd room{fd, POLLOUT, 0};
-                const int ready = ::poll(&room, 1, kStallMilliseconds);
-                if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
-            }
-            return false;
-        }
-        p += w;
-        n -= std::size_t(w);
-    }
-    return true;
-}
-
-// Holds SIGPIPE back while it lives, so that a reader who leaves a pipe
-// while it is written makes the write fail instead of ending the program.
-class SigpipeHeld {
-public:
-    SigpipeHeld()
-    {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    }
-    ~SigpipeHeld()
-    {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    SigpipeHeld(const SigpipeHeld&) = delete;
-    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
-
-private:
-    sigset_t pipe_;
-    sigset_t old_;
-    bool wasPending_ = false;
-};
 
 const char* breakOf(LineBreakStyle style)
 {
@@ -139,11 +40,11 @@ std::uint64_t textSize(const LineBuffer& lines, LineBreakStyle style)
     return size;
 }
 
-// Streams the lines with their breaks into fd; false when a write fails.
+// Streams the lines with their breaks into the sink; false when it refuses.
 // Lines that still lie side by side in the loaded file's block, separated by
 // exactly the break to write, are passed on as one run straight from the
 // block; everything else goes through the write buffer.
-bool writeLines(int fd, const LineBuffer& lines, LineBreakStyle style)
+bool writeLines(const ByteSink& sink, const LineBuffer& lines, LineBreakStyle style)
 {
     constexpr std::size_t kBufferSize = std::size_t(1) << 20;
     constexpr std::size_t kDirect = std::size_t(64) << 10; // written without copying
@@ -155,7 +56,7 @@ bool writeLines(int fd, const LineBuffer& lines, LineBreakStyle style)
     std::size_t used = 0;
     bool ok = true;
     const auto flush = [&] {
-        ok = ok && writeAll(fd, buffer.get(), used);
+        ok = ok && (used == 0 || sink(std::string_view(buffer.get(), used)));
         used = 0;
     };
     const auto put = [&](std::string_view b) {
@@ -163,7 +64,7 @@ bool writeLines(int fd, const LineBuffer& lines, LineBreakStyle style)
         if (used + b.size() > kBufferSize || b.size() >= kDirect) {
             flush();
             if (b.size() >= kDirect) {
-                ok = ok && writeAll(fd, b.data(), b.size());
+                ok = ok && sink(b);
                 return;
             }
         }
@@ -204,238 +105,21 @@ bool writeLines(int fd, const LineBuffer& lines, LineBreakStyle style)
     return ok;
 }
 
-// Follows a chain of symbolic links at the end of the path, so that a save
-// writes through a link to its target and the link stays a link.
-std::string resolveLinks(const std::string& path)
-{
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        std::string target(std::size_t(st.st_size > 0 ? st.st_size : 256), '\0');
-        for (;;) {
-            const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
-            if (n < 0) return p;
-            if (std::size_t(n) < target.size()) {
-                target.resize(std::size_t(n));
-                break;
-            }
-            target.resize(target.size() * 2);
-        }
-        std::filesystem::path t(target);
-        p = t.is_absolute() ? target : (std::filesystem::path(p).parent_path() / t).string();
-    }
-    return p;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-// Creates a new file with a name of its own in `folder`; -1 and errno when
-// that is refused.
-int createTemp(const std::string& folder, const std::string& base, mode_t mode, std::string& name)
-{
-    std::random_device rd;
-    std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%06x", pick(rd));
-        name = folder + "/." + base + ".save-" + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Writes into the file itself, for a script that a rename would not keep
-// what it was, and for pipes and devices. A regular file gets the room for
-// the new text before its old text is touched, then the text, then is cut
-// to the new length. The file is opened without waiting: a pipe without a
-// reader fails at once.
-void writeInPlace(const LineBuffer& lines, LineBreakStyle style, const std::string& given,
-                  const std::string& target, SaveOptions options)
-{
-    Fd f(::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (f.fd < 0) failCreate(given, errno);
-    struct stat st;
-    if (::fstat(f.fd, &st) != 0) failCreate(given, errno);
-    if (!S_ISREG(st.st_mode)) {
-        // A pipe or a device takes the bytes as they come; it has no
-        // length to cut and nothing to put on a disk.
-        const SigpipeHeld held;
-        if (!writeLines(f.fd, lines, style)) failWrite();
-        if (!f.close()) failWrite();
-        return;
-    }
-    const std::uint64_t size = textSize(lines, style);
-    if (ReserveRoom(f.fd, size) != 0) failWrite();
-    if (!writeLines(f.fd, lines, style)) failWrite();
-    if (::ftruncate(f.fd, off_t(size)) != 0) failWrite();
-    if (options.sync && ::fsync(f.fd) != 0) failWrite();
-    if (!f.close()) failWrite();
-}
-
-// Gives the new file the old one's owner and group; false where that is
-// not allowed (the old file belongs to someone else).
-bool takeOwner(int fd, const struct stat& old)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    if (st.st_uid == old.st_uid && st.st_gid == old.st_gid) return true;
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
-}
-
-// Writes a new file beside the target and renames it over the target (old
-// is null when there is none). Returns false, with the new file gone again,
-// where the result would not be the script it was: its owner or group
-// cannot be kept, or the folder refuses the new file or the rename. The
-// caller then writes in place.
-bool replaceByRename(const LineBuffer& lines, LineBreakStyle style, const std::string& given,
-                     const std::string& target, const struct stat* old, SaveOptions options)
-{
-    const std::string folder = folderOf(target);
-    // The new file's name stays within the system's limit on name length.
-    const std::string base = std::filesystem::path(target).filename().string().substr(0, 200);
-    std::string tempName;
-    Fd f(createTemp(folder, base, old ? 0600 : 0666, tempName));
-    if (f.fd < 0) {
-        const int err = errno;
-        // The folder refuses a new file, but the file itself may be written.
-        if ((err == EACCES || err == EPERM || err == EROFS) && old) return false;
-        failCreate(given, err);
-    }
-
-    // From here on a failure removes the new file and leaves the old one.
-    struct Discard {
-        const std::string& name;
-        bool keep = false;
-        ~Discard()
-        {
-            if (!keep) ::unlink(name.c_str());
-        }
-    } discard{tempName};
-
-    if (old) {
-        // Same owner, group and permission bits as the file it replaces.
-        if (!takeOwner(f.fd, *old)) return false;
-        if (::fchmod(f.fd, old->st_mode & 07777) != 0) failWrite();
-    }
-    if (!writeLines(f.fd, lines, style)) failWrite();
-    if (options.sync && ::fsync(f.fd) != 0) failWrite();
-    if (!f.close()) failWrite();
-    if (!old) {
-        if (::rename(tempName.c_str(), target.c_str()) != 0) failWrite();
-        discard.keep = true;
-    } else if (::renameat2(AT_FDCWD, tempName.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        // The two names swapped in one step; the new file's name now holds
-        // the old script. Swapping rather than renaming over it also spares
-        // ext4 a flush of the whole new file, which it makes when a rename
-        // replaces a file.
-        discard.keep = true;
-        ::unlink(tempName.c_str());
-    } else if (::rename(tempName.c_str(), target.c_str()) == 0) {
-        discard.keep = true;
-    } else {
-        // A shared folder lets anyone make files but only a file's owner
-        // replace it.
-        return false;
-    }
-
-    if (options.sync) {
-        // Make the rename itself durable. Some file systems refuse to sync a
-        // folder; the file is in place either way.
-        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) ::fsync(dir.fd);
-    }
-    return true;
-}
-
 } // namespace
-
-std::string FullPath(const std::string& path)
-{
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    if (ec) return path;
-    std::filesystem::path full = abs.lexically_normal();
-    // "." and "dir/" name the folder itself: no separator after its name.
-    if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
-    return full.string();
-}
-
-std::string SystemErrorText(int errnum)
-{
-    char buf[256];
-    std::string text = ::strerror_r(errnum, buf, sizeof buf);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '.')) {
-        text.pop_back();
-    }
-    return text;
-}
 
 LoadedScript ReadScriptFile(const std::string& path)
 {
-    // A pipe or a device is refused before it is opened, so that opening
-    // it does nothing to its other end; what is opened is checked again.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) failOpen(path, ENOTSUP);
-    Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (f.fd < 0) failOpen(path, errno);
-    if (::fstat(f.fd, &st) != 0) failOpen(path, errno);
-    if (S_ISDIR(st.st_mode)) failOpen(path, EISDIR);
-    if (!S_ISREG(st.st_mode)) failOpen(path, ENOTSUP);
-
-    // Read in one go; a file that grows meanwhile, or one of the system's
-    // that tells no size, until it reports its end.
-    std::size_t capacity = std::size_t(st.st_size);
-    std::unique_ptr<char[]> data(new char[capacity + 1]);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == capacity + 1) {
-            const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
-            std::unique_ptr<char[]> grown(new char[bigger + 1]);
-            std::memcpy(grown.get(), data.get(), size);
-            data = std::move(grown);
-            capacity = bigger;
-        }
-        const ssize_t n = ::read(f.fd, data.get() + size, capacity + 1 - size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failOpen(path, errno);
-        }
-        if (n == 0) break;
-        size += std::size_t(n);
-    }
-
+    FileBytes bytes = ReadWholeFile(path);
     LoadedScript script;
-    script.style = script.lines.adoptFile(std::move(data), size);
+    script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
     return script;
 }
 
 void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::string& path, SaveOptions options)
 {
-    const std::string target = resolveLinks(path);
-    struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) failCreate(path, errno);
-    if (exists && S_ISDIR(st.st_mode)) failCreate(path, EISDIR);
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or a pipe cannot be replaced; it takes the bytes itself.
-        writeInPlace(lines, style, path, target, options);
-        return;
-    }
-
-    // A file that may not be written is not replaced either, just as
-    // opening it for writing would fail.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) failCreate(path, errno);
-
-    // A rename would part a script from its other names.
-    const bool linked = exists && st.st_nlink > 1;
-    if (!linked && replaceByRename(lines, style, path, target, exists ? &st : nullptr, options)) return;
-    writeInPlace(lines, style, path, target, options);
+    SaveWholeFile(
+        path, [&] { return textSize(lines, style); },
+        [&](const ByteSink& sink) { return writeLines(sink, lines, style); }, options.sync);
 }
 
 } // namespace scrivelle

@@ -2,6 +2,7 @@
 // line buffer back, byte for byte.
 #pragma once
 
+#include "file_access.h"
 #include "line_buffer.h"
 
 #include <string>
@@ -33,12 +34,5 @@ struct SaveOptions {
 // that takes nothing for a second fails the write.
 void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style,
                      const std::string& path, SaveOptions options = {});
-
-// The path made absolute against the current directory, without touching
-// the file system, as failure messages show it.
-std::string FullPath(const std::string& path);
-// The system's text for an errno value, without trailing blanks, line
-// breaks and full stops.
-std::string SystemErrorText(int errnum);
 
 } // namespace scrivelle

@@ -1,0 +1,65 @@
+// The system's side of script files: reading a whole file, and saving a
+// file soundly (a new file renamed over the old one, or a write in place
+// with the room reserved first). Each operating system has its own
+// implementation in platform/; what is read and written, and the failure
+// messages, stay with the script file format (script_file.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace scrivelle {
+
+// An error of the system: an errno value on POSIX systems, a GetLastError()
+// value on Windows.
+using SystemError = int;
+
+// The path made absolute against the current directory, without touching
+// the file system, as failure messages show it.
+std::string FullPath(const std::string& path);
+// The system's text for the error, without trailing blanks, line breaks and
+// full stops.
+std::string SystemErrorText(SystemError code);
+
+// The bytes of a whole file.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
+// Reads the whole file, which must be a regular file, letting other programs
+// read and write it meanwhile. Fails with FailOpen when it cannot be opened
+// or read, or is a folder, a pipe or a device; it never waits for a pipe's
+// writer.
+FileBytes ReadWholeFile(const std::string& path);
+
+// Takes the next run of bytes of a save; false when the system refused them.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+// Hands every byte of the text to the sink, in order; false as soon as the
+// sink refuses.
+using ByteSource = std::function<bool(const ByteSink& sink)>;
+
+// The number of bytes a source produces, asked for only where a save needs
+// it (to reserve room), since it can cost a walk over the whole text.
+using ByteCount = std::function<std::uint64_t()>;
+
+// Saves the bytes that `source` produces to the file at `path`: a new
+// file beside it renamed over it once every byte is written (and, with
+// `sync`, on the disk), or, where a rename would not keep the file what it
+// is (other names, an owner a new file cannot have, a folder that refuses
+// new files), the file itself rewritten once room for the new text is
+// reserved. A pipe or a device takes the bytes directly. Fails with
+// FailCreate or FailWrite; the old file is whole after any failure but one
+// of a pipe or a device.
+void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync);
+
+// The failures of reading and saving, with the program's messages.
+[[noreturn]] void FailOpen(const std::string& path, SystemError code);
+[[noreturn]] void FailCreate(const std::string& path, SystemError code);
+[[noreturn]] void FailWrite();
+
+} // namespace scrivelle
