@@ -223,6 +223,32 @@ TEST(Redo, LeavesTheBreakBeforeTheRedoneEdit)
     EXPECT_EQ(Lines(s), (Text{"12ab"}));
 }
 
+// A join by kind that reaches a record of an undo group takes the whole
+// group: here a cut, then a paste over a selection (its deletion and its
+// paste share one group). Undo needs two steps, as the paste's markers
+// end it; the first Redo does the cut again, joins the paste's deletion by
+// kind, and then its paste as well.
+TEST(Redo, NeverStopsInsideAGroup)
+{
+    MemoryClipboard clip;
+    EditorState s = Make({"abc"}, Pos(1, 3));
+    s.anchor = Pos(1, 2);
+    CutSelection(s, clip); // b
+    ASSERT_EQ(Lines(s), (Text{"ac"}));
+    s.anchor = Pos(1, 2);
+    s.caret = Pos(1, 3);
+    clip.content = ClipboardContent{"P", SelectionMode::Normal, false};
+    PasteClipboard(s, clip); // over c
+    ASSERT_EQ(Lines(s), (Text{"aP"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"ac"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"abc"}));
+    Redo(s);
+    EXPECT_EQ(Lines(s), (Text{"aP"}));
+    EXPECT_TRUE(s.redoList.empty());
+}
+
 TEST(Redo, NewEditEmptiesTheRedoList)
 {
     EditorState s = Make({""});
