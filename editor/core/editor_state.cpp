@@ -36,8 +36,12 @@ Pos EditorState::selectionEnd() const
 
 void EditorState::addUndo(UndoRecord r)
 {
-    r.group = group_;
-    if (r.kind != UndoKind::GroupBreak && !redoing) redoList.clear();
+    if (r.kind == UndoKind::GroupBreak) {
+        r.group = kNoGroup;
+    } else {
+        r.group = group_;
+        if (!redoing) redoList.clear();
+    }
     undoList.push(std::move(r));
 }
 

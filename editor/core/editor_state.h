@@ -73,8 +73,9 @@ public:
     }
     int currentGroup() const { return group_; }
     int groupDepth() const { return groupDepth_; }
-    // Adds a record of the current group; empties the redo list unless it is
-    // a group break or a redo is being carried out.
+    // Adds a record of the current group (a group break of none); empties
+    // the redo list unless it is a group break or a redo is being carried
+    // out.
     void addUndo(UndoRecord r);
     bool redoing = false;
 

@@ -139,11 +139,15 @@ void DoAgain(EditorState& s, const UndoRecord& r)
     }
 }
 
-bool JoinsGroup(const EditorState& s, const UndoRecord& next, int group, UndoKind justDone)
+// Whether one Undo (or Redo) goes on with `next`: a record of the group it
+// started with, or of the group of the record just done, so that a join never
+// stops inside a group (a completion's deletion and insertion come back
+// together); or, with group undo, one of the same kind.
+bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, const UndoRecord& justDone)
 {
-    if (next.group == group) return true;
-    return s.groupUndo && next.kind == justDone && justDone != UndoKind::Indent &&
-           justDone != UndoKind::Unindent && !IsMarker(justDone);
+    if (next.group == firstGroup || next.group == justDone.group) return true;
+    const UndoKind k = justDone.kind;
+    return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
 }
 
 UndoRecord Marker(UndoKind kind)
@@ -170,15 +174,14 @@ void Undo(EditorState& s)
     for (;;) {
         UndoRecord r = s.undoList.pop();
         TakeBack(s, r);
-        const UndoKind done = r.kind;
-        if (done != UndoKind::PasteBegin && done != UndoKind::PasteEnd) {
+        const UndoRecord* next = s.undoList.newest();
+        const bool goOn =
+            next && (k == UndoKind::PasteEnd ? next->kind != UndoKind::PasteBegin : JoinsGroup(s, *next, g, r));
+        if (r.kind != UndoKind::PasteBegin && r.kind != UndoKind::PasteEnd) {
             r.group = redoGroup;
             s.redoList.push(std::move(r));
         }
-        const UndoRecord* next = s.undoList.newest();
-        if (!next) break;
-        if (k == UndoKind::PasteEnd ? next->kind == UndoKind::PasteBegin : !JoinsGroup(s, *next, g, done))
-            break;
+        if (!goOn) break;
     }
     if (k == UndoKind::PasteEnd) {
         if (const auto* top = s.undoList.newest(); top && top->kind == UndoKind::PasteBegin) s.undoList.pop();
@@ -193,14 +196,13 @@ void Redo(EditorState& s)
     s.redoing = true;
     for (;;) {
         UndoRecord r = s.redoList.pop();
-        const UndoKind done = r.kind;
         UndoRecord again = r;
         again.caretBefore = s.caret;
         again.anchorBefore = s.anchor;
         DoAgain(s, r);
         s.addUndo(std::move(again));
         const UndoRecord* next = s.redoList.newest();
-        if (!next || !JoinsGroup(s, *next, g, done)) break;
+        if (!next || !JoinsGroup(s, *next, g, r)) break;
     }
     s.redoing = false;
     if (const auto* top = s.redoList.newest(); top && top->kind == UndoKind::GroupBreak) {

@@ -24,6 +24,10 @@ enum class UndoKind : std::uint8_t {
     GroupBreak,      // a keyboard caret move between two runs of edits
 };
 
+// The group number of a group break. A break belongs to no edit: taking back
+// the edit after it leaves the break in place. Edits are numbered from 1.
+inline constexpr int kNoGroup = 0;
+
 // One change. `start` and `end` span the text in the buffer: for the kinds
 // that insert, what was inserted; for the kinds that delete, where the
 // removed `text` stood. Line breaks inside `text` are CR LF. In column mode
@@ -34,7 +38,7 @@ struct UndoRecord {
     Pos start;
     Pos end;
     std::string text;
-    int group = 0;
+    int group = kNoGroup;
     // Where caret and anchor stood before the change, so that taking it back
     // can restore the selection a deletion removed.
     Pos caretBefore;

@@ -567,6 +567,47 @@ TEST(Completion, OneUndoTakesBackTheWholeCompletion)
     EXPECT_NE(p.s.undoList.at(records - 2).group, typedGroup);
 }
 
+// The popup opens on the typed ab and completes; what comes after the
+// completion is typed outside its group. One Undo takes back the typing, the
+// entry and the removal of ab, which share no kind but the completion's
+// group; one Redo does all of it again.
+struct AfterCompletion {
+    const char* name;
+    std::optional<K> key; // completing key, if not the character
+    std::string_view chars;
+    std::string completed;
+};
+void PrintTo(const AfterCompletion& c, std::ostream* os) { *os << c.name; }
+
+
+class CompletionTakenBackWhole : public testing::TestWithParam<AfterCompletion> {};
+
+TEST_P(CompletionTakenBackWhole, WithWhatWasTypedAfterIt)
+{
+    const AfterCompletion& c = GetParam();
+    Harness h({""}, Pos(1, 1));
+    h.type("ab");
+    h.wait(500);
+    ASSERT_EQ(h.m.openPopup(), F1);
+    if (c.key) h.key(*c.key);
+    h.type(c.chars);
+    ASSERT_EQ(h.line(), c.completed);
+    ASSERT_FALSE(h.m.openPopup());
+    Undo(h.s);
+    EXPECT_EQ(h.line(), "ab");
+    Redo(h.s);
+    EXPECT_EQ(h.line(), c.completed);
+    EXPECT_TRUE(h.s.redoList.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Completion, CompletionTakenBackWhole,
+    testing::Values(AfterCompletion{"EndOfTokenCharacter", std::nullopt, "(", "abs(x)("},
+                    AfterCompletion{"Blank", std::nullopt, " ", "abs(x) "},
+                    AfterCompletion{"TabThenTyping", K::Tab, "1", "abs(x)1"},
+                    AfterCompletion{"EnterThenTyping", K::Enter, "12", "abs(x)12"}),
+    [](const testing::TestParamInfo<AfterCompletion>& info) { return std::string(info.param.name); });
+
 TEST(Completion, LineSelectionModeStillReplacesOnlyTheRange)
 {
     Harness h({"one", "ab two"}, Pos(2, 3));

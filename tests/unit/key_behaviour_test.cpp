@@ -133,13 +133,13 @@ TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
     EXPECT_EQ(Lines(s), (Text{"aXYZ"}));
     // Each overwritten character is a deletion and an insertion in one group;
     // the last one (at the line's end) is a plain insertion and joins the
-    // insertion before it, so the undo steps do not follow the characters.
-    Undo(s);
-    EXPECT_EQ(Lines(s), (Text{"aX"}));
+    // insertion before it, and with it that insertion's whole group, so the
+    // undo steps do not follow the characters.
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"aXc"}));
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"abc"}));
+    EXPECT_TRUE(s.undoList.empty());
 }
 
 TEST(Typing, ControlCharactersAndDeleteAreIgnored)

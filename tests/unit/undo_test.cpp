@@ -47,6 +47,46 @@ TEST(UndoGrouping, KeyboardCaretMoveBreaksTheRun)
     EXPECT_EQ(Lines(s), (Text{""}));
 }
 
+// Script ab, caret at line 1, column 1: type 12, a caret key, one edit,
+// Undo, type 4, Undo. The first Undo takes back the edit alone; the caret
+// key's break stays, so the second takes back only the 4.
+struct BreakCase {
+    const char* name;
+    Command move;
+    Command edit; // ecNone: type a 3
+    Text edited;
+};
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+
+
+class BreakStaysAfterUndo : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakStaysAfterUndo, NextTypingStartsARunOfItsOwn)
+{
+    const BreakCase& c = GetParam();
+    EditorState s = Make({"ab"});
+    Type(s, "12");
+    Execute(s, c.move);
+    if (c.edit == Command::ecNone) Type(s, "3");
+    else Execute(s, c.edit);
+    ASSERT_EQ(Lines(s), c.edited);
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"12ab"}));
+    Type(s, "4");
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"12ab"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"ab"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaretKeys, BreakStaysAfterUndo,
+    testing::Values(BreakCase{"LeftThenTyping", Command::ecLeft, Command::ecNone, {"132ab"}},
+                    BreakCase{"EndThenTyping", Command::ecLineEnd, Command::ecNone, {"12ab3"}},
+                    BreakCase{"LeftThenEnter", Command::ecLeft, Command::ecLineBreak, {"1", "2ab"}},
+                    BreakCase{"LeftThenBackspace", Command::ecLeft, Command::ecDeleteLastChar, {"2ab"}}),
+    [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
 TEST(UndoGrouping, MouseClickDoesNotBreakTheRun)
 {
     EditorState s = Make({"xy"});
@@ -165,6 +205,48 @@ TEST(Redo, DoesAgainWhatOneUndoTookBack)
     EXPECT_EQ(Lines(s), (Text{"acb"}));
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"ab"}));
+}
+
+TEST(Redo, LeavesTheBreakBeforeTheRedoneEdit)
+{
+    EditorState s = Make({"ab"});
+    Type(s, "12");
+    Execute(s, Command::ecLeft);
+    Type(s, "3");
+    Undo(s);
+    Redo(s);
+    EXPECT_EQ(Lines(s), (Text{"132ab"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"12ab"}));
+    Type(s, "4");
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"12ab"}));
+}
+
+// A join by kind that reaches a record of an undo group takes the whole
+// group: here a cut, then a paste over a selection (its deletion and its
+// paste share one group). Undo needs two steps, as the paste's markers
+// end it; the first Redo does the cut again, joins the paste's deletion by
+// kind, and then its paste as well.
+TEST(Redo, NeverStopsInsideAGroup)
+{
+    MemoryClipboard clip;
+    EditorState s = Make({"abc"}, Pos(1, 3));
+    s.anchor = Pos(1, 2);
+    CutSelection(s, clip); // b
+    ASSERT_EQ(Lines(s), (Text{"ac"}));
+    s.anchor = Pos(1, 2);
+    s.caret = Pos(1, 3);
+    clip.content = ClipboardContent{"P", SelectionMode::Normal, false};
+    PasteClipboard(s, clip); // over c
+    ASSERT_EQ(Lines(s), (Text{"aP"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"ac"}));
+    Undo(s);
+    EXPECT_EQ(Lines(s), (Text{"abc"}));
+    Redo(s);
+    EXPECT_EQ(Lines(s), (Text{"aP"}));
+    EXPECT_TRUE(s.redoList.empty());
 }
 
 TEST(Redo, NewEditEmptiesTheRedoList)
