@@ -223,8 +223,7 @@ void ScriptEditor::updateViewSize()
 
 void ScriptEditor::clampView()
 {
-    const int maxTop = std::max(1, state_.lines.count() - state_.visibleLines + 1);
-    state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, maxTop));
+    state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, state_.lastTopLine().v));
     const int maxLeft = std::max(1, kMaxCaretCol.v - state_.visibleColumns + 1);
     state_.leftColumn = ColNo(std::clamp(state_.leftColumn.v, 1, maxLeft));
 }
@@ -248,7 +247,7 @@ void ScriptEditor::updateScrollBars()
 {
     syncingBars_ = true;
     QScrollBar* v = verticalScrollBar();
-    const int vmax = std::max(0, state_.lines.count() - state_.visibleLines);
+    const int vmax = state_.lastTopLine().v - 1;
     v->setRange(0, vmax);
     v->setPageStep(state_.visibleLines);
     v->setSingleStep(1);
