@@ -224,7 +224,7 @@ void ScriptEditor::updateViewSize()
 void ScriptEditor::clampView()
 {
     state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, state_.lastTopLine().v));
-    const int maxLeft = std::max(1, kMaxCaretCol.v - state_.visibleColumns + 1);
+    const int maxLeft = std::max(1, caretExtent() - state_.visibleColumns + 1);
     state_.leftColumn = ColNo(std::clamp(state_.leftColumn.v, 1, maxLeft));
 }
 
@@ -243,6 +243,17 @@ void ScriptEditor::ensureCaretVisible()
         state_.leftColumn = ColNo(d - state_.visibleColumns + 1);
 }
 
+int ScriptEditor::caretExtent() const
+{
+    // Only the caret's line counts, so that no change has to look at every
+    // line: the view reaches column 1025, and further where the caret's line
+    // is longer or its tabs widen it.
+    const LineNo line = state_.caret.line;
+    std::string_view text;
+    if (line.v >= 1 && line.v <= state_.lines.count()) text = state_.lines.text(line);
+    return DisplayColumn(text, state_.caretLimit(line));
+}
+
 void ScriptEditor::updateScrollBars()
 {
     syncingBars_ = true;
@@ -254,9 +265,9 @@ void ScriptEditor::updateScrollBars()
     v->setValue(state_.topLine.v - 1);
     v->setEnabled(vmax > 0);
 
-    // The horizontal bar spans every column the caret can reach.
+    // The horizontal bar spans every column the caret can reach on its line.
     QScrollBar* h = horizontalScrollBar();
-    const int hmax = std::max(0, kMaxCaretCol.v - state_.visibleColumns);
+    const int hmax = std::max(0, caretExtent() - state_.visibleColumns);
     h->setRange(0, hmax);
     h->setPageStep(state_.visibleColumns);
     h->setSingleStep(1);
