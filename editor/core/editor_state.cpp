@@ -16,8 +16,7 @@ Pos EditorState::clampCaret(Pos p) const
 {
     const int last = std::max(lines.count(), 1);
     const int line = std::clamp(p.line.v, 1, last);
-    const int maxCol = std::max(kMaxCaretCol.v, lineLength(LineNo(line)) + 1);
-    return Pos(line, std::clamp(p.col.v, 1, maxCol));
+    return Pos(line, std::clamp(p.col.v, 1, caretLimit(LineNo(line)).v));
 }
 
 Pos EditorState::selectionBegin() const

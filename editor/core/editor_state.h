@@ -8,6 +8,7 @@
 #include "selection_mode.h"
 #include "undo_list.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -51,9 +52,14 @@ public:
     // buffer), column 1 .. length + 1.
     Pos clampToText(Pos p) const;
     // The position limited to where a caret may stand: line 1 .. count (1 in
-    // the empty buffer), column 1 .. 1025, or just after the line's last
-    // character when the line is longer than that.
+    // the empty buffer), column 1 .. caretLimit of its line.
     Pos clampCaret(Pos p) const;
+    // The last column the caret may take on line n: 1025, or just after the
+    // line's last character when the line is longer than that.
+    ColNo caretLimit(LineNo n) const { return ColNo(std::max(kMaxCaretCol.v, lineLength(n) + 1)); }
+    // The last line that may stand at the top of the view: the view never
+    // scrolls past the point where the last line is at its bottom.
+    LineNo lastTopLine() const { return LineNo(std::max(1, lines.count() - std::max(1, visibleLines) + 1)); }
     int lineLength(LineNo n) const { return n.v >= 1 && n.v <= lines.count() ? lines.length(n) : 0; }
 
     void noteChanged(LineNo n) {

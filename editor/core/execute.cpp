@@ -23,14 +23,9 @@ void AddGroupBreak(EditorState& s)
     s.addUndo(std::move(r));
 }
 
-int MaxTopLine(const EditorState& s)
-{
-    return std::max(1, s.lines.count() - std::max(1, s.visibleLines) + 1);
-}
-
 void ScrollView(EditorState& s, int delta)
 {
-    if (delta != 0) s.topLine = LineNo(std::clamp(s.topLine.v + delta, 1, MaxTopLine(s)));
+    if (delta != 0) s.topLine = moves::ScrolledTop(s, delta);
 }
 
 void EnsureCaretVisible(EditorState& s)

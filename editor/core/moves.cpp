@@ -89,6 +89,11 @@ int ViewScroll(const EditorState& s, Command c)
     }
 }
 
+LineNo ScrolledTop(const EditorState& s, int delta)
+{
+    return LineNo(std::clamp(s.topLine.v + delta, 1, s.lastTopLine().v));
+}
+
 std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syntax)
 {
     const Pos p = s.caret;
@@ -105,10 +110,12 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
     case Command::ecUp: case Command::ecSelUp: return Vertical(s, p, -1);
     case Command::ecDown: case Command::ecSelDown: return Vertical(s, p, 1);
     case Command::ecScrollUp: case Command::ecScrollDown: {
-        // The caret moves only as far as it must to stay in view.
-        const int top = std::clamp(s.topLine.v + ViewScroll(s, c), 1, LastLine(s));
-        const int bottom = top + page - 1;
-        return Pos(LineNo(std::clamp(p.line.v, top, std::max(top, std::min(bottom, LastLine(s))))), p.col);
+        // Where the view cannot scroll the caret stays; where it does, the
+        // caret moves only as far as it must to stay in view.
+        const LineNo top = ScrolledTop(s, ViewScroll(s, c));
+        if (top == s.topLine) return p;
+        const int bottom = std::min(top.v + page - 1, LastLine(s));
+        return Pos(LineNo(std::clamp(p.line.v, top.v, std::max(top.v, bottom))), p.col);
     }
     case Command::ecPageUp: case Command::ecSelPageUp: return Vertical(s, p, -page);
     case Command::ecPageDown: case Command::ecSelPageDown: return Vertical(s, p, page);

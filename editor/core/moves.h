@@ -14,6 +14,8 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
 bool Selects(Command c);
 // The view scroll that Ctrl+Up, Ctrl+Down and the page keys make.
 int ViewScroll(const EditorState& s, Command c);
+// The top line after scrolling the view by delta lines, as far as it goes.
+LineNo ScrolledTop(const EditorState& s, int delta);
 
 Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax);
 Pos WordRight(const EditorState& s, Pos p, const SyntaxPort* syntax);

@@ -30,7 +30,7 @@ Pos ScriptEditor::positionAt(QPoint point) const
     const int display = std::max(1, state_.leftColumn.v + boundary);
     const std::string_view text = line <= count ? state_.lines.text(LineNo(line)) : std::string_view();
     const ColNo col = ColumnAtDisplay(text, display);
-    return Pos(LineNo(line), ColNo(std::min(col.v, kMaxCaretCol.v)));
+    return Pos(LineNo(line), std::min(col, state_.caretLimit(LineNo(line))));
 }
 
 // The character cell under the mouse (not the nearest boundary).

@@ -223,9 +223,8 @@ void ScriptEditor::updateViewSize()
 
 void ScriptEditor::clampView()
 {
-    const int maxTop = std::max(1, state_.lines.count() - state_.visibleLines + 1);
-    state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, maxTop));
-    const int maxLeft = std::max(1, kMaxCaretCol.v - state_.visibleColumns + 1);
+    state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, state_.lastTopLine().v));
+    const int maxLeft = std::max(1, caretExtent() - state_.visibleColumns + 1);
     state_.leftColumn = ColNo(std::clamp(state_.leftColumn.v, 1, maxLeft));
 }
 
@@ -244,20 +243,31 @@ void ScriptEditor::ensureCaretVisible()
         state_.leftColumn = ColNo(d - state_.visibleColumns + 1);
 }
 
+int ScriptEditor::caretExtent() const
+{
+    // Only the caret's line counts, so that no change has to look at every
+    // line: the view reaches column 1025, and further where the caret's line
+    // is longer or its tabs widen it.
+    const LineNo line = state_.caret.line;
+    std::string_view text;
+    if (line.v >= 1 && line.v <= state_.lines.count()) text = state_.lines.text(line);
+    return DisplayColumn(text, state_.caretLimit(line));
+}
+
 void ScriptEditor::updateScrollBars()
 {
     syncingBars_ = true;
     QScrollBar* v = verticalScrollBar();
-    const int vmax = std::max(0, state_.lines.count() - state_.visibleLines);
+    const int vmax = state_.lastTopLine().v - 1;
     v->setRange(0, vmax);
     v->setPageStep(state_.visibleLines);
     v->setSingleStep(1);
     v->setValue(state_.topLine.v - 1);
     v->setEnabled(vmax > 0);
 
-    // The horizontal bar spans every column the caret can reach.
+    // The horizontal bar spans every column the caret can reach on its line.
     QScrollBar* h = horizontalScrollBar();
-    const int hmax = std::max(0, kMaxCaretCol.v - state_.visibleColumns);
+    const int hmax = std::max(0, caretExtent() - state_.visibleColumns);
     h->setRange(0, hmax);
     h->setPageStep(state_.visibleColumns);
     h->setSingleStep(1);

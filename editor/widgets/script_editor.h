@@ -120,6 +120,9 @@ private:
     void updateFonts();
     void updateViewSize();
     void updateScrollBars();
+    // The display column of the farthest place the caret may take on its
+    // line; the horizontal scroll range ends there.
+    int caretExtent() const;
     void ensureCaretVisible();
     void clampView();
     void repaintChanges(std::optional<LineNo> changedFrom);

@@ -4,7 +4,8 @@
 # then goes to the real end, Enter carries the indent over (a tab stays a
 # tab at a line's end, a split line gets blanks, an empty line only moves
 # the caret), and Backspace at the end of an indent steps back to the
-# indent of a line above.
+# indent of a line above. Ctrl+Down and Ctrl+Up in a script shorter than
+# the window scroll nothing and leave the caret where it is.
 #
 # Usage: journey_typing_test.sh PROGRAM
 set -euo pipefail
@@ -42,4 +43,15 @@ screenshot journey_typing
 close_by_wm
 expect_exit_0 "after typing"
 expect_bytes "$script" 'if (a) {\n    b = 1;\n        c = 2;!   #\n    d;\ne;\n}\n\tt = 0;\n\tu\n        ;\n\n        z'
+
+script="$work/scroll.gml"
+printf 'a\r\nb\r\nc' >"$script"
+start_program "$script"
+press ctrl+Down
+type_text '1'
+press ctrl+Up
+type_text '2'
+close_by_wm
+expect_exit_0 "after Ctrl+Down and Ctrl+Up"
+expect_bytes "$script" '12a\r\nb\r\nc'
 echo PASS

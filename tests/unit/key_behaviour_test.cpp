@@ -203,6 +203,55 @@ TEST(PageMoves, MoveByTheVisibleLines)
     EXPECT_EQ(s.caret.line, LineNo(1));
 }
 
+// Ctrl+Up and Ctrl+Down: the view scrolls one line where it can (never past
+// the point where the last line is at the bottom); the caret moves only when
+// the view did scroll and would otherwise leave it behind.
+struct ScrollCase {
+    const char* name;
+    int lineCount;
+    int visibleLines;
+    int topLine;
+    Pos caret;
+    Command command;
+    int topAfter;
+    Pos caretAfter;
+};
+
+void PrintTo(const ScrollCase& k, std::ostream* os) { *os << k.name; }
+
+class ViewScroll : public ::testing::TestWithParam<ScrollCase> {};
+
+TEST_P(ViewScroll, MovesTheCaretOnlyToKeepItInView)
+{
+    const ScrollCase& k = GetParam();
+    EditorState s;
+    for (int i = 1; i <= k.lineCount; ++i) s.lines.insert(LineNo(i), "x");
+    s.visibleLines = k.visibleLines;
+    s.topLine = LineNo(k.topLine);
+    s.caret = s.anchor = k.caret;
+    Execute(s, k.command);
+    EXPECT_EQ(s.topLine, LineNo(k.topAfter));
+    EXPECT_EQ(s.caret, k.caretAfter);
+    EXPECT_FALSE(s.hasSelection());
+}
+
+const ScrollCase kScrollCases[] = {
+    // A script shorter than the window does not scroll at all.
+    {"ShortScriptDown", 3, 20, 1, Pos(1, 1), Command::ecScrollDown, 1, Pos(1, 1)},
+    {"ShortScriptUp", 3, 20, 1, Pos(3, 4), Command::ecScrollUp, 1, Pos(3, 4)},
+    // 30 lines in 10 rows: the last top line is 21.
+    {"DownAtTheLastTopLine", 30, 10, 21, Pos(21, 2), Command::ecScrollDown, 21, Pos(21, 2)},
+    {"UpAtTheTop", 30, 10, 1, Pos(10, 2), Command::ecScrollUp, 1, Pos(10, 2)},
+    {"DownWithTheCaretStillInView", 30, 10, 5, Pos(8, 3), Command::ecScrollDown, 6, Pos(8, 3)},
+    {"UpWithTheCaretStillInView", 30, 10, 5, Pos(8, 3), Command::ecScrollUp, 4, Pos(8, 3)},
+    {"DownTakesTheCaretOffTheTopLine", 30, 10, 5, Pos(5, 7), Command::ecScrollDown, 6, Pos(6, 7)},
+    {"UpTakesTheCaretOffTheBottomLine", 30, 10, 5, Pos(14, 7), Command::ecScrollUp, 4, Pos(13, 7)},
+    {"DownOntoTheLastTopLine", 30, 10, 20, Pos(20, 1), Command::ecScrollDown, 21, Pos(21, 1)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ViewScroll, ::testing::ValuesIn(kScrollCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeyTable, MapsKeysToCommands)
 {
     struct Row {

@@ -18,6 +18,8 @@ private slots:
     void tabMovesTheFocus();
     void pageKeysUseTheVisibleLines();
     void viewFollowsTheCaret();
+    void viewFollowsTheCaretBeyondColumn1025_data();
+    void viewFollowsTheCaretBeyondColumn1025();
 };
 
 void KeysTest::typedCharactersGoThroughTheCodePage()
@@ -155,6 +157,58 @@ void KeysTest::viewFollowsTheCaret()
     SetLines(*editor, {"one"});
     QVERIFY(editor->verticalScrollBar()->isVisible());
     QVERIFY(!editor->verticalScrollBar()->isEnabled());
+}
+
+void KeysTest::viewFollowsTheCaretBeyondColumn1025_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("setColumn"); // 0: End puts the caret there
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("displayColumn");
+    QTest::addColumn<int>("extent"); // where the caret's column limit is drawn
+    QTest::newRow("3000 characters, End") << QByteArray(3000, 'w') << 0 << 3001 << 3001 << 3001;
+    // The caret could go on beyond the end, up to column 1025.
+    QTest::newRow("300 tabs, End") << QByteArray(300, '\t') + "x" << 0 << 302 << 2402 << 3125;
+    QTest::newRow("a tab, caret at 1025") << QByteArray("\tx") << 1025 << 1025 << 1032 << 1032;
+}
+
+// However far right the caret may go, the horizontal bar reaches it and the
+// view shows it; a tab takes up to 8 columns of the view.
+void KeysTest::viewFollowsTheCaretBeyondColumn1025()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, setColumn);
+    QFETCH(int, column);
+    QFETCH(int, displayColumn);
+    QFETCH(int, extent);
+    auto editor = ShownEditor(400, 300);
+    SetLines(*editor, {line.toStdString(), "short"});
+    editor->setFocus();
+    if (setColumn == 0) {
+        QTest::keyClick(editor.get(), Qt::Key_End);
+    } else {
+        SetCaret(editor->state(), Pos(1, setColumn));
+        editor->stateChanged();
+    }
+    const EditorState& s = editor->state();
+    const QScrollBar* h = editor->horizontalScrollBar();
+    const auto caretShown = [&](int display) {
+        QVERIFY2(s.leftColumn.v <= display && display < s.leftColumn.v + s.visibleColumns,
+                 qPrintable(QStringLiteral("column %1, view from %2").arg(display).arg(s.leftColumn.v)));
+        QCOMPARE(h->value(), s.leftColumn.v - 1);
+        const int x = editor->cellTopLeft(s.caret).x();
+        QVERIFY(x >= editor->textOrigin() && x + 2 <= editor->viewport()->width());
+    };
+    QCOMPARE(s.caret, Pos(1, column));
+    caretShown(displayColumn);
+    QCOMPARE(h->maximum() + h->pageStep(), extent);
+
+    // On a short line the caret stops at column 1025 and the bar spans that.
+    QTest::keyClick(editor.get(), Qt::Key_Down);
+    const int below = std::min(column, 1025);
+    QCOMPARE(s.caret, Pos(2, below));
+    caretShown(below);
+    QCOMPARE(h->maximum() + h->pageStep(), 1025);
 }
 
 QTEST_MAIN(KeysTest)

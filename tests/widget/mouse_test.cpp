@@ -54,6 +54,13 @@ void MouseTest::clickPlacesTheCaret()
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(vp->width() - 2, lh / 2));
     QCOMPARE(editor->state().caret.col, kMaxCaretCol);
 
+    // On a line longer than that, a click reaches every character.
+    SetLines(*editor, {std::string(3000, 'w')});
+    QTest::keyClick(editor.get(), Qt::Key_End);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2990)));
+    QCOMPARE(editor->state().caret, Pos(1, 2990));
+    SetLines(*editor, {"abc", "\tx"});
+
     // Shift+click extends the selection.
     editor->horizontalScrollBar()->setValue(0);
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
