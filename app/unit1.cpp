@@ -233,7 +233,7 @@ void Form1::New1Click() { close(); }
 void Form1::Exit1Click()
 {
     const QString caption = QString::fromStdString(ProgramCaption());
-    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->state().lines) == loadedDigest_,
+    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->state().lines()) == loadedDigest_,
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
@@ -251,7 +251,7 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
-    loadedDigest_ = TextDigest(SynEdit1->state().lines);
+    loadedDigest_ = TextDigest(SynEdit1->state().lines());
     adjustCompletionAtStartup();
 }
 
@@ -299,7 +299,7 @@ bool Form1::writeBackWithoutDisplay() const
     if (ended_) return true;
     const std::string path = ScriptPath();
     if (path.empty()) {
-        if (HoldsNoText(SynEdit1->state().lines)) return true;
+        if (HoldsNoText(SynEdit1->state().lines())) return true;
         std::fputs("The text was not written: there is no script path.\n", stderr);
         return false;
     }
@@ -316,7 +316,7 @@ bool Form1::writeBackWithoutDisplay() const
 
 bool Form1::closeWithoutScriptPath()
 {
-    if (HoldsNoText(SynEdit1->state().lines)) return true;
+    if (HoldsNoText(SynEdit1->state().lines())) return true;
     const QString caption = QString::fromStdString(ProgramCaption());
     const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -36,7 +36,7 @@ CompletionEnvironment FixedTime(std::int64_t& now)
 EditorState OneLine(std::string_view text)
 {
     EditorState s;
-    s.lines.insert(LineNo(1), text);
+    s.doc.insertLine(LineNo(1), text);
     s.caret = s.anchor = Pos(LineNo(1), ColNo::fromOffset(static_cast<int>(text.size())));
     return s;
 }
@@ -56,7 +56,6 @@ void Keystroke(benchmark::State& state)
         m.keyDown(CompletionKey::Backspace, NoMod); // back to the empty text, untimed
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    s.undoList.clear();
 }
 BENCHMARK(Keystroke)->Name("Completion/Keystroke")->UseManualTime();
 

@@ -139,17 +139,17 @@ template <class Key> void command(benchmark::State& state, Pos caret, Key key)
         [&] {
             s.caret = s.anchor = caret;
             key(s);
-            benchmark::DoNotOptimize(s.lines.text(s.lines.last()));
+            benchmark::DoNotOptimize(s.lines().text(s.lines().last()));
         },
         [&] {
             Undo(s);
-            s.takeChangedFrom();
+            s.doc.takeChangedFrom();
         });
 }
 
 Pos caretFor(Where w, int col)
 {
-    const int count = editor().lines.count();
+    const int count = editor().lines().count();
     return Pos(lineFor(w, count), ColNo(col));
 }
 

@@ -12,9 +12,9 @@
 #include "figures.h"
 
 #include "core/commands.h"
+#include "core/file_access.h"
 #include "core/highlight_line_states.h"
 #include "core/highlighter.h"
-#include "core/script_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,11 +40,11 @@ const Highlighter& highlighter()
 // idle time.
 struct Editor {
     EditorState s;
-    LineStates states{s.lines};
+    LineStates states{s.doc};
     Editor()
     {
         LoadScriptFile(s, bench::ScriptPath());
-        s.takeChangedFrom();
+        s.doc.takeChangedFrom();
         states.edited(LineNo(1));
         settle();
     }
@@ -57,17 +57,17 @@ struct Editor {
     // What a repaint needs: the states and tokens of the lines on screen.
     void drawView()
     {
-        const int last = std::min(s.lines.count(), s.topLine.v + s.visibleLines - 1);
+        const int last = std::min(s.lines().count(), s.topLine.v + s.visibleLines - 1);
         states.ensure(LineNo(last));
         for (int n = s.topLine.v; n <= last; ++n) {
-            highlighter().tokenize(s.lines.text(LineNo(n)), states.startState(LineNo(n)), tokens);
+            highlighter().tokenize(s.lines().text(LineNo(n)), states.startState(LineNo(n)), tokens);
             benchmark::DoNotOptimize(tokens.data());
         }
     }
     // Takes back the typing until line 1 reads `line1` again.
     void undoTo(const std::string& line1)
     {
-        while (s.lines.text(LineNo(1)) != line1 && !s.undoList.empty()) Undo(s);
+        while (s.lines().text(LineNo(1)) != line1 && !s.doc.undoList().empty()) Undo(s);
         settle();
     }
     std::vector<Token> tokens;
@@ -82,7 +82,7 @@ Editor& editor()
 void CommentOpenOnLine1(benchmark::State& state)
 {
     Editor& e = editor();
-    const std::string line1(e.s.lines.text(LineNo(1)));
+    const std::string line1(e.s.lines().text(LineNo(1)));
     double catchUp = 0;
     for (auto _ : state) {
         e.s.caret = e.s.anchor = Pos(1, 1);
@@ -100,7 +100,7 @@ void CommentOpenOnLine1(benchmark::State& state)
         const auto t2 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         catchUp += Seconds(t1, t2);
-        if (e.states.endState(e.s.lines.last()) != LineState::BlockComment) state.SkipWithError("not a comment");
+        if (e.states.endState(e.s.lines().last()) != LineState::BlockComment) state.SkipWithError("not a comment");
         e.undoTo(line1);
     }
     state.counters["idle_catch_up_s"] = catchUp / static_cast<double>(state.iterations());
@@ -109,13 +109,13 @@ void CommentOpenOnLine1(benchmark::State& state)
 void KeystrokeInsideComment(benchmark::State& state)
 {
     Editor& e = editor();
-    const std::string line1(e.s.lines.text(LineNo(1)));
+    const std::string line1(e.s.lines().text(LineNo(1)));
     e.s.caret = e.s.anchor = Pos(1, 1);
     TypeChar(e.s, '/');
     TypeChar(e.s, '*');
     e.settle();
-    const std::string commented(e.s.lines.text(LineNo(1)));
-    const LineNo middle(e.s.lines.count() / 2);
+    const std::string commented(e.s.lines().text(LineNo(1)));
+    const LineNo middle(e.s.lines().count() / 2);
     for (auto _ : state) {
         e.s.caret = e.s.anchor = Pos(middle, ColNo(6));
         e.s.topLine = middle - 20;
@@ -134,12 +134,17 @@ void KeystrokeInsideComment(benchmark::State& state)
 // All states from nothing: every line scanned, every state stored.
 void WholeScriptStates(benchmark::State& state)
 {
-    static LoadedScript script = ReadScriptFile(bench::ScriptPath());
-    LineBuffer& lines = script.lines;
+    static Document doc = [] {
+        Document d;
+        FileBytes bytes = ReadWholeFile(bench::ScriptPath());
+        d.loadFile(std::move(bytes.data), bytes.size);
+        return d;
+    }();
+    const LineBuffer& lines = doc.lines();
     double seconds = 0;
     for (auto _ : state) {
-        for (int n = 1; n <= lines.count(); ++n) lines.setState(LineNo(n), kStateUnknown);
-        LineStates states(lines);
+        for (int n = 1; n <= lines.count(); ++n) doc.setLineState(LineNo(n), kStateUnknown);
+        LineStates states(doc);
         const auto t0 = Clock::now();
         states.ensure(lines.last());
         const auto t1 = Clock::now();

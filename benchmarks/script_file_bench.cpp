@@ -76,7 +76,7 @@ void LoadScript(benchmark::State& state)
     for (auto _ : state) {
         EditorState s;
         LoadScriptFile(s, bench::ScriptPath());
-        benchmark::DoNotOptimize(s.lines.count());
+        benchmark::DoNotOptimize(s.lines().count());
     }
 }
 BENCHMARK(LoadScript)->Unit(benchmark::kMillisecond)->UseRealTime();

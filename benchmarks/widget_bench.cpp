@@ -137,7 +137,7 @@ struct Ours {
         editor.LoadScriptFile(scriptPath(big));
         show(editor);
         // Type in the middle of the script, in the middle of its line.
-        const int middle = std::max(1, editor.state().lines.count() / 2);
+        const int middle = std::max(1, editor.state().lines().count() / 2);
         SetCaret(editor.state(), Pos(LineNo(middle), ColNo(8)));
         editor.stateChanged();
         editor.setFocus();

@@ -265,7 +265,7 @@ void CompletionMachine::type(unsigned char c)
 std::string_view CompletionMachine::caretLine() const
 {
     const LineNo n = s_.caret.line;
-    return n.v >= 1 && n.v <= s_.lines.count() ? s_.lines.text(n) : std::string_view();
+    return n.v >= 1 && n.v <= s_.lines().count() ? s_.lines().text(n) : std::string_view();
 }
 
 bool CompletionMachine::isTrigger(int p, unsigned char c) const

@@ -14,10 +14,10 @@ using textops::LeadingWidth;
 void LineBreak(EditorState& s, bool moveCaret)
 {
     if (s.hasSelection()) edits::DeleteSelection(s);
-    if (s.lines.empty()) s.lines.insert(LineNo(1), {});
+    if (s.lines().empty()) s.doc.insertLine(LineNo(1), {});
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
     const LineNo n = c.line;
-    const std::string line(s.lines.text(n));
+    const std::string line(s.lines().text(n));
     const int len = static_cast<int>(line.size());
     Pos next;
     if (len == 0) {
@@ -25,8 +25,8 @@ void LineBreak(EditorState& s, bool moveCaret)
         // has text; no blanks are written.
         int col = 1;
         for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            if (s.lines.length(k) > 0) {
-                col = LeadingWidth(s.lines.text(k)) + 1;
+            if (s.lines().length(k) > 0) {
+                col = LeadingWidth(s.lines().text(k)) + 1;
                 break;
             }
         }
@@ -53,14 +53,14 @@ void DeleteLastChar(EditorState& s)
         edits::DeleteSelection(s);
         return;
     }
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
     const LineNo n = c.line;
-    const std::string_view line = s.lines.text(n);
+    const std::string_view line = s.lines().text(n);
     const int len = static_cast<int>(line.size());
     if (c.col.v == 1) {
         if (n.v == 1) return;
-        const Pos join(n - 1, ColNo::fromOffset(s.lines.length(n - 1)));
+        const Pos join(n - 1, ColNo::fromOffset(s.lines().length(n - 1)));
         edits::Remove(s, UndoKind::Backspace, join, Pos(n, ColNo(1)));
         edits::CollapseTo(s, join);
         return;
@@ -72,7 +72,7 @@ void DeleteLastChar(EditorState& s)
     if (len == 0) {
         int col = 1;
         for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            const int count = LeadingCount(s.lines.text(k));
+            const int count = LeadingCount(s.lines().text(k));
             if (count < c.col.v - 1) {
                 col = count + 1;
                 break;
@@ -86,7 +86,7 @@ void DeleteLastChar(EditorState& s)
         // Unindent to the indent of the nearest line above with less of it.
         int other = 0;
         for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            const int above = LeadingCount(s.lines.text(k));
+            const int above = LeadingCount(s.lines().text(k));
             if (above < count) {
                 other = above;
                 break;
@@ -107,7 +107,7 @@ namespace {
 // with blanks up to a caret beyond its end first.
 void JoinNextLine(EditorState& s, Pos c)
 {
-    const int len = s.lines.length(c.line);
+    const int len = s.lines().length(c.line);
     const int pad = std::max(0, c.col.offset() - len);
     if (pad > 0) textops::InsertText(s, c, {});
     edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line + 1, ColNo(1)), pad);
@@ -122,23 +122,23 @@ void DeleteChar(EditorState& s)
         edits::DeleteSelection(s);
         return;
     }
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
-    const int len = s.lines.length(c.line);
+    const int len = s.lines().length(c.line);
     if (c.col.offset() < len) {
         edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, c.col + 1));
         edits::CollapseTo(s, c);
-    } else if (c.line.v < s.lines.count()) {
+    } else if (c.line.v < s.lines().count()) {
         JoinNextLine(s, c);
     }
 }
 
 void DeleteLine(EditorState& s)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const LineNo n = s.clampToText(s.caret).line;
-    const int len = s.lines.length(n);
-    if (n.v == s.lines.count()) {
+    const int len = s.lines().length(n);
+    if (n.v == s.lines().count()) {
         if (len == 0) return;
         edits::Remove(s, UndoKind::ForwardDelete, Pos(n, ColNo(1)), Pos(n, ColNo::fromOffset(len)));
     } else {
@@ -149,9 +149,9 @@ void DeleteLine(EditorState& s)
 
 void DeleteToLineEnd(EditorState& s)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
-    const int len = s.lines.length(c.line);
+    const int len = s.lines().length(c.line);
     if (c.col.offset() < len)
         edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, ColNo::fromOffset(len)));
     edits::CollapseTo(s, c);
@@ -159,7 +159,7 @@ void DeleteToLineEnd(EditorState& s)
 
 void DeleteLastWord(EditorState& s, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos c = s.clampToText(s.caret);
     const Pos from = moves::WordLeft(s, c, syntax);
     if (from < c) edits::Remove(s, UndoKind::Backspace, from, c);
@@ -168,12 +168,12 @@ void DeleteLastWord(EditorState& s, const SyntaxPort* syntax)
 
 void DeleteWord(EditorState& s, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
-    const std::string_view line = s.lines.text(c.line);
+    const std::string_view line = s.lines().text(c.line);
     const int len = static_cast<int>(line.size());
     if (c.col.offset() >= len) {
-        if (c.line.v < s.lines.count()) JoinNextLine(s, c);
+        if (c.line.v < s.lines().count()) JoinNextLine(s, c);
         return;
     }
     int i = c.col.offset();
@@ -197,7 +197,7 @@ std::pair<LineNo, LineNo> BlockLines(const EditorState& s)
     const Pos e = s.selectionEnd();
     LineNo last = e.line;
     if (e.col.v == 1 && e.line > b.line) last = last - 1;
-    return {b.line, LineNo(std::min(last.v, s.lines.count()))};
+    return {b.line, LineNo(std::min(last.v, s.lines().count()))};
 }
 
 void ShiftColumn(Pos& p, LineNo first, LineNo last, int delta)
@@ -224,17 +224,16 @@ UndoRecord BlockRecord(const EditorState& s, UndoKind kind, LineNo first, LineNo
 
 void BlockIndent(EditorState& s)
 {
-    if (!s.hasSelection() || s.lines.empty()) return;
+    if (!s.hasSelection() || s.lines().empty()) return;
     const auto [first, last] = BlockLines(s);
     const std::string blanks(8, ' ');
     std::string prefixes;
     for (LineNo n = first; n <= last; n = n + 1) {
         if (n > first) prefixes += '\n';
         prefixes += blanks;
-        s.lines.set(n, blanks + std::string(s.lines.text(n)));
+        s.doc.setLine(n, blanks + std::string(s.lines().text(n)));
     }
-    s.noteChanged(first);
-    s.addUndo(BlockRecord(s, UndoKind::Indent, first, last, prefixes));
+    s.doc.addUndo(BlockRecord(s, UndoKind::Indent, first, last, prefixes));
     ShiftColumn(s.caret, first, last, 8);
     ShiftColumn(s.anchor, first, last, 8);
     s.caret = s.clampCaret(s.caret);
@@ -243,13 +242,13 @@ void BlockIndent(EditorState& s)
 
 void BlockUnindent(EditorState& s)
 {
-    if (!s.hasSelection() || s.lines.empty()) return;
+    if (!s.hasSelection() || s.lines().empty()) return;
     const auto [first, last] = BlockLines(s);
     std::string prefixes;
     bool any = false;
     UndoRecord r = BlockRecord(s, UndoKind::Unindent, first, last, {});
     for (LineNo n = first; n <= last; n = n + 1) {
-        const std::string_view line = s.lines.text(n);
+        const std::string_view line = s.lines().text(n);
         std::size_t k = 0;
         if (!line.empty() && line[0] == '\t') {
             k = 1;
@@ -262,15 +261,14 @@ void BlockUnindent(EditorState& s)
         if (k > 0) {
             any = true;
             const int removed = static_cast<int>(k);
-            s.lines.set(n, line.substr(k));
+            s.doc.setLine(n, line.substr(k));
             if (s.caret.line == n) s.caret.col = ColNo(std::max(1, s.caret.col.v - removed));
             if (s.anchor.line == n) s.anchor.col = ColNo(std::max(1, s.anchor.col.v - removed));
         }
     }
     if (!any) return;
     r.text = std::move(prefixes);
-    s.noteChanged(first);
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
 }
 
 } // namespace scrivelle::keys

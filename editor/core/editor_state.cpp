@@ -1,12 +1,13 @@
 #include "editor_state.h"
 
 #include <algorithm>
+#include <string>
 
 namespace scrivelle {
 
 Pos EditorState::clampToText(Pos p) const
 {
-    const int last = std::max(lines.count(), 1);
+    const int last = std::max(lines().count(), 1);
     const int line = std::clamp(p.line.v, 1, last);
     const int col = std::clamp(p.col.v, 1, lineLength(LineNo(line)) + 1);
     return Pos(line, col);
@@ -14,7 +15,7 @@ Pos EditorState::clampToText(Pos p) const
 
 Pos EditorState::clampCaret(Pos p) const
 {
-    const int last = std::max(lines.count(), 1);
+    const int last = std::max(lines().count(), 1);
     const int line = std::clamp(p.line.v, 1, last);
     return Pos(line, std::clamp(p.col.v, 1, caretLimit(LineNo(line)).v));
 }
@@ -33,15 +34,28 @@ Pos EditorState::selectionEnd() const
     return std::max(clampToText(caret), clampToText(anchor));
 }
 
-void EditorState::addUndo(UndoRecord r)
+namespace {
+
+std::string PosText(Pos p) { return std::to_string(p.line.v) + ":" + std::to_string(p.col.v); }
+
+} // namespace
+
+void EditorState::checkInvariant() const
 {
-    if (r.kind == UndoKind::GroupBreak) {
-        r.group = kNoGroup;
-    } else {
-        r.group = group_;
-        if (!redoing) redoList.clear();
+    const auto where = [&] {
+        return "caret " + PosText(caret) + ", anchor " + PosText(anchor) + ", mode " +
+               std::to_string(int(selectionMode)) + ", " + std::to_string(lines().count()) + " lines";
+    };
+    if (caret != clampCaret(caret)) InvariantBroken("the caret stands within its limits", where());
+    if (selectionMode == SelectionMode::Column) {
+        if (anchor != clampCaret(anchor)) InvariantBroken("the anchor stands within a caret's limits", where());
+    } else if (anchor != clampToText(anchor)) {
+        InvariantBroken("the anchor stands within the text", where());
     }
-    undoList.push(std::move(r));
+    if (topLine.v < 1 || leftColumn.v < 1)
+        InvariantBroken("the view starts at line 1 and column 1 or after",
+                        "top line " + std::to_string(topLine.v) + ", left column " + std::to_string(leftColumn.v));
+    doc.checkInvariant();
 }
 
 } // namespace scrivelle

@@ -1,23 +1,26 @@
-// The state that every editor command works on: the lines, the caret and the
-// selection, the histories, the bookmarks and the little the core needs to
-// know of the view.
+// The state that every editor command works on: the document (the lines and
+// the histories), the caret and the selection, the bookmarks and the little
+// the core needs to know of the view.
 #pragma once
 
 #include "coords.h"
+#include "document.h"
 #include "line_buffer.h"
 #include "selection_mode.h"
 #include "undo_list.h"
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <optional>
 
 namespace scrivelle {
 
 class EditorState {
 public:
-    LineBuffer lines;
-    LineBreakStyle lineBreakStyle = LineBreakStyle::CrLf;
+    // Every change of the text goes through the document.
+    Document doc;
+    const LineBuffer& lines() const { return doc.lines(); }
 
     // The selection lies between anchor and caret; none when they are equal.
     Pos caret{1, 1};
@@ -25,8 +28,6 @@ public:
     SelectionMode selectionMode = SelectionMode::Normal;
     bool insertMode = true;
 
-    UndoList undoList;
-    UndoList redoList;
     bool groupUndo = true; // eoGroupUndo
 
     std::array<std::optional<Pos>, 10> bookmarks;
@@ -37,10 +38,6 @@ public:
     int visibleLines = 20;
     ColNo leftColumn{1};
     int visibleColumns = 80;
-
-    // Lowest line changed since the last call of takeChangedFrom(); the
-    // highlighter and the view start their work there.
-    std::optional<LineNo> changedFrom;
 
     // The selection's ends. In normal and line mode a column beyond the end
     // of its line counts as the column just after the line's last character,
@@ -59,47 +56,49 @@ public:
     ColNo caretLimit(LineNo n) const { return ColNo(std::max(kMaxCaretCol.v, lineLength(n) + 1)); }
     // The last line that may stand at the top of the view: the view never
     // scrolls past the point where the last line is at its bottom.
-    LineNo lastTopLine() const { return LineNo(std::max(1, lines.count() - std::max(1, visibleLines) + 1)); }
-    int lineLength(LineNo n) const { return n.v >= 1 && n.v <= lines.count() ? lines.length(n) : 0; }
+    LineNo lastTopLine() const { return LineNo(std::max(1, lines().count() - std::max(1, visibleLines) + 1)); }
+    int lineLength(LineNo n) const { return n.v >= 1 && n.v <= lines().count() ? lines().length(n) : 0; }
 
-    void noteChanged(LineNo n) {
-        if (!changedFrom || n < *changedFrom) changedFrom = n;
-    }
-    std::optional<LineNo> takeChangedFrom() {
-        auto r = changedFrom;
-        changedFrom.reset();
-        return r;
-    }
+    // Aborts with a message naming the first rule the state breaks: the
+    // caret within its limits, the anchor within the text (in column mode
+    // within the caret's limits), the view's top line and left column from
+    // 1, and the document's own rules. Meant for the moments between
+    // commands.
+    void checkInvariant() const;
+};
 
-    // Undo grouping: every record made between the outermost begin and end
-    // shares one group number.
-    void beginUndoGroup() { ++groupDepth_; }
-    void endUndoGroup() {
-        if (groupDepth_ > 0 && --groupDepth_ == 0) ++group_;
+// In builds with assertions, checks the state when the command it guards
+// ends, unless an undo group stays open around that command (one that runs
+// inside another's group is checked when that one ends) or a failure is
+// leaving it.
+class CommandEndCheck {
+public:
+#ifdef NDEBUG
+    explicit CommandEndCheck(const EditorState&) {}
+#else
+    explicit CommandEndCheck(const EditorState& s) : s_(s), failures_(std::uncaught_exceptions()) {}
+    ~CommandEndCheck()
+    {
+        if (s_.doc.groupDepth() == 0 && std::uncaught_exceptions() == failures_) s_.checkInvariant();
     }
-    int currentGroup() const { return group_; }
-    int groupDepth() const { return groupDepth_; }
-    // Adds a record of the current group (a group break of none); empties
-    // the redo list unless it is a group break or a redo is being carried
-    // out.
-    void addUndo(UndoRecord r);
-    bool redoing = false;
 
 private:
-    int group_ = 1;
-    int groupDepth_ = 0;
+    const EditorState& s_;
+    int failures_;
+#endif
 };
 
 // Opens an undo group for the lifetime of the object.
 class UndoGroup {
 public:
-    explicit UndoGroup(EditorState& s) : s_(s) { s_.beginUndoGroup(); }
-    ~UndoGroup() { s_.endUndoGroup(); }
+    explicit UndoGroup(Document& d) : d_(d) { d_.beginUndoGroup(); }
+    explicit UndoGroup(EditorState& s) : UndoGroup(s.doc) {}
+    ~UndoGroup() { d_.endUndoGroup(); }
     UndoGroup(const UndoGroup&) = delete;
     UndoGroup& operator=(const UndoGroup&) = delete;
 
 private:
-    EditorState& s_;
+    Document& d_;
 };
 
 } // namespace scrivelle

@@ -31,12 +31,12 @@ Pos Insert(EditorState& s, UndoKind kind, Pos at, std::string_view text)
         start = Pos(at.line, ColNo::fromOffset(len));
         recorded.insert(0, static_cast<std::size_t>(at.col.offset() - len), ' ');
     }
-    start.line = LineNo(std::clamp(start.line.v, 1, std::max(1, s.lines.count())));
+    start.line = LineNo(std::clamp(start.line.v, 1, std::max(1, s.lines().count())));
     const Pos end = textops::InsertText(s, at, text);
     r.start = start;
     r.end = end;
     r.text = std::move(recorded);
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
     return end;
 }
 
@@ -44,17 +44,17 @@ Pos InsertColumn(EditorState& s, UndoKind kind, Pos at, std::string_view text)
 {
     UndoRecord r = MakeRecord(s, kind, SelectionMode::Column);
     const int pieces = static_cast<int>(textops::SplitLines(text).size());
-    const int existing = std::max(0, std::min(pieces, s.lines.count() - at.line.v + 1));
+    const int existing = std::max(0, std::min(pieces, s.lines().count() - at.line.v + 1));
     for (int i = 0; i < existing; ++i) {
         if (i > 0) r.linesBefore += '\n';
-        r.linesBefore += s.lines.text(at.line + i);
+        r.linesBefore += s.lines().text(at.line + i);
     }
-    r.linesAdded = s.lines.empty() ? pieces - 1 : pieces - existing;
+    r.linesAdded = s.lines().empty() ? pieces - 1 : pieces - existing;
     const Pos end = textops::InsertColumn(s, at, text);
     r.start = at;
     r.end = end;
     r.text = std::string(text);
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
     return end;
 }
 
@@ -69,7 +69,7 @@ std::string Remove(EditorState& s, UndoKind kind, Pos a, Pos b, int pad)
     r.end = b;
     r.text = removed;
     r.pad = pad;
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
     return removed;
 }
 
@@ -77,7 +77,7 @@ Span LineSelectionSpan(const EditorState& s)
 {
     const LineNo first = s.selectionBegin().line;
     const LineNo last = s.selectionEnd().line;
-    if (last.v < s.lines.count()) return {Pos(first, ColNo(1)), Pos(last + 1, ColNo(1))};
+    if (last.v < s.lines().count()) return {Pos(first, ColNo(1)), Pos(last + 1, ColNo(1))};
     const Pos end(last, ColNo::fromOffset(s.lineLength(last)));
     if (first.v > 1) {
         const LineNo above = first - 1;
@@ -104,7 +104,7 @@ void DeleteSelection(EditorState& s)
         r.text = textops::RemoveText(s, span.begin, span.end);
         r.start = span.begin;
         r.end = span.end;
-        caret = Pos(std::min(begin.line.v, std::max(1, s.lines.count())), 1);
+        caret = Pos(std::min(begin.line.v, std::max(1, s.lines().count())), 1);
         break;
     }
     case SelectionMode::Column:
@@ -113,7 +113,7 @@ void DeleteSelection(EditorState& s)
         r.end = end;
         break;
     }
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
     CollapseTo(s, caret);
 }
 

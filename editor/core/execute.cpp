@@ -14,13 +14,13 @@ void AddGroupBreak(EditorState& s)
 {
     // A second break straight on top of one would make the next Undo do
     // nothing visible, so breaks never pile up.
-    const UndoRecord* top = s.undoList.newest();
+    const UndoRecord* top = s.doc.undoList().newest();
     if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
     UndoRecord r;
     r.kind = UndoKind::GroupBreak;
     r.caretBefore = s.caret;
     r.anchorBefore = s.anchor;
-    s.addUndo(std::move(r));
+    s.doc.addUndo(std::move(r));
 }
 
 void ScrollView(EditorState& s, int delta)
@@ -42,10 +42,10 @@ bool IsBracket(char c) { return std::string_view("()[]{}<>").find(c) != std::str
 
 void MatchBracket(EditorState& s, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     const Pos at = s.caret;
-    if (at.line.v > s.lines.count()) return;
-    const std::string_view line = s.lines.text(at.line);
+    if (at.line.v > s.lines().count()) return;
+    const std::string_view line = s.lines().text(at.line);
     if (at.col.offset() >= static_cast<int>(line.size())) return;
     const char here = line[at.col.offset()];
     if (!IsBracket(here)) return;
@@ -57,13 +57,13 @@ void MatchBracket(EditorState& s, const SyntaxPort* syntax)
     LineNo n = at.line;
     int i = at.col.offset();
     for (;;) {
-        std::string_view text = s.lines.text(n);
+        std::string_view text = s.lines().text(n);
         if (forward) {
             ++i;
             while (i >= static_cast<int>(text.size())) {
-                if (n.v >= s.lines.count()) return;
+                if (n.v >= s.lines().count()) return;
                 n = n + 1;
-                text = s.lines.text(n);
+                text = s.lines().text(n);
                 i = 0;
             }
         } else {
@@ -71,7 +71,7 @@ void MatchBracket(EditorState& s, const SyntaxPort* syntax)
             while (i < 0) {
                 if (n.v <= 1) return;
                 n = n - 1;
-                text = s.lines.text(n);
+                text = s.lines().text(n);
                 i = static_cast<int>(text.size()) - 1;
             }
         }
@@ -95,10 +95,10 @@ void SetMode(EditorState& s, SelectionMode mode)
 
 void SelectAll(EditorState& s)
 {
-    if (s.lines.empty()) return;
-    const LineNo last = s.lines.last();
+    if (s.lines().empty()) return;
+    const LineNo last = s.lines().last();
     s.anchor = Pos(1, 1);
-    s.caret = Pos(last, ColNo::fromOffset(s.lines.length(last)));
+    s.caret = Pos(last, ColNo::fromOffset(s.lines().length(last)));
 }
 
 void SetMarker(EditorState& s, int n)
@@ -117,6 +117,7 @@ void GotoMarker(EditorState& s, int n)
 
 void Execute(EditorState& s, Command c, const Ports& ports)
 {
+    const CommandEndCheck check(s);
     if (const auto target = moves::Target(s, c, ports.syntax)) {
         AddGroupBreak(s);
         ScrollView(s, moves::ViewScroll(s, c));

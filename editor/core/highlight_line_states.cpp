@@ -33,45 +33,43 @@ void LineStates::edited(LineNo from)
 
 std::optional<LineNo> LineStates::sync(EditorState& s)
 {
-    assert(belongsTo(s.lines));
-    const std::optional<LineNo> from = s.takeChangedFrom();
+    assert(belongsTo(s.lines()));
+    const std::optional<LineNo> from = s.doc.takeChangedFrom();
     if (from) edited(*from);
     return from;
 }
 
 LineNo LineStates::frontier() const
 {
-    return LineNo(std::min(frontier_, lines_.count() + 1));
+    return LineNo(std::min(frontier_, doc_.lines().count() + 1));
 }
 
 void LineStates::ensure(LineNo n)
 {
-    const int last = std::min(n.v, lines_.count());
+    const LineBuffer& lines = doc_.lines();
+    const int last = std::min(n.v, lines.count());
     frontier_ = frontier().v;
-    // A line that reads unknown below the frontier changed without being
-    // reported; start again from it.
-    while (frontier_ > 1 && lines_.state(LineNo(frontier_ - 1)) == kStateUnknown) --frontier_;
     if (frontier_ > last) return;
 
-    bool inComment = frontier_ > 1 && (lines_.state(LineNo(frontier_ - 1)) & kExactEndInComment);
+    bool inComment = frontier_ > 1 && (lines.state(LineNo(frontier_ - 1)) & kExactEndInComment);
     for (int i = frontier_; i <= last; ++i) {
         const LineNo line(i);
-        const std::uint8_t stored = lines_.state(line);
-        std::uint8_t b = stored == kStateUnknown ? WhatTheLineDoes(lines_.text(line)) : stored;
+        const std::uint8_t stored = lines.state(line);
+        std::uint8_t b = stored == kStateUnknown ? WhatTheLineDoes(lines.text(line)) : stored;
         inComment = (b & (inComment ? kEndsInCommentFromComment : kEndsInCommentFromNormal)) != 0;
         b = static_cast<std::uint8_t>((b & kWhatTheLineDoes) | (inComment ? kExactEndInComment : 0));
-        if (b != stored) lines_.setState(line, b);
+        if (b != stored) doc_.setLineState(line, b);
     }
     frontier_ = last + 1;
 }
 
 LineState LineStates::endState(LineNo n)
 {
-    if (n.v < 1 || lines_.empty()) return LineState::Normal;
-    n = LineNo(std::min(n.v, lines_.count()));
-    if (n.v < frontier_ && lines_.state(n) == kStateUnknown) frontier_ = n.v; // an unreported change
+    const LineBuffer& lines = doc_.lines();
+    if (n.v < 1 || lines.empty()) return LineState::Normal;
+    n = LineNo(std::min(n.v, lines.count()));
     ensure(n);
-    return (lines_.state(n) & kExactEndInComment) ? LineState::BlockComment : LineState::Normal;
+    return (lines.state(n) & kExactEndInComment) ? LineState::BlockComment : LineState::Normal;
 }
 
 LineState LineStates::startState(LineNo n)

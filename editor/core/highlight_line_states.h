@@ -9,15 +9,17 @@
 //   the buffer marks a new or changed line kStateUnknown, and only such a
 //   line is ever scanned again.
 // - its exact line-end state, right for every line before the frontier.
-// An edit moves the frontier back to the edited line. Whatever needs a state
-// (drawing a line, bracket matching) brings the frontier forward to that
-// line first, and idle time moves it on to the end in bounded slices. Moving
-// over a line that is already known costs one byte read, so the states below
-// an edit follow it at memory speed, and a line is drawn exactly as if all
-// states had been computed at once.
+// Every edit notes itself in the document's changed range, and sync (or
+// edited, for whoever took the range) moves the frontier back to it.
+// Whatever needs a state (drawing a line, bracket matching) brings the
+// frontier forward to that line first, and idle time moves it on to the end
+// in bounded slices. Moving over a line that is already known costs one byte
+// read, so the states below an edit follow it at memory speed, and a line is
+// drawn exactly as if all states had been computed at once.
 #pragma once
 
 #include "coords.h"
+#include "document.h"
 #include "highlight_scan.h"
 #include "line_buffer.h"
 
@@ -30,14 +32,16 @@ class EditorState;
 
 class LineStates {
 public:
-    explicit LineStates(LineBuffer& lines) : lines_(lines) {}
+    // The states are kept in the document's lines, through its one way of
+    // writing them that is no change of the text.
+    explicit LineStates(Document& doc) : doc_(doc) {}
 
     // The lines from `from` on may have changed (inserted, removed, edited);
     // the lines before it are as they were.
     void edited(LineNo from);
-    // Takes the state's changedFrom (if any) and reports it as edited; returns
-    // it so that the view can redraw from there. `s.lines` must be the buffer
-    // these states belong to.
+    // Takes the document's changed range (if any) and reports it as edited;
+    // returns it so that the view can redraw from there. `s.doc` must be the
+    // document these states belong to.
     std::optional<LineNo> sync(EditorState& s);
 
     // The exact state in which line n starts (normal for line 1) and ends.
@@ -53,11 +57,11 @@ public:
 
     // The states of the lines before this one are exact.
     LineNo frontier() const;
-    bool complete() const { return frontier().v > lines_.count(); }
-    bool belongsTo(const LineBuffer& lines) const { return &lines == &lines_; }
+    bool complete() const { return frontier().v > doc_.lines().count(); }
+    bool belongsTo(const LineBuffer& lines) const { return &lines == &doc_.lines(); }
 
 private:
-    LineBuffer& lines_;
+    Document& doc_;
     int frontier_ = 1;
 };
 

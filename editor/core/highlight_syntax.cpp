@@ -8,9 +8,9 @@ namespace scrivelle {
 
 const std::vector<Token>& HighlightSyntax::tokensOf(const EditorState& state, LineNo line) const
 {
-    const LineState start = states_ && states_->belongsTo(state.lines) ? states_->startState(line)
-                                                                       : StartStateByFullPass(state.lines, line);
-    const std::string_view text = state.lines.text(line);
+    const LineState start = states_ && states_->belongsTo(state.lines()) ? states_->startState(line)
+                                                                       : StartStateByFullPass(state.lines(), line);
+    const std::string_view text = state.lines().text(line);
     if (!cached_ || start != cachedStart_ || text != cachedText_) {
         highlighter_.tokenize(text, start, cachedTokens_);
         cachedText_.assign(text);
@@ -22,7 +22,7 @@ const std::vector<Token>& HighlightSyntax::tokensOf(const EditorState& state, Li
 
 bool HighlightSyntax::isCode(const EditorState& state, Pos p) const
 {
-    if (p.line.v < 1 || p.line.v > state.lines.count() || p.col.v < 1) return true;
+    if (p.line.v < 1 || p.line.v > state.lines().count() || p.col.v < 1) return true;
     const std::vector<Token>& tokens = tokensOf(state, p.line);
     const int offset = p.col.offset();
     const auto token = std::upper_bound(tokens.begin(), tokens.end(), offset,

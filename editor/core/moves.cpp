@@ -11,13 +11,13 @@ bool IsWord(const SyntaxPort* syntax, unsigned char c)
     return syntax ? syntax->isWordChar(c) : c >= 0x21;
 }
 
-int LastLine(const EditorState& s) { return std::max(1, s.lines.count()); }
+int LastLine(const EditorState& s) { return std::max(1, s.lines().count()); }
 
 Pos LineEnd(const EditorState& s, Pos p)
 {
     // Enhanced End: first to just after the last character that is neither
     // blank nor tab, from there to the real end.
-    const std::string_view line = s.lines.empty() ? std::string_view() : s.lines.text(p.line);
+    const std::string_view line = s.lines().empty() ? std::string_view() : s.lines().text(p.line);
     int trimmed = static_cast<int>(line.size());
     while (trimmed > 0 && (line[trimmed - 1] == ' ' || line[trimmed - 1] == '\t')) --trimmed;
     const ColNo soft = ColNo::fromOffset(trimmed);
@@ -34,14 +34,14 @@ Pos Vertical(const EditorState& s, Pos p, int delta)
 
 Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return Pos(1, 1);
+    if (s.lines().empty()) return Pos(1, 1);
     p = s.clampToText(p);
     if (p.col.v == 1) {
         if (p.line.v == 1) return p;
         const LineNo above = p.line - 1;
-        return Pos(above, ColNo::fromOffset(s.lines.length(above)));
+        return Pos(above, ColNo::fromOffset(s.lines().length(above)));
     }
-    const std::string_view line = s.lines.text(p.line);
+    const std::string_view line = s.lines().text(p.line);
     int i = p.col.offset();
     while (i > 0 && !IsWord(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
     while (i > 0 && IsWord(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
@@ -50,11 +50,11 @@ Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax)
 
 Pos WordRight(const EditorState& s, Pos p, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return Pos(1, 1);
-    const std::string_view line = s.lines.text(s.clampToText(p).line);
+    if (s.lines().empty()) return Pos(1, 1);
+    const std::string_view line = s.lines().text(s.clampToText(p).line);
     const int len = static_cast<int>(line.size());
     if (p.col.offset() >= len) {
-        if (p.line.v < s.lines.count()) return Pos(p.line + 1, ColNo(1));
+        if (p.line.v < s.lines().count()) return Pos(p.line + 1, ColNo(1));
         return Pos(p.line, ColNo::fromOffset(len));
     }
     int i = p.col.offset();

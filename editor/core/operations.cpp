@@ -1,6 +1,7 @@
 // The editor operations that the program's handlers call.
 #include "commands.h"
 #include "edits.h"
+#include "file_access.h"
 #include "script_file.h"
 #include "text_ops.h"
 
@@ -11,30 +12,26 @@ namespace scrivelle {
 
 void LoadScriptFile(EditorState& s, const std::string& path)
 {
-    LoadedScript loaded = ReadScriptFile(path); // fails before anything changes
-    if (!s.lines.empty()) {
-        s.undoList.clear();
-        s.redoList.clear();
+    FileBytes bytes = ReadWholeFile(path); // fails before anything changes
+    if (!s.lines().empty()) {
         s.caret = s.anchor = Pos(1, 1);
         s.topLine = LineNo(1);
         s.leftColumn = ColNo(1);
         s.bookmarks = {};
     }
-    s.lines = std::move(loaded.lines);
-    s.lineBreakStyle = loaded.style;
-    s.noteChanged(LineNo(1));
+    s.doc.loadFile(std::move(bytes.data), bytes.size);
 }
 
 void SaveScriptFile(const EditorState& s, const std::string& path)
 {
-    WriteScriptFile(s.lines, s.lineBreakStyle, path);
+    WriteScriptFile(s.lines(), s.doc.lineBreakStyle(), path);
 }
 
 std::string WholeText(const EditorState& s)
 {
     std::string out;
     bool first = true;
-    s.lines.forEach(LineNo(1), [&](std::string_view line) {
+    s.lines().forEach(LineNo(1), [&](std::string_view line) {
         if (!first) out += "\r\n";
         first = false;
         out += line;
@@ -62,19 +59,19 @@ std::uint64_t TextDigest(const LineBuffer& lines)
 CharIndex SelectionStart(const EditorState& s)
 {
     const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
-    const int lastLine = std::min(p.line.v, s.lines.count());
+    const int lastLine = std::min(p.line.v, s.lines().count());
     std::int64_t total = 0;
-    for (int n = 1; n < lastLine; ++n) total += s.lines.length(LineNo(n)) + 2;
+    for (int n = 1; n < lastLine; ++n) total += s.lines().length(LineNo(n)) + 2;
     return CharIndex(total + p.col.v - 1);
 }
 
 void SetSelectionStart(EditorState& s, CharIndex index)
 {
-    const int count = s.lines.count();
+    const int count = s.lines().count();
     Pos target(count + 1, 1);
     std::int64_t total = 0;
     for (int n = 1; n <= count; ++n) {
-        const int len = s.lines.length(LineNo(n));
+        const int len = s.lines().length(LineNo(n));
         if (total + len + 2 > index.v) {
             target = Pos(LineNo(n), ColNo(static_cast<int>(std::max<std::int64_t>(index.v - total + 1, 1))));
             break;
@@ -86,6 +83,7 @@ void SetSelectionStart(EditorState& s, CharIndex index)
 
 void ReplaceSelection(EditorState& s, std::string_view text)
 {
+    const CommandEndCheck check(s);
     UndoGroup group(s);
     if (s.hasSelection()) edits::DeleteSelection(s);
     text = textops::UpToNul(text);
@@ -94,10 +92,12 @@ void ReplaceSelection(EditorState& s, std::string_view text)
     edits::CollapseTo(s, end);
 }
 
+
 void TypeChar(EditorState& s, unsigned char c)
 {
+    const CommandEndCheck check(s);
     if (c < 32 || c == 127) return;
-    if (!s.insertMode && !s.hasSelection() && !s.lines.empty()) {
+    if (!s.insertMode && !s.hasSelection() && !s.lines().empty()) {
         const Pos at = s.clampToText(s.caret);
         if (at == s.caret && at.col.offset() < s.lineLength(at.line)) s.anchor = Pos(at.line, at.col + 1);
     }
@@ -114,7 +114,7 @@ std::string SelectedText(const EditorState& s)
     case SelectionMode::Line: {
         std::string out;
         for (LineNo n = s.selectionBegin().line; n <= s.selectionEnd().line; n = n + 1) {
-            out += s.lines.text(n);
+            out += s.lines().text(n);
             out += "\r\n";
         }
         return out;
@@ -157,8 +157,8 @@ Pos InsertInMode(EditorState& s, UndoKind kind, std::string_view text, Selection
     case SelectionMode::Line: {
         std::string whole(text);
         if (whole.empty() || (whole.back() != '\n' && whole.back() != '\r')) whole += "\r\n";
-        const LineNo n(std::clamp(s.caret.line.v, 1, std::max(1, s.lines.count())));
-        if (s.lines.empty()) s.lines.insert(LineNo(1), {});
+        const LineNo n(std::clamp(s.caret.line.v, 1, std::max(1, s.lines().count())));
+        if (s.lines().empty()) s.doc.insertLine(LineNo(1), {});
         return edits::Insert(s, kind, Pos(n, ColNo(1)), whole);
     }
     case SelectionMode::Normal:
@@ -177,10 +177,10 @@ void PasteClipboard(EditorState& s, ClipboardPort& clipboard)
     if (text.empty()) return;
     const SelectionMode mode = content->hasMode ? content->mode : s.selectionMode;
     UndoGroup group(s);
-    s.addUndo(Marker(UndoKind::PasteBegin));
+    s.doc.addUndo(Marker(UndoKind::PasteBegin));
     if (s.hasSelection()) edits::DeleteSelection(s);
     const Pos end = InsertInMode(s, UndoKind::Paste, text, mode);
-    s.addUndo(Marker(UndoKind::PasteEnd));
+    s.doc.addUndo(Marker(UndoKind::PasteEnd));
     edits::CollapseTo(s, end);
 }
 
@@ -208,9 +208,9 @@ bool IsWord(const SyntaxPort* syntax, unsigned char c)
 
 void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
 {
-    if (s.lines.empty()) return;
+    if (s.lines().empty()) return;
     p = s.clampToText(p);
-    const std::string_view line = s.lines.text(p.line);
+    const std::string_view line = s.lines().text(p.line);
     int from = p.col.offset();
     int to = from;
     auto word = [&](int i) { return IsWord(syntax, static_cast<unsigned char>(line[i])); };
@@ -229,7 +229,7 @@ void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
 
 void DropSelection(EditorState& s, Pos target, bool copy)
 {
-    if (!s.hasSelection() || s.lines.empty()) return;
+    if (!s.hasSelection() || s.lines().empty()) return;
     target = s.clampToText(target);
     const Pos begin = s.selectionBegin();
     const Pos end = s.selectionEnd();

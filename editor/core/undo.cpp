@@ -44,12 +44,11 @@ void InsertPrefixes(EditorState& s, const UndoRecord& r)
     const auto prefixes = Prefixes(r);
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
         const LineNo n = r.start.line + static_cast<int>(i);
-        if (n.v > s.lines.count() || prefixes[i].empty()) continue;
+        if (n.v > s.lines().count() || prefixes[i].empty()) continue;
         std::string line(prefixes[i]);
-        line += s.lines.text(n);
-        s.lines.set(n, line);
+        line += s.lines().text(n);
+        s.doc.setLine(n, line);
     }
-    s.noteChanged(r.start.line);
 }
 
 void RemovePrefixes(EditorState& s, const UndoRecord& r)
@@ -57,24 +56,23 @@ void RemovePrefixes(EditorState& s, const UndoRecord& r)
     const auto prefixes = Prefixes(r);
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
         const LineNo n = r.start.line + static_cast<int>(i);
-        if (n.v > s.lines.count() || prefixes[i].empty()) continue;
-        s.lines.set(n, s.lines.text(n).substr(std::min(prefixes[i].size(), s.lines.text(n).size())));
+        if (n.v > s.lines().count() || prefixes[i].empty()) continue;
+        const std::string_view line = s.lines().text(n);
+        s.doc.setLine(n, line.substr(std::min(prefixes[i].size(), line.size())));
     }
-    s.noteChanged(r.start.line);
 }
 
 // Puts back the lines that a column insert changed, as they were.
 void RestoreColumnLines(EditorState& s, const UndoRecord& r)
 {
-    if (r.linesAdded > 0) s.lines.erase(LineNo(s.lines.count() - r.linesAdded + 1), r.linesAdded);
+    if (r.linesAdded > 0) s.doc.eraseLines(LineNo(s.lines().count() - r.linesAdded + 1), r.linesAdded);
     std::string_view before = r.linesBefore;
-    for (LineNo n = r.start.line; n.v <= s.lines.count(); n = n + 1) {
+    for (LineNo n = r.start.line; n.v <= s.lines().count(); n = n + 1) {
         const auto nl = before.find('\n');
-        s.lines.set(n, before.substr(0, nl));
+        s.doc.setLine(n, before.substr(0, nl));
         if (nl == std::string_view::npos) break;
         before.remove_prefix(nl + 1);
     }
-    s.noteChanged(r.start.line);
 }
 
 void Place(EditorState& s, Pos anchor, Pos caret)
@@ -143,72 +141,63 @@ void DoAgain(EditorState& s, const UndoRecord& r)
 // started with, or of the group of the record just done, so that a join never
 // stops inside a group (a completion's deletion and insertion come back
 // together); or, with group undo, one of the same kind.
-bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, const UndoRecord& justDone)
+bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, UndoKind doneKind, int doneGroup)
 {
-    if (next.group == firstGroup || next.group == justDone.group) return true;
-    const UndoKind k = justDone.kind;
+    if (next.group == firstGroup || next.group == doneGroup) return true;
+    const UndoKind k = doneKind;
     return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
-}
-
-UndoRecord Marker(UndoKind kind)
-{
-    UndoRecord r;
-    r.kind = kind;
-    return r;
 }
 
 } // namespace
 
 void Undo(EditorState& s)
 {
+    const CommandEndCheck check(s);
     UndoGroup group(s);
-    if (const auto* top = s.undoList.newest(); top && top->kind == UndoKind::GroupBreak) {
-        s.undoList.pop();
-        s.redoList.push(Marker(UndoKind::GroupBreak));
-    }
-    if (s.undoList.empty()) return;
-    const UndoKind k = s.undoList.newest()->kind;
-    const int g = s.undoList.newest()->group;
-    // Everything one Undo moves over shares one number in the redo list.
-    const int redoGroup = s.currentGroup();
+    if (const auto* top = s.doc.undoList().newest(); top && top->kind == UndoKind::GroupBreak)
+        s.doc.addUndone(s.doc.takeUndo());
+    if (s.doc.undoList().empty()) return;
+    const UndoKind k = s.doc.undoList().newest()->kind;
+    const int g = s.doc.undoList().newest()->group;
+    // Everything one Undo moves over lands in the redo list under the
+    // number of this Undo's own group.
     for (;;) {
-        UndoRecord r = s.undoList.pop();
+        UndoRecord r = s.doc.takeUndo();
         TakeBack(s, r);
-        const UndoRecord* next = s.undoList.newest();
-        const bool goOn =
-            next && (k == UndoKind::PasteEnd ? next->kind != UndoKind::PasteBegin : JoinsGroup(s, *next, g, r));
-        if (r.kind != UndoKind::PasteBegin && r.kind != UndoKind::PasteEnd) {
-            r.group = redoGroup;
-            s.redoList.push(std::move(r));
-        }
+        const UndoRecord* next = s.doc.undoList().newest();
+        const bool goOn = next && (k == UndoKind::PasteEnd ? next->kind != UndoKind::PasteBegin
+                                                           : JoinsGroup(s, *next, g, r.kind, r.group));
+        if (r.kind != UndoKind::PasteBegin && r.kind != UndoKind::PasteEnd) s.doc.addUndone(std::move(r));
         if (!goOn) break;
     }
     if (k == UndoKind::PasteEnd) {
-        if (const auto* top = s.undoList.newest(); top && top->kind == UndoKind::PasteBegin) s.undoList.pop();
+        if (const auto* top = s.doc.undoList().newest(); top && top->kind == UndoKind::PasteBegin) s.doc.takeUndo();
     }
 }
 
 void Redo(EditorState& s)
 {
-    if (s.redoList.empty()) return;
+    const CommandEndCheck check(s);
+    if (s.doc.redoList().empty()) return;
     UndoGroup group(s);
-    const int g = s.redoList.newest()->group;
-    s.redoing = true;
+    const int g = s.doc.redoList().newest()->group;
     for (;;) {
-        UndoRecord r = s.redoList.pop();
-        UndoRecord again = r;
-        again.caretBefore = s.caret;
-        again.anchorBefore = s.anchor;
+        // The record goes back to the undo list as it is, but for where the
+        // caret stood before it.
+        UndoRecord r = s.doc.takeRedo();
+        const Pos caretBefore = s.caret;
+        const Pos anchorBefore = s.anchor;
         DoAgain(s, r);
-        s.addUndo(std::move(again));
-        const UndoRecord* next = s.redoList.newest();
-        if (!next || !JoinsGroup(s, *next, g, r)) break;
+        r.caretBefore = caretBefore;
+        r.anchorBefore = anchorBefore;
+        const UndoKind doneKind = r.kind;
+        const int doneGroup = r.group;
+        s.doc.addRedone(std::move(r));
+        const UndoRecord* next = s.doc.redoList().newest();
+        if (!next || !JoinsGroup(s, *next, g, doneKind, doneGroup)) break;
     }
-    s.redoing = false;
-    if (const auto* top = s.redoList.newest(); top && top->kind == UndoKind::GroupBreak) {
-        s.redoList.pop();
-        s.addUndo(Marker(UndoKind::GroupBreak));
-    }
+    if (const auto* top = s.doc.redoList().newest(); top && top->kind == UndoKind::GroupBreak)
+        s.doc.addRedone(s.doc.takeRedo());
 }
 
 } // namespace scrivelle

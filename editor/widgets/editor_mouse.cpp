@@ -22,13 +22,13 @@ int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 Pos ScriptEditor::positionAt(QPoint point) const
 {
-    const int count = state_.lines.count();
+    const int count = state_.lines().count();
     const int row = floorDiv(point.y(), lineHeight());
     const int line = std::clamp(state_.topLine.v + row, 1, std::max(1, count));
     // The cell boundary nearest the mouse.
     const int boundary = floorDiv(point.x() - textOrigin() + charWidth() / 2, charWidth());
     const int display = std::max(1, state_.leftColumn.v + boundary);
-    const std::string_view text = line <= count ? state_.lines.text(LineNo(line)) : std::string_view();
+    const std::string_view text = line <= count ? state_.lines().text(LineNo(line)) : std::string_view();
     const ColNo col = ColumnAtDisplay(text, display);
     return Pos(LineNo(line), std::min(col, state_.caretLimit(LineNo(line))));
 }
@@ -36,12 +36,12 @@ Pos ScriptEditor::positionAt(QPoint point) const
 // The character cell under the mouse (not the nearest boundary).
 Pos ScriptEditor::cellAt(QPoint point) const
 {
-    const int count = state_.lines.count();
+    const int count = state_.lines().count();
     const int row = floorDiv(point.y(), lineHeight());
     const int line = state_.topLine.v + row;
     const int display = state_.leftColumn.v + floorDiv(point.x() - textOrigin(), charWidth());
     if (line < 1 || line > count || display < 1) return Pos(0, 0);
-    const std::string_view text = state_.lines.text(LineNo(line));
+    const std::string_view text = state_.lines().text(LineNo(line));
     // Step back to the character whose cells hold `display`.
     ColNo col = ColumnAtDisplay(text, display);
     if (DisplayColumn(text, col) > display) col = col - 1;
@@ -62,7 +62,7 @@ bool ScriptEditor::insideSelection(QPoint point) const
         return cell.col.v >= std::min(state_.anchor.col.v, state_.caret.col.v) &&
                cell.col.v < std::max(state_.anchor.col.v, state_.caret.col.v);
     case SelectionMode::Normal:
-        return cell.col.v <= state_.lines.length(cell.line) && b <= cell && cell < e;
+        return cell.col.v <= state_.lines().length(cell.line) && b <= cell && cell < e;
     }
     return false;
 }

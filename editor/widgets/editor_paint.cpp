@@ -47,7 +47,7 @@ int ScriptEditor::rightEdgeX() const
 QPoint ScriptEditor::cellTopLeft(Pos p) const
 {
     std::string_view text;
-    if (p.line.v >= 1 && p.line.v <= state_.lines.count()) text = state_.lines.text(p.line);
+    if (p.line.v >= 1 && p.line.v <= state_.lines().count()) text = state_.lines().text(p.line);
     const int d = DisplayColumn(text, p.col);
     return QPoint(textOrigin() + (d - state_.leftColumn.v) * charWidth(), (p.line.v - state_.topLine.v) * lineHeight());
 }
@@ -89,7 +89,7 @@ void ScriptEditor::paintGutter(QPainter& p, int row, LineNo line)
     p.fillRect(QRect(0, y, gutterWidth_, lh), palette().color(QPalette::Active, QPalette::Button));
     // The separator, in the window colour, two pixels left of the edge.
     p.fillRect(QRect(gutterWidth_ - 2, y, 1, lh), palette().color(QPalette::Active, QPalette::Base));
-    if (line.v > state_.lines.count() && !(line.v == 1)) return;
+    if (line.v > state_.lines().count() && !(line.v == 1)) return;
 
     // The number ends RightOffset + 2 = 4 pixels left of the gutter's edge;
     // one wider than the gutter's four digits is squeezed to fit rather than
@@ -159,9 +159,9 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
     const QColor highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
     p.fillRect(lineRect, base);
-    if (line.v > state_.lines.count()) return;
+    if (line.v > state_.lines().count()) return;
 
-    const std::string_view text = state_.lines.text(line);
+    const std::string_view text = state_.lines().text(line);
     const int len = static_cast<int>(text.size());
     const int leftCell = state_.leftColumn.v - 1;          // first visible cell, 0-based
     const int endCell = leftCell + state_.visibleColumns + 1; // one past the last, partly visible one

@@ -14,7 +14,7 @@ constexpr int kLookAhead = 4096;
 } // namespace
 
 GmlStyler::GmlStyler(EditorState& state, QObject* parent)
-    : QObject(parent), states_(state.lines), syntax_(highlighter_, &states_)
+    : QObject(parent), states_(state.doc), syntax_(highlighter_, &states_)
 {
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, &GmlStyler::idleWork);
@@ -36,7 +36,7 @@ void GmlStyler::idleWork()
 void GmlStyler::tokens(EditorState& state, LineNo n, int upTo, std::vector<StyledToken>& out)
 {
     out.clear();
-    std::string_view text = state.lines.text(n);
+    std::string_view text = state.lines().text(n);
     if (static_cast<long long>(text.size()) > static_cast<long long>(upTo) + kLookAhead)
         text = text.substr(0, static_cast<std::size_t>(upTo) + kLookAhead);
     highlighter_.tokenize(text, states_.startState(n), raw_);

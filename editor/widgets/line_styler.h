@@ -35,7 +35,7 @@ public:
     virtual void tokens(EditorState& state, LineNo n, int upTo, std::vector<StyledToken>& out)
     {
         out.clear();
-        const int len = state.lines.length(n);
+        const int len = state.lines().length(n);
         const int end = len < upTo ? len : upTo;
         if (end > 0) out.push_back({0, end, nullptr});
     }

@@ -197,12 +197,12 @@ QPoint ScriptEditor::caretScreenPosition() const { return viewport()->mapToGloba
 ScriptEditor::Snapshot ScriptEditor::snapshot() const
 {
     return {state_.caret, state_.anchor, state_.selectionMode, state_.insertMode,
-            state_.topLine, state_.leftColumn, state_.lines.count()};
+            state_.topLine, state_.leftColumn, state_.lines().count()};
 }
 
 void ScriptEditor::stateChanged(bool scrollToCaret)
 {
-    const std::optional<LineNo> changedFrom = state_.takeChangedFrom();
+    const std::optional<LineNo> changedFrom = state_.doc.takeChangedFrom();
     if (changedFrom) styler_->linesChanged(state_, *changedFrom);
     if (scrollToCaret) ensureCaretVisible();
     clampView();
@@ -236,7 +236,7 @@ void ScriptEditor::ensureCaretVisible()
         state_.topLine = LineNo(c.line.v - state_.visibleLines + 1);
 
     std::string_view text;
-    if (c.line.v >= 1 && c.line.v <= state_.lines.count()) text = state_.lines.text(c.line);
+    if (c.line.v >= 1 && c.line.v <= state_.lines().count()) text = state_.lines().text(c.line);
     const int d = DisplayColumn(text, c.col);
     if (d < state_.leftColumn.v) state_.leftColumn = ColNo(d);
     else if (d >= state_.leftColumn.v + state_.visibleColumns)
@@ -250,7 +250,7 @@ int ScriptEditor::caretExtent() const
     // is longer or its tabs widen it.
     const LineNo line = state_.caret.line;
     std::string_view text;
-    if (line.v >= 1 && line.v <= state_.lines.count()) text = state_.lines.text(line);
+    if (line.v >= 1 && line.v <= state_.lines().count()) text = state_.lines().text(line);
     return DisplayColumn(text, state_.caretLimit(line));
 }
 

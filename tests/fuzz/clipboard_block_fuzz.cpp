@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 Lines LinesOf(const EditorState& s)
 {
     Lines out;
-    s.lines.forEach(LineNo(1), [&](std::string_view line) { out.emplace_back(line); });
+    s.lines().forEach(LineNo(1), [&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Pasting it into a small text, with the caret somewhere that the size
     // of the block chooses, at times over a selection.
     EditorState s;
-    for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) s.lines.insert(LineNo(s.lines.count() + 1), line);
+    for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
     s.selectionMode = static_cast<SelectionMode>(size % 3);
     const Pos caret(static_cast<int>(size / 3 % 4) + 1, static_cast<int>(size / 12 % 9) + 1);
     s.caret = s.anchor = caret;
@@ -128,19 +128,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BlockClipboard clipboard(block);
     try {
         PasteClipboard(s, clipboard);
+        s.checkInvariant();
         FUZZ_CHECK(model.valid, "pasted the invalid block " + Shown(block));
     } catch (const Failure& f) {
+        s.checkInvariant();
         FUZZ_CHECK(!model.valid, "refused to paste the valid block " + Shown(block));
         FUZZ_CHECK(std::string_view(f.what()) == "Clipboard paste operation failed.", f.what());
         FUZZ_CHECK(LinesOf(s) == before, "a failed paste changed the text");
         FUZZ_CHECK(s.caret == caretBefore && s.anchor == anchorBefore, "a failed paste moved the caret");
-        FUZZ_CHECK(s.undoList.empty() && s.redoList.empty(), "a failed paste left undo records");
+        FUZZ_CHECK(s.doc.undoList().empty() && s.doc.redoList().empty(), "a failed paste left undo records");
         return 0;
     }
 
     const Lines after = LinesOf(s);
     if (model.text.empty()) {
-        FUZZ_CHECK(after == before && s.undoList.empty(), "an empty block changed something");
+        FUZZ_CHECK(after == before && s.doc.undoList().empty(), "an empty block changed something");
         return 0;
     }
     if (!selected) {
@@ -160,9 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : after) FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
 
     Undo(s);
+    s.checkInvariant();
     FUZZ_CHECK(LinesOf(s) == before, "Undo did not take the paste back");
-    FUZZ_CHECK(s.undoList.empty(), "the paste was more than one step of Undo");
+    FUZZ_CHECK(s.doc.undoList().empty(), "the paste was more than one step of Undo");
     Redo(s);
+    s.checkInvariant();
     FUZZ_CHECK(LinesOf(s) == after, "Redo did not paste again");
     return 0;
 }

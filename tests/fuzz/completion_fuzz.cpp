@@ -15,10 +15,9 @@ bool AnyOpen(const CompletionMachine& m) { return m.openPopup().has_value(); }
 
 void CheckState(const EditorState& s, const CompletionMachine& m)
 {
-    FUZZ_CHECK(s.caret == s.clampCaret(s.caret));
-    if (s.selectionMode != SelectionMode::Column) FUZZ_CHECK(s.anchor == s.clampToText(s.anchor));
-    for (int n = 1; n <= s.lines.count(); ++n)
-        FUZZ_CHECK(s.lines.text(LineNo(n)).find_first_of("\r\n") == std::string_view::npos);
+    s.checkInvariant();
+    for (int n = 1; n <= s.lines().count(); ++n)
+        FUZZ_CHECK(s.lines().text(LineNo(n)).find_first_of("\r\n") == std::string_view::npos);
     if (const auto open = m.openPopup()) {
         // An open popup has no delay of its own running, and its selection,
         // when there is one, is one of the shown entries.
@@ -33,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input in(data, size);
     EditorState s;
-    s.lines.insert(LineNo(1), "x = dr");
-    s.lines.insert(LineNo(2), "  draw_(c_w");
+    s.doc.insertLine(LineNo(1), "x = dr");
+    s.doc.insertLine(LineNo(2), "  draw_(c_w");
     s.caret = s.anchor = Pos(1, 7);
     std::int64_t clock = 0;
     bool active = true;

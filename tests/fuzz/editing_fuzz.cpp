@@ -2,9 +2,8 @@
 // every command of the key table, typed characters, caret and anchor
 // placement, ReplaceSelection, clipboard exchange, drag and drop, Undo and
 // Redo. After each step the state must be sound:
-// - the caret's line lies in 1 .. max(1, line count), its column in 1 .. 1025
-//   (or just after the end of a line longer than that);
-// - in normal and line mode the anchor lies within its line;
+// - the editor state keeps its own rules (EditorState::checkInvariant: caret
+//   and anchor within their limits, the histories well formed);
 // - no line holds a CR or an LF;
 // - a step that only moves the caret or selects leaves the text as it was;
 // - a character index that places the caret reads back unchanged;
@@ -43,14 +42,14 @@ using Lines = std::vector<std::string>;
 Lines LinesOf(const EditorState& s)
 {
     Lines out;
-    s.lines.forEach(LineNo(1), [&](std::string_view line) { out.emplace_back(line); });
+    s.lines().forEach(LineNo(1), [&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 
 std::size_t TextSize(const EditorState& s)
 {
     std::size_t n = 0;
-    s.lines.forEach(LineNo(1), [&](std::string_view line) { n += line.size() + 2; });
+    s.lines().forEach(LineNo(1), [&](std::string_view line) { n += line.size() + 2; });
     return n;
 }
 
@@ -102,7 +101,7 @@ void Load(EditorState& s, Input& in)
     if (pick < static_cast<int>(std::size(kInitialTexts))) {
         for (const char* line : kInitialTexts[pick]) {
             if (!line) break;
-            s.lines.insert(LineNo(s.lines.count() + 1), line);
+            s.doc.insertLine(LineNo(s.lines().count() + 1), line);
         }
     } else {
         // Lines from the input itself, CR and LF left out.
@@ -110,17 +109,17 @@ void Load(EditorState& s, Input& in)
         for (int i = 0; i < count; ++i) {
             std::string line(in.bytes(16));
             std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-            s.lines.insert(LineNo(i + 1), line);
+            s.doc.insertLine(LineNo(i + 1), line);
         }
     }
-    s.lineBreakStyle = static_cast<LineBreakStyle>(in.range(0, 2));
+    in.byte(); // unused, so that the seed inputs play the steps they always played
     s.visibleLines = in.range(1, 30);
     s.visibleColumns = in.range(1, 100);
 }
 
 Pos AnyPos(Input& in, const EditorState& s)
 {
-    const int count = s.lines.count();
+    const int count = s.lines().count();
     const int line = in.range(-1, count + 1);
     const int len = s.lineLength(LineNo(std::clamp(line, 1, std::max(1, count))));
     int col = 1;
@@ -162,24 +161,11 @@ void Trace(const EditorState& s, const char* what, const std::string& detail)
 
 void CheckSound(const EditorState& s, const char* after)
 {
-    const int count = s.lines.count();
-    const int maxLine = std::max(1, count);
-    const auto where = [&] {
-        return std::string("after ") + after + ", caret " + PosText(s.caret) + ", anchor " + PosText(s.anchor) +
-               ", mode " + std::to_string(static_cast<int>(s.selectionMode)) + ", " + Describe(LinesOf(s));
-    };
-    FUZZ_CHECK(s.caret.line.v >= 1 && s.caret.line.v <= maxLine, where());
-    FUZZ_CHECK(s.caret.col.v >= 1 && s.caret.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1), where());
-    FUZZ_CHECK(s.anchor.line.v >= 1 && s.anchor.line.v <= maxLine, where());
-    if (s.selectionMode == SelectionMode::Column)
-        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= std::max(kMaxCaretCol.v, s.lineLength(s.anchor.line) + 1), where());
-    else
-        FUZZ_CHECK(s.anchor.col.v >= 1 && s.anchor.col.v <= s.lineLength(s.anchor.line) + 1, where());
-    s.lines.forEach(LineNo(1), [&](std::string_view line) {
-        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos, where());
+    s.checkInvariant();
+    s.lines().forEach(LineNo(1), [&](std::string_view line) {
+        FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos,
+                   std::string("after ") + after + ", " + Describe(LinesOf(s)));
     });
-    FUZZ_CHECK(s.undoList.size() <= kMaxUndo && s.redoList.size() <= kMaxUndo, where());
-    FUZZ_CHECK(s.topLine.v >= 1 && s.leftColumn.v >= 1, where());
 }
 
 // Whether a record may have fallen off a history: a list that reached the
@@ -188,7 +174,7 @@ struct HistoryWatch {
     bool full = false;
     void look(const EditorState& s)
     {
-        full = full || s.undoList.size() >= kMaxUndo || s.redoList.size() >= kMaxUndo;
+        full = full || s.doc.undoList().size() >= kMaxUndo || s.doc.redoList().size() >= kMaxUndo;
     }
 };
 
@@ -196,11 +182,11 @@ struct HistoryWatch {
 // its limit on the way.
 bool UntilEmpty(EditorState& s, bool undo, HistoryWatch& watch, LineStates& states)
 {
-    for (int guard = 0; !(undo ? s.undoList : s.redoList).empty(); ++guard) {
+    for (int guard = 0; !(undo ? s.doc.undoList() : s.doc.redoList()).empty(); ++guard) {
         FUZZ_CHECK(guard < 4 * static_cast<int>(kMaxUndo), "Undo or Redo makes no progress");
-        const std::size_t before = (undo ? s.undoList : s.redoList).size();
+        const std::size_t before = (undo ? s.doc.undoList() : s.doc.redoList()).size();
         undo ? Undo(s) : Redo(s);
-        FUZZ_CHECK((undo ? s.undoList : s.redoList).size() < before, "Undo or Redo took nothing off its list");
+        FUZZ_CHECK((undo ? s.doc.undoList() : s.doc.redoList()).size() < before, "Undo or Redo took nothing off its list");
         states.sync(s);
         if (tracing) Trace(s, undo ? "final Undo" : "final Redo", "");
         CheckSound(s, undo ? "final Undo" : "final Redo");
@@ -220,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Lines loaded = LinesOf(s);
 
     static const Highlighter highlighter;
-    LineStates states(s.lines);
+    LineStates states(s.doc);
     HighlightSyntax syntax(highlighter, &states);
     MemoryClipboard clipboard;
     const Ports ports{&clipboard, in.flag() ? &syntax : nullptr};
@@ -334,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 15:
             // Undo straight after an edit, then Redo, gives the edited text
             // back, when nothing older waits to be redone.
-            if (!s.redoList.empty() || s.undoList.size() + 2 >= kMaxUndo) break;
+            if (!s.doc.redoList().empty() || s.doc.undoList().size() + 2 >= kMaxUndo) break;
             what = "Undo and Redo";
             Undo(s);
             states.sync(s);
@@ -363,9 +349,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSound(s, what);
         // Every change reaches the highlighter's states, which the view then
         // asks for the caret's line.
-        if (!s.lines.empty()) {
-            const LineNo n(std::min(s.caret.line.v, s.lines.count()));
-            FUZZ_CHECK(states.startState(n) == StartStateByFullPass(s.lines, n),
+        if (!s.lines().empty()) {
+            const LineNo n(std::min(s.caret.line.v, s.lines().count()));
+            FUZZ_CHECK(states.startState(n) == StartStateByFullPass(s.lines(), n),
                        std::string("the line-end states missed a change by ") + what);
         }
         if (leavesText)

@@ -2,7 +2,7 @@
 // least one character that cover it without gaps up to its end or its first
 // NUL; and the line-end states that LineStates keeps lazily always agree with
 // a full pass of the tokenizer over the text, whatever edits, syncs and
-// slices of idle work come in between.
+// slices of idle work come in between; and the state stays sound.
 //
 // The first byte chooses the part: the rest is either one line to tokenize,
 // or a script of line edits and state queries.
@@ -99,58 +99,52 @@ void RunStates(Input& in)
 {
     constexpr int kMaxLines = 60;
     EditorState s;
-    LineStates states(s.lines);
+    LineStates states(s.doc);
     const int initial = in.range(0, 12);
-    for (int i = 0; i < initial; ++i) s.lines.insert(LineNo(i + 1), StateText(in));
-    s.noteChanged(LineNo(1));
-    bool reported = false; // the latest edit went through the state's changedFrom
-    const auto edited = [&](int n) {
-        if (in.flag()) {
-            s.noteChanged(LineNo(n));
-            reported = true;
-        } else {
-            if (reported) states.sync(s);
-            reported = false;
-            states.edited(LineNo(n));
-        }
+    for (int i = 0; i < initial; ++i) s.doc.insertLine(LineNo(i + 1), StateText(in));
+    // Every edit notes itself in the document's changed range, which either
+    // waits there for the next use of the states or is taken at once and
+    // passed on, as the view does after a command.
+    const auto edited = [&] {
+        if (in.flag()) return;
+        if (const auto from = s.doc.takeChangedFrom()) states.edited(*from);
     };
     // Every use of the states first hears of the edits made before it.
     const auto use = [&] {
-        if (s.changedFrom) states.sync(s);
-        reported = false;
+        if (s.doc.changedFrom()) states.sync(s);
     };
     use();
 
     int steps = 0;
     while (!in.done() && steps++ < 200) {
-        const int count = s.lines.count();
+        const int count = s.lines().count();
         switch (in.byte() % 9) {
         case 0:
             if (count > 0) {
                 const int n = in.range(1, count);
-                s.lines.set(LineNo(n), StateText(in));
-                edited(n);
+                s.doc.setLine(LineNo(n), StateText(in));
+                edited();
             }
             break;
         case 1:
             if (count < kMaxLines) {
                 const int n = in.range(1, count + 1);
-                s.lines.insert(LineNo(n), StateText(in));
-                edited(n);
+                s.doc.insertLine(LineNo(n), StateText(in));
+                edited();
             }
             break;
         case 2:
             if (count > 0) {
                 const int n = in.range(1, count);
                 const int howMany = in.range(1, std::min(3, count - n + 1));
-                s.lines.erase(LineNo(n), howMany);
-                edited(n);
+                s.doc.eraseLines(LineNo(n), howMany);
+                edited();
             }
             break;
         case 3:
             if (in.flag()) {
-                s.lines.clear();
-                edited(1);
+                s.doc.clear();
+                edited();
             } else {
                 use();
             }
@@ -166,35 +160,36 @@ void RunStates(Input& in)
         case 6:
         case 7:
             use();
-            CheckLine(states, s.lines, in.range(0, count + 2));
+            CheckLine(states, s.lines(), in.range(0, count + 2));
             break;
         case 8:
             // A line set to the bytes it already holds.
             if (count > 0) {
                 const int n = in.range(1, count);
-                const std::string same(s.lines.text(LineNo(n)));
-                s.lines.set(LineNo(n), same);
-                edited(n);
+                const std::string same(s.lines().text(LineNo(n)));
+                s.doc.setLine(LineNo(n), same);
+                edited();
             }
             break;
         }
         use();
-        FUZZ_CHECK(states.frontier().v >= 1 && states.frontier().v <= s.lines.count() + 1);
+        s.checkInvariant();
+        FUZZ_CHECK(states.frontier().v >= 1 && states.frontier().v <= s.lines().count() + 1);
     }
 
     // Finally every line, once lazily from wherever the frontier stands and
     // once after the idle work has run to the end.
     use();
-    const std::vector<LineState> ends = FullPass(s.lines);
-    for (int n = s.lines.count(); n >= 1; n -= 3)
+    const std::vector<LineState> ends = FullPass(s.lines());
+    for (int n = s.lines().count(); n >= 1; n -= 3)
         FUZZ_CHECK(states.endState(LineNo(n)) == ends[static_cast<std::size_t>(n)], "end state of line " + std::to_string(n));
     while (states.work(in.range(1, 16))) {
     }
     FUZZ_CHECK(states.complete());
-    for (int n = 1; n <= s.lines.count(); ++n) {
+    for (int n = 1; n <= s.lines().count(); ++n) {
         FUZZ_CHECK(states.startState(LineNo(n)) == ends[static_cast<std::size_t>(n - 1)],
                    "start state of line " + std::to_string(n));
-        FUZZ_CHECK(StartStateByFullPass(s.lines, LineNo(n)) == ends[static_cast<std::size_t>(n - 1)]);
+        FUZZ_CHECK(StartStateByFullPass(s.lines(), LineNo(n)) == ends[static_cast<std::size_t>(n - 1)]);
     }
 }
 

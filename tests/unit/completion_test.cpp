@@ -70,7 +70,7 @@ public:
         }
         clock = until;
     }
-    std::string line(int n = 1) const { return std::string(s.lines.text(LineNo(n))); }
+    std::string line(int n = 1) const { return std::string(s.lines().text(LineNo(n))); }
     std::optional<std::string> selected() const
     {
         const auto open = m.openPopup();
@@ -560,11 +560,11 @@ TEST(Completion, OneUndoTakesBackTheWholeCompletion)
     p.key(K::F, Ctrl);
     p.type(")");
     ASSERT_EQ(p.line(), "x abs(x))");
-    const std::size_t records = p.s.undoList.size();
+    const std::size_t records = p.s.doc.undoList().size();
     ASSERT_GE(records, 3u);
-    const int typedGroup = p.s.undoList.at(records - 1).group;
-    EXPECT_EQ(p.s.undoList.at(records - 2).group, p.s.undoList.at(records - 3).group);
-    EXPECT_NE(p.s.undoList.at(records - 2).group, typedGroup);
+    const int typedGroup = p.s.doc.undoList().at(records - 1).group;
+    EXPECT_EQ(p.s.doc.undoList().at(records - 2).group, p.s.doc.undoList().at(records - 3).group);
+    EXPECT_NE(p.s.doc.undoList().at(records - 2).group, typedGroup);
 }
 
 // The popup opens on the typed ab and completes; what comes after the
@@ -597,7 +597,7 @@ TEST_P(CompletionTakenBackWhole, WithWhatWasTypedAfterIt)
     EXPECT_EQ(h.line(), "ab");
     Redo(h.s);
     EXPECT_EQ(h.line(), c.completed);
-    EXPECT_TRUE(h.s.redoList.empty());
+    EXPECT_TRUE(h.s.doc.redoList().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,7 +13,7 @@ namespace scrivelle::fixture {
 inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret = Pos(1, 1))
 {
     EditorState s;
-    for (auto l : lines) s.lines.insert(LineNo(s.lines.count() + 1), l);
+    for (auto l : lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
     s.caret = s.anchor = caret;
     return s;
 }
@@ -21,7 +21,7 @@ inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret
 inline std::vector<std::string> Lines(const EditorState& s)
 {
     std::vector<std::string> out;
-    for (int i = 1; i <= s.lines.count(); ++i) out.emplace_back(s.lines.text(LineNo(i)));
+    for (int i = 1; i <= s.lines().count(); ++i) out.emplace_back(s.lines().text(LineNo(i)));
     return out;
 }
 

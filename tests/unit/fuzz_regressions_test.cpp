@@ -84,7 +84,7 @@ TEST(FuzzRegressions, ColumnPasteAfterALongLineKeepsTheCaretWithinTheLastColumn)
     MemoryClipboard clipboard;
     clipboard.content = ClipboardContent{"\r\n", SelectionMode::Normal, false};
     PasteClipboard(s, clipboard);
-    ASSERT_EQ(s.lines.count(), 2);
+    ASSERT_EQ(s.lines().count(), 2);
     EXPECT_LE(s.caret.col.v, std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1));
 }
 

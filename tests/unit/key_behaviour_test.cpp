@@ -120,7 +120,7 @@ TEST(BlockIndent, WithoutSelectionDoesNothing)
     EditorState s = Make({"a"});
     Execute(s, Command::ecBlockIndent);
     EXPECT_EQ(Lines(s), (Text{"a"}));
-    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.doc.undoList().empty());
 }
 
 TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
@@ -139,7 +139,7 @@ TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
     EXPECT_EQ(Lines(s), (Text{"aXc"}));
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"abc"}));
-    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.doc.undoList().empty());
 }
 
 TEST(Typing, ControlCharactersAndDeleteAreIgnored)
@@ -188,7 +188,7 @@ TEST(Bookmarks, SetGotoClearAndFollowInsertedLines)
 TEST(PageMoves, MoveByTheVisibleLines)
 {
     EditorState s;
-    for (int i = 0; i < 100; ++i) s.lines.insert(LineNo(i + 1), "x");
+    for (int i = 0; i < 100; ++i) s.doc.insertLine(LineNo(i + 1), "x");
     s.visibleLines = 10;
     Execute(s, Command::ecPageDown);
     EXPECT_EQ(s.caret.line, LineNo(11));
@@ -225,7 +225,7 @@ TEST_P(ViewScroll, MovesTheCaretOnlyToKeepItInView)
 {
     const ScrollCase& k = GetParam();
     EditorState s;
-    for (int i = 1; i <= k.lineCount; ++i) s.lines.insert(LineNo(i), "x");
+    for (int i = 1; i <= k.lineCount; ++i) s.doc.insertLine(LineNo(i), "x");
     s.visibleLines = k.visibleLines;
     s.topLine = LineNo(k.topLine);
     s.caret = s.anchor = k.caret;

@@ -18,27 +18,25 @@ class LineStatesTest : public ::testing::Test {
 protected:
     void load(const std::vector<std::string>& text)
     {
-        s.lines.clear();
-        for (const std::string& line : text) s.lines.insert(LineNo(s.lines.count() + 1), line);
-        s.noteChanged(LineNo(1));
+        s.doc.clear();
+        for (const std::string& line : text) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
         states.sync(s);
     }
     void setLine(int n, const std::string& text)
     {
-        s.lines.set(LineNo(n), text);
-        s.noteChanged(LineNo(n));
+        s.doc.setLine(LineNo(n), text);
         states.sync(s);
     }
     // The start state of every line, as the view would ask for them.
     std::vector<LineState> starts()
     {
         std::vector<LineState> out;
-        for (int n = 1; n <= s.lines.count(); ++n) out.push_back(states.startState(LineNo(n)));
+        for (int n = 1; n <= s.lines().count(); ++n) out.push_back(states.startState(LineNo(n)));
         return out;
     }
 
     EditorState s;
-    LineStates states{s.lines};
+    LineStates states{s.doc};
 };
 
 TEST_F(LineStatesTest, TypingAndRemovingACommentOpeningChangesTheLinesBelow)
@@ -66,8 +64,7 @@ TEST_F(LineStatesTest, RemovingTheLinesThatOpenACommentRestoresTheLinesBelow)
     load({"x", "/*", "a", "b", "*/", "c /* d", "e"});
     EXPECT_EQ(starts(), (std::vector{N, N, C, C, C, N, C}));
     // Whole lines go without any remaining line changing its bytes.
-    s.lines.erase(LineNo(2), 1);
-    s.noteChanged(LineNo(2));
+    s.doc.eraseLines(LineNo(2), 1);
     states.sync(s);
     EXPECT_EQ(starts(), (std::vector{N, N, N, N, N, C}));
 }
@@ -89,11 +86,14 @@ TEST_F(LineStatesTest, AnEditComputesOnlyUpToTheLineAskedFor)
     EXPECT_EQ(states.startState(LineNo(1000)), C);
 }
 
-TEST_F(LineStatesTest, AChangedLineThatWasNotReportedIsStillPickedUp)
+// A changed line reports itself: whoever changes it has nothing to tell the
+// states, which hear of it when the document's changed range is passed on.
+TEST_F(LineStatesTest, AChangedLineReportsItselfToTheStates)
 {
     load({"a", "b", "c", "d"});
     states.ensure(LineNo(4));
-    s.lines.set(LineNo(2), "/*");
+    s.doc.setLine(LineNo(2), "/*");
+    states.sync(s);
     EXPECT_EQ(starts(), (std::vector{N, N, C, C}));
 }
 
@@ -114,34 +114,34 @@ TEST_F(LineStatesTest, LazyStatesEqualAFullPassAfterRandomEdits)
     for (int round = 0; round < 3000; ++round) {
         const int edits = 1 + static_cast<int>(rng() % 3);
         for (int e = 0; e < edits; ++e) {
-            const int count = s.lines.count();
+            const int count = s.lines().count();
             const int n = 1 + static_cast<int>(rng() % (count + 1));
             switch (rng() % 4) {
             case 0:
-                if (n <= count) s.lines.set(LineNo(n), piece());
+                if (n <= count) s.doc.setLine(LineNo(n), piece());
                 break;
             case 1:
-                s.lines.insert(LineNo(n), piece());
+                s.doc.insertLine(LineNo(n), piece());
                 break;
             case 2:
-                if (n <= count) s.lines.erase(LineNo(n), std::min(1 + static_cast<int>(rng() % 4), count - n + 1));
+                if (n <= count) s.doc.eraseLines(LineNo(n), std::min(1 + static_cast<int>(rng() % 4), count - n + 1));
                 break;
             case 3:
-                if (count == 0) s.lines.insert(LineNo(1), piece());
+                if (count == 0) s.doc.insertLine(LineNo(1), piece());
                 break;
             }
-            s.noteChanged(LineNo(n));
+            s.checkInvariant();
         }
         states.sync(s);
         if (rng() % 3 == 0) states.work(1 + static_cast<int>(rng() % 50));
-        const int count = s.lines.count();
+        const int count = s.lines().count();
         for (int probe = 0; probe < 4 && count > 0; ++probe) {
             const LineNo n(1 + static_cast<int>(rng() % count));
-            ASSERT_EQ(states.startState(n), StartStateByFullPass(s.lines, n)) << "line " << n.v << ", round " << round;
+            ASSERT_EQ(states.startState(n), StartStateByFullPass(s.lines(), n)) << "line " << n.v << ", round " << round;
         }
     }
-    for (int n = 1; n <= s.lines.count(); ++n)
-        ASSERT_EQ(states.startState(LineNo(n)), StartStateByFullPass(s.lines, LineNo(n))) << n;
+    for (int n = 1; n <= s.lines().count(); ++n)
+        ASSERT_EQ(states.startState(LineNo(n)), StartStateByFullPass(s.lines(), LineNo(n))) << n;
 }
 
 // Bracket matching asks which characters are code.
@@ -157,9 +157,9 @@ TEST_P(IsCodeTable, CommentsAndStringsAreNotCode)
 {
     const CodeCase& c = GetParam();
     EditorState s;
-    for (const std::string& line : c.lines) s.lines.insert(LineNo(s.lines.count() + 1), line);
+    for (const std::string& line : c.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
     const Highlighter h;
-    LineStates states(s.lines);
+    LineStates states(s.doc);
     const HighlightSyntax withStates(h, &states);
     const HighlightSyntax withoutStates(h);
     EXPECT_EQ(withStates.isCode(s, c.pos), c.code);

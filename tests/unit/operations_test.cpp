@@ -47,7 +47,7 @@ TEST(SelectionStartIndex, MovesTheCaretToACharacterIndex)
         SetSelectionStart(s, CharIndex(r.index));
         EXPECT_EQ(s.caret, r.caret) << r.index;
         EXPECT_FALSE(s.hasSelection());
-        EXPECT_TRUE(s.undoList.empty());
+        EXPECT_TRUE(s.doc.undoList().empty());
     }
 }
 
@@ -109,7 +109,7 @@ TEST(ReplaceSelection, EmptyTextWithoutSelectionChangesNothing)
     EditorState s = Make({"ab"}, Pos(1, 2));
     ReplaceSelection(s, "");
     EXPECT_EQ(Lines(s), (Text{"ab"}));
-    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.doc.undoList().empty());
 }
 
 TEST(ReplaceSelection, UndoRestoresPaddedLineExactly)
@@ -149,7 +149,7 @@ TEST(Clipboard, NothingToActOnChangesNothing)
     Undo(s);
     Redo(s);
     EXPECT_EQ(Lines(s), (Text{"ab"}));
-    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.doc.undoList().empty());
 }
 
 TEST(Clipboard, PasteUsesTheModeOfTheBlock)
@@ -253,9 +253,9 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
     s.topLine = LineNo(5);
     LoadScriptFile(s, path);
     EXPECT_EQ(Lines(s), (Text{"x = 1;", "y = 2;"}));
-    EXPECT_EQ(s.lineBreakStyle, LineBreakStyle::Lf);
-    EXPECT_TRUE(s.undoList.empty());
-    EXPECT_TRUE(s.redoList.empty());
+    EXPECT_EQ(s.doc.lineBreakStyle(), LineBreakStyle::Lf);
+    EXPECT_TRUE(s.doc.undoList().empty());
+    EXPECT_TRUE(s.doc.redoList().empty());
     EXPECT_EQ(s.caret, Pos(1, 1));
     EXPECT_EQ(s.topLine, LineNo(1));
     EXPECT_FALSE(s.bookmarks[1]);
@@ -264,13 +264,13 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
     TypeChar(s, 'q');
     EXPECT_THROW(LoadScriptFile(s, (dir / "missing.gml").string()), Failure);
     EXPECT_EQ(Lines(s), (Text{"qx = 1;", "y = 2;"}));
-    EXPECT_EQ(s.undoList.size(), 1u);
+    EXPECT_EQ(s.doc.undoList().size(), 1u);
 
     // Saving changes nothing in the editor and writes the file's own breaks.
     SaveScriptFile(s, path);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "qx = 1;\ny = 2;");
-    EXPECT_EQ(s.undoList.size(), 1u);
+    EXPECT_EQ(s.doc.undoList().size(), 1u);
     std::filesystem::remove_all(dir);
 }
 
@@ -321,8 +321,8 @@ TEST(TextDigest, EqualForTheSameTextAndDifferentOtherwise)
     };
     for (const Row& r : rows) {
         const bool same = WholeText(Make(r.a)) == WholeText(Make(r.b));
-        EXPECT_EQ(TextDigest(Make(r.a).lines) == TextDigest(Make(r.b).lines), same) << WholeText(Make(r.a));
-        EXPECT_EQ(HoldsNoText(Make(r.a).lines), WholeText(Make(r.a)).empty());
+        EXPECT_EQ(TextDigest(Make(r.a).lines()) == TextDigest(Make(r.b).lines()), same) << WholeText(Make(r.a));
+        EXPECT_EQ(HoldsNoText(Make(r.a).lines()), WholeText(Make(r.a)).empty());
     }
 }
 

@@ -20,7 +20,7 @@ void Type(EditorState& s, std::string_view text)
 int UndosUntilEmpty(EditorState& s)
 {
     int n = 0;
-    while (!s.undoList.empty() && n < 100) {
+    while (!s.doc.undoList().empty() && n < 100) {
         Undo(s);
         ++n;
     }
@@ -246,7 +246,7 @@ TEST(Redo, NeverStopsInsideAGroup)
     EXPECT_EQ(Lines(s), (Text{"abc"}));
     Redo(s);
     EXPECT_EQ(Lines(s), (Text{"aP"}));
-    EXPECT_TRUE(s.redoList.empty());
+    EXPECT_TRUE(s.doc.redoList().empty());
 }
 
 TEST(Redo, NewEditEmptiesTheRedoList)
@@ -254,11 +254,11 @@ TEST(Redo, NewEditEmptiesTheRedoList)
     EditorState s = Make({""});
     Type(s, "ab");
     Undo(s);
-    EXPECT_FALSE(s.redoList.empty());
+    EXPECT_FALSE(s.doc.redoList().empty());
     Execute(s, Command::ecLineEnd); // a group break leaves it
-    EXPECT_FALSE(s.redoList.empty());
+    EXPECT_FALSE(s.doc.redoList().empty());
     Type(s, "x");
-    EXPECT_TRUE(s.redoList.empty());
+    EXPECT_TRUE(s.doc.redoList().empty());
     Redo(s);
     EXPECT_EQ(Lines(s), (Text{"x"}));
 }
@@ -267,7 +267,7 @@ TEST(UndoLimit, The1025thRecordPushesOutTheOldest)
 {
     EditorState s = Make({""});
     Type(s, std::string(1025, 'a'));
-    EXPECT_EQ(s.undoList.size(), kMaxUndo);
+    EXPECT_EQ(s.doc.undoList().size(), kMaxUndo);
     EXPECT_EQ(UndosUntilEmpty(s), 1);
     // The first character's record was dropped, so it stays.
     EXPECT_EQ(Lines(s), (Text{"a"}));
@@ -278,8 +278,8 @@ TEST(UndoLoad, LoadLeavesNoRecordAndClearsHistories)
     // Covered with real files in the script file tests; here: the limit and
     // clean state of a fresh editor.
     EditorState s;
-    EXPECT_TRUE(s.undoList.empty());
-    EXPECT_EQ(s.lineBreakStyle, LineBreakStyle::CrLf);
+    EXPECT_TRUE(s.doc.undoList().empty());
+    EXPECT_EQ(s.doc.lineBreakStyle(), LineBreakStyle::CrLf);
     EXPECT_TRUE(s.insertMode);
     EXPECT_EQ(s.selectionMode, SelectionMode::Normal);
 }
@@ -320,12 +320,13 @@ TEST(UndoProperty, UndoAllAndRedoAllAfterRandomEdits)
                 Execute(s, c, ports);
                 log += "command " + std::to_string(static_cast<int>(c)) + "\n";
             }
-            for (int n = 1; n <= s.lines.count(); ++n) {
-                const auto line = s.lines.text(LineNo(n));
+            s.checkInvariant();
+            for (int n = 1; n <= s.lines().count(); ++n) {
+                const auto line = s.lines().text(LineNo(n));
                 ASSERT_EQ(line.find_first_of("\r\n"), std::string_view::npos);
             }
             ASSERT_GE(s.caret.line.v, 1);
-            ASSERT_LE(s.caret.line.v, std::max(1, s.lines.count()));
+            ASSERT_LE(s.caret.line.v, std::max(1, s.lines().count()));
             ASSERT_LE(s.caret.col.v, 1025);
             if (s.selectionMode != SelectionMode::Column)
                 ASSERT_EQ(s.anchor, s.clampToText(s.anchor)) << "round " << round << " step " << step;
@@ -333,7 +334,7 @@ TEST(UndoProperty, UndoAllAndRedoAllAfterRandomEdits)
         const std::string edited = WholeText(s);
         UndosUntilEmpty(s);
         ASSERT_EQ(WholeText(s), original) << "round " << round << "\n" << log;
-        for (int n = 0; n < 100 && !s.redoList.empty(); ++n) Redo(s);
+        for (int n = 0; n < 100 && !s.doc.redoList().empty(); ++n) Redo(s);
         ASSERT_EQ(WholeText(s), edited) << "round " << round << "\n" << log;
     }
 }

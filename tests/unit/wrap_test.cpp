@@ -62,7 +62,7 @@ TEST_P(WrapResult, TextAndCaret)
     const WrapCase& c = GetParam();
     SCOPED_TRACE(c.what);
     EditorState s;
-    for (const auto& l : c.lines) s.lines.insert(LineNo(s.lines.count() + 1), l);
+    for (const auto& l : c.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
     s.caret = c.caret;
     s.anchor = c.anchor;
 
@@ -123,9 +123,9 @@ TEST(Wrap, LeavesTwoInsertionGroupsAndNoGroupBreak)
     EditorState s = Make({"abc", "de"}, Pos(2, 2));
     Wrap(s, Other());
 
-    ASSERT_EQ(s.undoList.size(), 2u);
-    const UndoRecord& header = s.undoList.at(0);
-    const UndoRecord& brace = s.undoList.at(1);
+    ASSERT_EQ(s.doc.undoList().size(), 2u);
+    const UndoRecord& header = s.doc.undoList().at(0);
+    const UndoRecord& brace = s.doc.undoList().at(1);
     EXPECT_EQ(header.kind, UndoKind::Insert);
     EXPECT_EQ(header.text, "with(other) {");
     EXPECT_EQ(brace.kind, UndoKind::Insert);
@@ -141,7 +141,7 @@ TEST(Wrap, OneUndoTakesBackTheWrapWithTheTypingBeforeIt)
 
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"x"}));
-    EXPECT_TRUE(s.undoList.empty());
+    EXPECT_TRUE(s.doc.undoList().empty());
 
     Redo(s);
     EXPECT_EQ(Lines(s), (Text{"with(self) {xabc}"}));

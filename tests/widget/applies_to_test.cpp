@@ -162,11 +162,11 @@ void AppliesToTest::twoInsertionsAndNoGroupBreak()
 {
     Form1& f = *form_;
     const EditorState& s = f.SynEdit1->state();
-    QVERIFY(s.undoList.empty()); // the load emptied it
+    QVERIFY(s.doc.undoList().empty()); // the load emptied it
     QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-    QCOMPARE(s.undoList.size(), std::size_t(2));
-    const UndoRecord& header = s.undoList.at(0);
-    const UndoRecord& brace = s.undoList.at(1);
+    QCOMPARE(s.doc.undoList().size(), std::size_t(2));
+    const UndoRecord& header = s.doc.undoList().at(0);
+    const UndoRecord& brace = s.doc.undoList().at(1);
     QCOMPARE(int(header.kind), int(UndoKind::Insert));
     QCOMPARE(int(brace.kind), int(UndoKind::Insert));
     QCOMPARE(header.start, Pos(1, 1));

@@ -84,7 +84,7 @@ void ClipboardTest::plainTextPastesInTheEditorsMode()
     SetLines(*editor, {"ab"});
     SetCaret(editor->state(), Pos(1, 2));
     editor->PasteClipboard();
-    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines.text(LineNo(1)))), QByteArray("ax\xE9"));
+    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines().text(LineNo(1)))), QByteArray("ax\xE9"));
     QCOMPARE(Lines(editor->state()).at(1), QStringLiteral("y?b"));
 }
 
@@ -112,7 +112,7 @@ void ClipboardTest::malformedBlockFailsAndChangesNothing()
         }
         QVERIFY(failed);
         QCOMPARE(Lines(editor->state()), QStringList({"ab"}));
-        QVERIFY(editor->state().undoList.empty());
+        QVERIFY(editor->state().doc.undoList().empty());
     }
 }
 

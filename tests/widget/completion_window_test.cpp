@@ -45,7 +45,7 @@ struct Setup {
     }
     CompletionWindow* window(int popup) const { return popups->popupWindow(popup); }
     const CompletionRows& rows(int popup) const { return popups->machine().rows(popup); }
-    QString line() const { return QString::fromLatin1(editor->state().lines.text(LineNo(1))); }
+    QString line() const { return QString::fromLatin1(editor->state().lines().text(LineNo(1))); }
 
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
     ScriptEditor* editor = nullptr;

@@ -36,7 +36,7 @@ namespace scrivelle::test {
 inline QStringList Lines(const EditorState& s)
 {
     QStringList out;
-    for (int n = 1; n <= s.lines.count(); ++n) out << QString::fromLatin1(s.lines.text(LineNo(n)));
+    for (int n = 1; n <= s.lines().count(); ++n) out << QString::fromLatin1(s.lines().text(LineNo(n)));
     return out;
 }
 
@@ -44,10 +44,9 @@ inline QStringList Lines(const EditorState& s)
 inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines)
 {
     EditorState& s = editor.state();
-    s.lines.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) s.lines.insert(LineNo(static_cast<int>(i) + 1), lines[i]);
+    s.doc.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) s.doc.insertLine(LineNo(static_cast<int>(i) + 1), lines[i]);
     s.caret = s.anchor = Pos(1, 1);
-    s.noteChanged(LineNo(1));
     editor.stateChanged();
 }
 

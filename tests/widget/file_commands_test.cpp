@@ -20,8 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 using namespace scrivelle;
 using scrivelle::test::Read;
@@ -63,10 +65,12 @@ private:
 
 EditorState TwoLines()
 {
+    // As loaded from a file with LF breaks.
+    constexpr std::string_view bytes = "a = 1;\nb = 2;";
+    auto data = std::make_unique<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), data.get());
     EditorState s;
-    s.lines.insert(LineNo(1), "a = 1;");
-    s.lines.insert(LineNo(2), "b = 2;");
-    s.lineBreakStyle = LineBreakStyle::Lf;
+    s.doc.loadFile(std::move(data), bytes.size());
     return s;
 }
 
@@ -163,7 +167,7 @@ void FileCommandsTest::importLoadsThePathAsChosen()
     QCOMPARE(dialogs.shown.at(0).save, false);
     QCOMPARE(dialogs.shown.at(0).filter, QStringLiteral("Script files (*.gml)"));
     QCOMPARE(QString::fromStdString(WholeText(s)), QStringLiteral("x\r\ny"));
-    QVERIFY(s.undoList.empty());
+    QVERIFY(s.doc.undoList().empty());
 }
 
 void FileCommandsTest::namesAreRememberedPerDialog()

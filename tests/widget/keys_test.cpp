@@ -37,7 +37,7 @@ void KeysTest::typedCharactersGoThroughTheCodePage()
     // Alt and Ctrl with a letter type nothing.
     QTest::keyClick(editor.get(), Qt::Key_Q, Qt::AltModifier);
     QTest::keyClick(editor.get(), Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines.text(LineNo(1)))),
+    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines().text(LineNo(1)))),
              QByteArray("a b\x80\xE9"));
 }
 
