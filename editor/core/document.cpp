@@ -23,10 +23,11 @@ void Document::loadFile(std::unique_ptr<char[]> data, std::size_t size)
     noteChanged(LineNo(1));
 }
 
-void Document::addUndo(UndoRecord r)
+void Document::addUndo(UndoRecord&& r)
 {
     if (r.kind != UndoKind::GroupBreak) redo_.clear();
-    undo_.push(grouped(std::move(r)));
+    joinGroup(r);
+    undo_.push(std::move(r));
 }
 
 namespace {

@@ -93,14 +93,22 @@ public:
 
     // Records a new change in the current group (a group break in none) and
     // empties the redo list, unless the record is a group break.
-    void addUndo(UndoRecord r);
+    void addUndo(UndoRecord&& r);
     // Undo and Redo move records from one list to the other. A record moved
     // takes the current group's number (a group break none); moving one back
     // to the undo list keeps the redo list as it is.
     UndoRecord takeUndo() { return undo_.pop(); }
     UndoRecord takeRedo() { return redo_.pop(); }
-    void addUndone(UndoRecord r) { redo_.push(grouped(std::move(r))); }
-    void addRedone(UndoRecord r) { undo_.push(grouped(std::move(r))); }
+    void addUndone(UndoRecord&& r)
+    {
+        joinGroup(r);
+        redo_.push(std::move(r));
+    }
+    void addRedone(UndoRecord&& r)
+    {
+        joinGroup(r);
+        undo_.push(std::move(r));
+    }
 
     // Aborts with a message naming the first rule the document breaks: each
     // history within its limit, group numbers that never go down along a
@@ -113,11 +121,7 @@ private:
     {
         if (!changedFrom_ || n < *changedFrom_) changedFrom_ = n;
     }
-    UndoRecord grouped(UndoRecord r) const
-    {
-        r.group = r.kind == UndoKind::GroupBreak ? kNoGroup : group_;
-        return r;
-    }
+    void joinGroup(UndoRecord& r) const { r.group = r.kind == UndoKind::GroupBreak ? kNoGroup : group_; }
 
     LineBuffer lines_;
     LineBreakStyle style_ = LineBreakStyle::CrLf;

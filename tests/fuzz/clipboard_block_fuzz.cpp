@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
     s.selectionMode = static_cast<SelectionMode>(size % 3);
     const Pos caret(static_cast<int>(size / 3 % 4) + 1, static_cast<int>(size / 12 % 9) + 1);
-    s.caret = s.anchor = caret;
+    SetCaret(s, caret); // the anchor with its clamp to the text
     const bool selected = size / 108 % 3 == 1;
     if (selected) SetAnchor(s, Pos(1, 3));
     const Lines before = LinesOf(s);
