@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace scrivelle {
@@ -26,6 +27,8 @@ struct Broken {
     std::function<void(EditorState&)> breakIt;
     const char* rule; // as the message names it
 };
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 class StateInvariantTable : public ::testing::TestWithParam<Broken> {};
 
