@@ -2,6 +2,7 @@
 
 #include "widgets/completion_keys.h"
 #include "widgets/completion_window.h"
+#include "widgets/key_map.h"
 #include "widgets/script_editor.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ void CompletionPopups::focusChanged(bool hasFocus)
 void CompletionPopups::handleOpenKey(const QKeyEvent& event)
 {
     if (!machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event)))
-        if (const auto c = CompletionCharOf(event)) machine_->typed(*c);
+        if (const auto c = KeyChar(event)) machine_->typed(*c);
     sync();
 }
 

@@ -1,6 +1,6 @@
 // The completion popups on screen: where their window opens, how its frame
 // snaps, the size it keeps, the wheel, the scroll bar, the mouse, and the
-// keyboard reaching the open popup through the editor.
+// keyboard reaching the popups through the editor.
 #include "editor_fixture.h"
 
 #include <QApplication>
@@ -101,6 +101,7 @@ private slots:
     void scrollBarMovesTheListAndTheSelection();
     void doubleClickCompletes();
     void keysReachTheOpenPopupThroughTheEditor();
+    void everyCharacterReachesTheClosedPopupsFirst();
     void clickIntoTheEditorClosesAndPlacesTheCaret();
     void delayOpensThePopup();
     void drawsTheSelectedRowInTheHighlightColours();
@@ -289,6 +290,39 @@ void CompletionWindowTest::clickIntoTheEditorClosesAndPlacesTheCaret()
     QVERIFY(!t.window(F1)->isVisible());
     QCOMPARE(t.editor->state().caret, Pos(1, 6));
     QCOMPARE(t.line(), QStringLiteral("ab    cd"));
+}
+
+void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
+{
+    // Characters that are no trigger end the delay, control characters
+    // included; a key that produces no character leaves it running.
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool endsTheDelay;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, true},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, true},
+        {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, true},
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, true},
+        {"F5", Qt::Key_F5, Qt::NoModifier, false},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        Setup t({""}, Pos(1, 1));
+        QTest::keyClicks(t.editor, QStringLiteral("ab"));
+        QVERIFY2(t.popups->timerRunning(), c.name);
+        QTest::keyClick(t.editor, c.key, c.mods);
+        QVERIFY2(t.popups->timerRunning() == !c.endsTheDelay, c.name);
+        t.clock = 500;
+        t.popups->timerFired();
+        QVERIFY2(t.window(F1)->isVisible() == !c.endsTheDelay, c.name);
+        QVERIFY2(t.line() == QStringLiteral("ab"), c.name); // the editor drops control characters
+        QVERIFY2(t.editor->hasFocus(), c.name);
+    }
 }
 
 void CompletionWindowTest::delayOpensThePopup()
