@@ -7,7 +7,8 @@
 // drawing its caret and the main window stays active) but every key press
 // it receives goes to the popup; a mouse press anywhere outside the popup's
 // window, or the editor losing the focus, counts as the popup losing the
-// keyboard.
+// keyboard. The editor gets the focus back when the popup closes, unless
+// the focus went to another control or window, where it then stays.
 //
 // In the main window:
 //   completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
@@ -87,6 +88,8 @@ private:
     std::function<std::int64_t()> clock_;
     bool syncing_ = false;
     bool watchingMouse_ = false;
+    // The popup closes because the focus went elsewhere; it stays there.
+    bool focusLeaving_ = false;
 };
 
 } // namespace scrivelle
