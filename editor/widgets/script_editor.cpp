@@ -364,6 +364,11 @@ void ScriptEditor::resizeEvent(QResizeEvent* e)
     viewport()->update();
 }
 
+// A key press is a key-down and, for keys that produce one, a character.
+// A key-down that a hook consumes or that the key table turns into a
+// command has done the key's work: its character does nothing further.
+// Every other character goes to the hooks, control characters included,
+// and then to the text, which takes none of those.
 void ScriptEditor::keyPressEvent(QKeyEvent* e)
 {
     for (EditorHook* h : hooks_)
@@ -377,10 +382,10 @@ void ScriptEditor::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (const auto byte = TypedByte(*e)) {
+    if (const auto c = KeyChar(*e)) {
         for (EditorHook* h : hooks_)
-            if (h->charTyped(*byte)) return;
-        typeChar(*byte);
+            if (h->charTyped(*c)) return;
+        if (*c >= 32 && *c != 127) typeChar(*c);
         return;
     }
     e->ignore();
