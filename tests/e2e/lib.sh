@@ -27,6 +27,26 @@ fail() {
     exit 1
 }
 
+# A part of the test that cannot run here (a right or a tool this machine
+# does not give): says so and goes on. A test with such parts ends with
+# pass_or_skip.
+skipped=()
+skip_part() {
+    echo "SKIP: $*"
+    skipped+=("$*")
+}
+
+# The end of a test that got here: PASS, or, when parts were skipped, the
+# status 77, which ctest counts as skipped: the test has not shown all it
+# checks.
+pass_or_skip() {
+    if [ ${#skipped[@]} -gt 0 ]; then
+        echo "SKIPPED: ${#skipped[@]} part(s) could not run here; the others passed"
+        exit 77
+    fi
+    echo PASS
+}
+
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
