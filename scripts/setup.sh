@@ -1,4 +1,4 @@
-# Shared set-up for ./run, ./test and ./bench: installs what is missing,
+# Shared set-up for ./run, ./test, ./fuzz and ./bench: installs what is missing,
 # then configures and builds. Sourced, not run.
 
 # Every Debian package the project needs, in one place.
@@ -54,11 +54,17 @@ scrivelle_install() {
   fi
 }
 
-# scrivelle_build DIR [cmake options...]: configure once, then build.
-scrivelle_build() {
+# scrivelle_configure DIR [cmake options...]: configures DIR, every time:
+# when nothing changed that takes a moment, and it sees options given now
+# and packages installed since the last time (an optional package that was
+# missing then is looked for again).
+scrivelle_configure() {
   local dir=$1; shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" "$@"
-  fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S . -B "$dir" "$@"
+}
+
+# scrivelle_build DIR [cmake options...]: configures, then builds everything.
+scrivelle_build() {
+  scrivelle_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }
