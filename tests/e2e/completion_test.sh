@@ -17,19 +17,19 @@ start_program "$script"
 # so Ctrl+End lands on the empty last line.
 xdotool key ctrl+End Return
 xdotool type --delay 30 'dr'
-sleep 0.9
+popup=$(wait_popup) || fail "no popup after \"dr\""
 screenshot completion_functions
 xdotool key Tab
-sleep 0.2
+wait_gone "$popup" || fail "Tab left the popup open"
 
 # Ctrl+G opens the constants and variables at once; Enter takes the first
 # entry beginning with "c_wh".
 xdotool key Return
 xdotool type --delay 30 'c_wh'
 xdotool key ctrl+g
-sleep 0.3
+popup=$(wait_popup) || fail "no popup after Ctrl+G"
 xdotool key Return
-sleep 0.2
+wait_gone "$popup" || fail "Enter left the popup open"
 
 # Escape and Ctrl+Q produce characters that are no trigger: typed at once
 # after "ab", they end the wait and no popup opens.
