@@ -17,7 +17,7 @@ void LoadScriptFile(EditorState& s, const std::string& path)
         s.redoList.clear();
         s.caret = s.anchor = Pos(1, 1);
         s.topLine = LineNo(1);
-        s.leftColumn = ColNo(1);
+        s.leftColumn = DisplayCol(1);
         s.bookmarks = {};
     }
     s.lines = std::move(loaded.lines);
