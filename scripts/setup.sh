@@ -16,6 +16,12 @@ SCRIVELLE_PACKAGES=(
 SCRIVELLE_TEST_PACKAGES=(
   wine wine64 procps
 )
+# Packages only ./test needs for the Windows build of the core and its
+# tests, which run under the Wine above: the C++ cross compiler and
+# GoogleTest's sources.
+SCRIVELLE_WINDOWS_TEST_PACKAGES=(
+  g++-mingw-w64-x86-64-posix googletest
+)
 # Packages only ./bench needs (peers it measures against, never linked
 # into the program).
 SCRIVELLE_BENCH_PACKAGES=(
