@@ -6,7 +6,8 @@
 // Only a file on a disk is read: a pipe could keep the window waiting for a
 // writer, a device could fill the memory without end. A read lets other
 // programs read, write, rename and delete the file meanwhile, so that it
-// never makes another program's save fail, its own way of saving included.
+// never makes another program's save fail, not even one that moves a new
+// file over the script as this program's save does.
 //
 // A save never destroys the old script. Where it can, it writes a new,
 // hidden file beside it and moves that over the old one only once every
