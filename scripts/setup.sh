@@ -29,6 +29,11 @@ SCRIVELLE_TEST_PACKAGES=(
   wine wine64 procps
   libbenchmark-dev
 )
+# The Windows build of the core and its tests, which run under the Wine
+# above (./test): the C++ cross compiler and GoogleTest's sources.
+SCRIVELLE_WINDOWS_TEST_PACKAGES=(
+  g++-mingw-w64-x86-64-posix googletest
+)
 # The benchmarks (./bench): Google Benchmark and the peers they measure
 # against, never linked into the program.
 SCRIVELLE_BENCH_PACKAGES=(
