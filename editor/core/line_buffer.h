@@ -8,7 +8,8 @@
 // Large scripts: the bytes of a loaded file stay in one block and lines refer
 // into it; a line that is edited moves to storage of its own. Line entries are
 // kept in chunks, so that inserting or removing lines costs the size of one
-// chunk, not of the whole script.
+// chunk, not of the whole script, and running totals over the chunks find a
+// line, or the line of a character index, in O(log chunks).
 #pragma once
 
 #include "coords.h"
@@ -56,6 +57,16 @@ public:
     // Removes every line.
     void clear();
 
+    // The character index of the start of line n (1 .. count() + 1): the
+    // sum of length + 2 over lines 1 .. n - 1, every line break counting as
+    // the two characters CR LF.
+    std::int64_t charsBefore(LineNo n) const;
+    // The line whose characters, its break's two included, hold the
+    // character index: the line k with charsBefore(k) <= index <
+    // charsBefore(k + 1). A negative index gives line 1, an index at or past
+    // charsBefore(count() + 1) gives count() + 1 (1 in the empty buffer).
+    LineNo lineAtChar(std::int64_t index) const;
+
     // Line-end state of line n, set by the highlighter. Lines that are new or
     // whose bytes changed read kStateUnknown until the highlighter sets it.
     std::uint8_t state(LineNo n) const;
@@ -89,9 +100,19 @@ public:
     // Bytes held for the buffer's own use, for measuring.
     std::size_t memoryUsed() const;
 
+    // Checks the buffer's inner bookkeeping: chunk sizes add up to the line
+    // count, no chunk is empty or too big, the kept totals (characters per
+    // chunk, the running totals, the line found last) agree with the lines,
+    // every edited-line slot belongs to exactly one line or is free, and
+    // file lines lie inside the file block. Returns false, with what is
+    // wrong in `why` when given, at the first fault. Costs O(lines); every
+    // change of the buffer calls it in builds without NDEBUG.
+    bool checkInvariant(std::string* why = nullptr) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+    void checkAfter(const char* change) const;
 };
 
 } // namespace scrivelle

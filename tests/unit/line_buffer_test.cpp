@@ -142,6 +142,13 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
     const auto checkAll = [&] {
         ASSERT_EQ(b.count(), static_cast<int>(model.size()));
         ASSERT_EQ(Lines(b), model);
+        std::int64_t chars = 0;
+        for (std::size_t i = 0; i <= model.size(); ++i) {
+            if (i % 97 == 0 || i == model.size()) {
+                ASSERT_EQ(b.charsBefore(LineNo(int(i) + 1)), chars) << i + 1;
+            }
+            if (i < model.size()) chars += std::int64_t(model[i].size()) + 2;
+        }
         for (int n = b.count(); n >= 1; n -= 1 + below(50)) {
             ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << n;
             ASSERT_EQ(b.state(LineNo(n)), states[std::size_t(n - 1)]) << n;
@@ -195,6 +202,8 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
                 ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "burst " << burst;
             }
         }
+        std::string why;
+        ASSERT_TRUE(b.checkInvariant(&why)) << "burst " << burst << ": " << why;
         if (burst % 20 == 0) checkAll();
     }
     checkAll();
@@ -231,6 +240,8 @@ TEST(LineBuffer, EraseBetweenCrowdedStretchesKeepsOrder)
         b.erase(LineNo(start), many);
         ASSERT_EQ(Lines(b), model);
         for (int n = b.count(); n >= 1; n -= 7) ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]);
+        std::string why;
+        ASSERT_TRUE(b.checkInvariant(&why)) << why;
     }
 }
 
