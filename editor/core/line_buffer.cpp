@@ -15,13 +15,17 @@
 #include "line_buffer.h"
 
 #include "chunk_index.h"
+#include "line_scan.h"
+#include "side_by_side.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 namespace scrivelle {
 
@@ -218,18 +222,22 @@ struct LineBuffer::Impl {
         return slotEntry(newSlot(std::move(s)));
     }
 
+    // The entry of a line of the file block, in a slot when an entry cannot
+    // describe it.
+    Entry loadEntry(std::size_t off, std::size_t len)
+    {
+        if (off <= kMaxOffset && len <= kMaxLength) return fileEntry(off, len);
+        Slot s;
+        s.ext = file.get() + off;
+        s.extLength = len;
+        return slotEntry(newSlot(std::move(s)));
+    }
+
     // Appends a line of the file block while loading.
     void appendFileLine(std::size_t off, std::size_t len)
     {
-        Entry e;
-        if (off <= kMaxOffset && len <= kMaxLength) {
-            e = fileEntry(off, len);
-        } else {
-            Slot s;
-            s.ext = file.get() + off;
-            s.extLength = len;
-            e = slotEntry(newSlot(std::move(s)));
-        }
+        if (count == INT_MAX) throw std::length_error("more lines than a line number counts");
+        const Entry e = loadEntry(off, len);
         if (chunks.empty() || chunks.back().size() == kLoadChunk) {
             chunks.emplace_back();
             chunks.back().lines.reserve(kLoadChunk);
@@ -238,6 +246,8 @@ struct LineBuffer::Impl {
         chunks.back().chars += std::int64_t(len) + 2;
         ++count;
     }
+
+    BreaksSeen loadPieces(const std::vector<std::size_t>& cuts, unsigned threads);
 
     void removeChunks(std::size_t from, std::size_t to)
     {
@@ -489,64 +499,121 @@ void LineBuffer::setState(LineNo n, std::uint8_t state)
     checkAfter("setState");
 }
 
-LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size)
+// Two passes side by side over the pieces: the first counts each piece's
+// lines, so that every line's number, and with it its chunk, is known; the
+// second writes the entries. The chunks are laid out exactly as a load line
+// after line lays them out, and reserved here, on the calling thread. A chunk
+// that lies wholly in one piece is filled by that piece's thread; the lines
+// of a chunk shared by pieces, and the slots of lines too long for an entry,
+// are put in place here afterwards, in line order.
+BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, unsigned threads)
 {
+    const char* const base = file.get();
+    const std::size_t pieces = cuts.size() - 1;
+    std::vector<std::int64_t> first(pieces + 1, 0); // first line of each piece
+    std::vector<BreaksSeen> seen(pieces);
+    SideBySide(pieces, threads, [&](std::size_t p) {
+        std::int64_t n = 0;
+        seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t, std::size_t) { ++n; });
+        first[p + 1] = n;
+    });
+    for (std::size_t p = 0; p < pieces; ++p) first[p + 1] += first[p];
+    const bool emptyLast = EndsWithBreak(base, fileSize);
+    const std::int64_t total = first[pieces] + (emptyLast ? 1 : 0);
+    if (total > INT_MAX) throw std::length_error("more lines than a line number counts");
+
+    const std::size_t chunkCount = std::size_t((total + std::int64_t(kLoadChunk) - 1) / std::int64_t(kLoadChunk));
+    chunks.resize(chunkCount);
+    for (std::size_t k = 0; k < chunkCount; ++k) {
+        chunks[k].lines.reserve(std::min<std::size_t>(kLoadChunk, std::size_t(total) - k * kLoadChunk));
+    }
+
+    struct Later {
+        std::int64_t line;
+        Entry entry;
+        std::size_t offset;
+        std::size_t length;
+    };
+    std::vector<std::vector<Later>> shared(pieces); // lines of shared chunks
+    std::vector<std::vector<Later>> longLines(pieces);
+    SideBySide(pieces, threads, [&](std::size_t p) {
+        std::int64_t line = first[p];
+        std::size_t chunk = chunkCount; // none yet
+        bool own = false;
+        ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t off, std::size_t len) {
+            const std::size_t k = std::size_t(line) / kLoadChunk;
+            if (k != chunk) {
+                chunk = k;
+                const std::int64_t from = std::int64_t(k * kLoadChunk);
+                const std::int64_t to = std::min(from + std::int64_t(kLoadChunk), total);
+                own = from >= first[p] && to <= first[p + 1];
+            }
+            const bool fits = off <= kMaxOffset && len <= kMaxLength;
+            const Entry e = fits ? fileEntry(off, len) : fileEntry(0, 0);
+            if (!fits) longLines[p].push_back({line, e, off, len});
+            if (own) {
+                chunks[k].lines.push_back(e);
+                chunks[k].chars += std::int64_t(len) + 2;
+            } else {
+                shared[p].push_back({line, e, off, len});
+            }
+            ++line;
+        });
+    });
+    for (const std::vector<Later>& piece : shared) {
+        for (const Later& l : piece) {
+            Chunk& ch = chunks[std::size_t(l.line) / kLoadChunk];
+            ch.lines.push_back(l.entry);
+            ch.chars += std::int64_t(l.length) + 2;
+        }
+    }
+    for (const std::vector<Later>& piece : longLines) {
+        for (const Later& l : piece) {
+            chunks[std::size_t(l.line) / kLoadChunk].lines[std::size_t(l.line) % kLoadChunk] =
+                loadEntry(l.offset, l.length);
+        }
+    }
+    if (emptyLast) {
+        chunks.back().lines.push_back(loadEntry(fileSize, 0));
+        chunks.back().chars += 2;
+    }
+    count = int(total);
+    BreaksSeen all;
+    for (const BreaksSeen b : seen) all |= b;
+    return all;
+}
+
+LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan)
+{
+    constexpr std::size_t kSplitFrom = std::size_t(8) << 20;
     clear();
     Impl& m = *d;
     m.file = std::move(data);
     m.fileSize = size;
     const char* const base = m.file.get();
-    const char* const end = base + size;
-    bool sawCr = false;
-    bool sawLf = false;
+    const unsigned threads = plan.threads ? plan.threads : Cores();
+    std::size_t pieceBytes = plan.pieceBytes;
+    if (pieceBytes == 0) pieceBytes = size < kSplitFrom || threads < 2 ? size : (size + threads - 1) / threads;
+    const std::vector<std::size_t> cuts = CutAtLineStarts(base, size, pieceBytes);
 
-    if (size == 0) {
-        // An empty file holds no lines.
-    } else if (!std::memchr(base, '\r', size)) {
-        // Line feeds only (or no breaks at all): one memchr per line.
-        const char* p = base;
-        while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-            const char* stop = lf ? lf : end;
-            m.appendFileLine(std::size_t(p - base), std::size_t(stop - p));
-            if (!lf) break;
-            sawLf = true;
-            p = lf + 1;
+    BreaksSeen seen;
+    try {
+        if (cuts.size() > 2) {
+            seen = m.loadPieces(cuts, threads);
+        } else {
+            seen = ScanLines(base, 0, size, [&](std::size_t off, std::size_t len) { m.appendFileLine(off, len); });
+            if (EndsWithBreak(base, size)) m.appendFileLine(size, 0);
         }
-    } else {
-        // Any mix: a line ends at the nearer of the next CR and the next LF;
-        // each of the two is searched again only once the scan has passed it.
-        const char* p = base;
-        const char* nextCr = static_cast<const char*>(std::memchr(p, '\r', size));
-        const char* nextLf = static_cast<const char*>(std::memchr(p, '\n', size));
-        const auto refresh = [&](const char*& next, char c) {
-            if (next && next < p) next = static_cast<const char*>(std::memchr(p, c, std::size_t(end - p)));
-        };
-        while (p < end) {
-            refresh(nextCr, '\r');
-            refresh(nextLf, '\n');
-            const char* stop = end;
-            if (nextCr && nextCr < stop) stop = nextCr;
-            if (nextLf && nextLf < stop) stop = nextLf;
-            m.appendFileLine(std::size_t(p - base), std::size_t(stop - p));
-            p = stop;
-            if (p < end && *p == '\r') {
-                sawCr = true;
-                ++p;
-            }
-            if (p < end && *p == '\n') {
-                sawLf = true;
-                ++p;
-            }
-        }
+    } catch (...) {
+        clear();
+        throw;
     }
-    if (size > 0 && (end[-1] == '\r' || end[-1] == '\n')) m.appendFileLine(size, 0);
 
     if (!m.chunks.empty()) m.chunks.back().lines.shrink_to_fit();
     m.reshaped();
     checkAfter("adoptFile");
-    if (sawCr && !sawLf) return LineBreakStyle::Cr;
-    if (sawLf && !sawCr) return LineBreakStyle::Lf;
+    if (seen.cr && !seen.lf) return LineBreakStyle::Cr;
+    if (seen.lf && !seen.cr) return LineBreakStyle::Lf;
     return LineBreakStyle::CrLf;
 }
 

@@ -25,6 +25,14 @@ namespace scrivelle {
 
 enum class LineBreakStyle { CrLf, Lf, Cr };
 
+// How LineBuffer::adoptFile shares the scan of a big block out between
+// threads: pieces of at least `pieceBytes` bytes, cut where lines start, on
+// up to `threads` threads. The result is the same whatever the plan.
+struct SplitPlan {
+    std::size_t pieceBytes = 0; // 0: one piece below 8 MB, else one a core
+    unsigned threads = 0;       // 0: as many as the machine has cores
+};
+
 inline constexpr std::uint8_t kStateUnknown = 0xFF;
 
 class LineBuffer {
@@ -75,7 +83,9 @@ public:
     // Replaces the whole content by the lines of `data` (the bytes of a
     // script file, split as the script file format says). Returns the line
     // break style that the data uses. The buffer takes the block over.
-    LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size);
+    // Throws std::length_error, leaving the buffer empty, for more lines
+    // than an int counts.
+    LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan = {});
 
     // Calls f(std::string_view) for each line from line `from` in order; the
     // fast way to walk many lines. f must not change the buffer.
