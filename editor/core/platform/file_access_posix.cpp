@@ -357,6 +357,8 @@ int readSideBySide(int fd, char* data, std::size_t size)
 
 } // namespace
 
+const SystemError kFileTooLarge = EFBIG;
+
 std::string FullPath(const std::string& path)
 {
     std::error_code ec;
