@@ -29,6 +29,9 @@ std::string FullPath(const std::string& path);
 // full stops.
 std::string SystemErrorText(SystemError code);
 
+// The system's error for a file too big to be taken in ("File too large").
+extern const SystemError kFileTooLarge;
+
 // The bytes of a whole file.
 struct FileBytes {
     std::unique_ptr<char[]> data;

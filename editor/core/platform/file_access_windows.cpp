@@ -301,6 +301,8 @@ bool replaceByMove(const ByteSource& source, const std::string& given, const std
 
 } // namespace
 
+const SystemError kFileTooLarge = ERROR_FILE_TOO_LARGE;
+
 std::string FullPath(const std::string& path)
 {
     std::wstring wide;
