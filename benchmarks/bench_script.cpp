@@ -100,7 +100,40 @@ Script& script()
     return s;
 }
 
+void writeFile(const std::string& path, const std::string& text, int times)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0;
+    for (int i = 0; ok && i < times; ++i) ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd < 0 || ::close(fd) != 0 || !ok) throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
+
+const std::string& LargeScriptPath()
+{
+    static const std::string path = [] {
+        const std::string p = TempPath("script-500MB.gml");
+        std::string text(ScriptSize(), '\0');
+        const int fd = ::open(ScriptPath().c_str(), O_RDONLY);
+        const bool read = fd >= 0 && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        if (!read) throw std::runtime_error("cannot read " + ScriptPath());
+        writeFile(p, text, 5);
+        return p;
+    }();
+    return path;
+}
+
+const std::string& EmptyScriptPath()
+{
+    static const std::string path = [] {
+        const std::string p = TempPath("empty.gml");
+        writeFile(p, std::string(), 1);
+        return p;
+    }();
+    return path;
+}
 
 const std::string& ScriptPath() { return script().path; }
 std::size_t ScriptSize() { return script().size; }

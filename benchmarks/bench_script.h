@@ -10,6 +10,10 @@ namespace bench {
 
 const std::string& ScriptPath();
 std::size_t ScriptSize();
+// The 100 MB script five times over (about 500 MB), made on first use.
+const std::string& LargeScriptPath();
+// An empty script (0 bytes).
+const std::string& EmptyScriptPath();
 // A path for a benchmark's own file in the same temporary folder.
 std::string TempPath(const std::string& name);
 // Removes the temporary folder and everything in it.

@@ -12,9 +12,9 @@
 #include "figures.h"
 
 #include "core/commands.h"
-#include "core/file_access.h"
 #include "core/highlight_line_states.h"
 #include "core/highlighter.h"
+#include "core/script_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,8 +136,8 @@ void WholeScriptStates(benchmark::State& state)
 {
     static Document doc = [] {
         Document d;
-        FileBytes bytes = ReadWholeFile(bench::ScriptPath());
-        d.loadFile(std::move(bytes.data), bytes.size);
+        LoadedScript script = ReadScriptFile(bench::ScriptPath());
+        d.load(std::move(script.lines), script.style);
         return d;
     }();
     const LineBuffer& lines = doc.lines();

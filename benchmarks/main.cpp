@@ -9,7 +9,9 @@
 // After the benchmarks a table lists every figure whose benchmarks ran:
 // figure, ours, baseline, ratio, bound, PASS/FAIL, and a last line counts
 // them: "bench: N figures, N within bounds, N outside, N for information".
-// The exit status is 1 when a figure fails.
+// The exit status is 1 when a figure fails. A peer that the build did not
+// find is named before the run and after that line, "bench: PEER MISSING:
+// ...", on standard error too.
 //
 // Adding figures: put a new *_bench.cpp in this folder (it is picked up by
 // the glob in CMakeLists.txt). Register benchmarks as usual with BENCHMARK
@@ -140,6 +142,20 @@ bool printSummary(const Collector& c)
     return allPass;
 }
 
+// Says, on standard output and standard error alike, which peer this build
+// could not measure against (SCRIVELLE_BENCH_MISSING, set by the build when
+// the peer's package is missing): its figures are not in the table.
+void reportMissingPeers()
+{
+#ifdef SCRIVELLE_BENCH_MISSING
+    const char* line = "bench: PEER MISSING: " SCRIVELLE_BENCH_MISSING
+                       " was not found when this program was built; its figures are left out\n";
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+    std::fputs(line, stderr);
+#endif
+}
+
 } // namespace
 
 int AddFigure(Figure f)
@@ -163,10 +179,12 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::reportMissingPeers();
     bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     const bool pass = bench::printSummary(collector);
+    bench::reportMissingPeers();
     bench::RemoveTempFolder();
     return pass ? 0 : 1;
 }

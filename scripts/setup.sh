@@ -1,25 +1,50 @@
-# Shared set-up for ./run, ./test and ./bench: installs what is missing,
-# then configures and builds. Sourced, not run.
+# Shared set-up for ./run, ./test, ./fuzz and ./bench: installs what is
+# missing, then configures and builds. Sourced, not run.
 
-# Every Debian package the project needs, in one place.
-SCRIVELLE_PACKAGES=(
+# The Debian packages, in one place, by what needs them.
+# Building and running the program (./run).
+SCRIVELLE_PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  xvfb openbox xdotool x11-utils imagemagick
-  clang-14 libclang-rt-14-dev
+)
+# The Windows launcher's compiler: ./run builds the launcher when it is
+# there, ./test always.
+SCRIVELLE_LAUNCHER_PACKAGES=(
   gcc-mingw-w64-x86-64
 )
-# Packages only ./test needs: Wine, to run the Windows launcher and the
-# stand-in host of its end-to-end test.
-SCRIVELLE_TEST_PACKAGES=(
-  wine wine64 procps
+# The fuzz build, the core alone: clang with libFuzzer (./fuzz; ./test
+# replays the corpora).
+SCRIVELLE_FUZZ_PACKAGES=(
+  build-essential cmake
+  clang-14 libclang-rt-14-dev
 )
-# Packages only ./bench needs (peers it measures against, never linked
-# into the program).
+# The tests: GoogleTest; Xvfb, a window manager and the X tools that drive
+# and look at the real program; Wine, to run the Windows launcher and the
+# stand-in host of its end-to-end test. ./test builds the benchmark program
+# too, so that it keeps building.
+SCRIVELLE_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev
+  xvfb openbox xdotool x11-utils imagemagick
+  wine wine64 procps
+  libbenchmark-dev
+)
+# The Windows build of the core and its tests, which run under the Wine
+# above (./test): the C++ cross compiler and GoogleTest's sources.
+SCRIVELLE_WINDOWS_TEST_PACKAGES=(
+  g++-mingw-w64-x86-64-posix googletest
+)
+# The benchmarks (./bench): Google Benchmark and the peers they measure
+# against, never linked into the program.
 SCRIVELLE_BENCH_PACKAGES=(
+  libbenchmark-dev
   libqscintilla2-qt6-dev
+)
+
+# The options of the fuzz build in build/fuzz (./fuzz and ./test).
+SCRIVELLE_FUZZ_OPTIONS=(
+  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug
+  -DSCRIVELLE_CORE_ONLY=ON -DSCRIVELLE_FUZZ=ON
 )
 
 scrivelle_missing() {
@@ -54,11 +79,30 @@ scrivelle_install() {
   fi
 }
 
-# scrivelle_build DIR [cmake options...]: configure once, then build.
-scrivelle_build() {
-  local dir=$1; shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" "$@"
+# Sets launcher to ON when the Windows launcher's compiler is installed,
+# else to OFF with a note: ./run and ./bench build the launcher only then
+# (give it as -DSCRIVELLE_LAUNCHER="$launcher").
+scrivelle_launcher_if_there() {
+  if command -v x86_64-w64-mingw32-gcc >/dev/null 2>&1; then
+    launcher=ON
+  else
+    launcher=OFF
+    echo "Not building the Windows launcher: its compiler x86_64-w64-mingw32-gcc is missing" \
+      "(Debian: ${SCRIVELLE_LAUNCHER_PACKAGES[*]}; ./test installs it)" >&2
   fi
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# scrivelle_configure DIR [cmake options...]: configures DIR, every time:
+# when nothing changed that takes a moment, and it sees options given now
+# and packages installed since the last time (an optional package that was
+# missing then is looked for again).
+scrivelle_configure() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@"
+}
+
+# scrivelle_build DIR [cmake options...]: configures, then builds everything.
+scrivelle_build() {
+  scrivelle_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }

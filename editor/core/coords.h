@@ -33,6 +33,22 @@ struct ColNo {
     static constexpr ColNo fromOffset(int offset) { return ColNo(offset + 1); }
 };
 
+// A display column: a cell of the view, 1 for the first. A tab takes the
+// cells up to the next tab stop, so on a line with tabs the display column of
+// a character lies right of its ColNo; the two never mix.
+struct DisplayCol {
+    int v = 1;
+    constexpr DisplayCol() = default;
+    constexpr explicit DisplayCol(int value) : v(value) {}
+    constexpr auto operator<=>(const DisplayCol&) const = default;
+    constexpr DisplayCol operator+(int n) const { return DisplayCol(v + n); }
+    constexpr DisplayCol operator-(int n) const { return DisplayCol(v - n); }
+    constexpr int operator-(DisplayCol o) const { return v - o.v; }
+    // The 0-based cell: the number of cells left of this column.
+    constexpr int offset() const { return v - 1; }
+    static constexpr DisplayCol fromOffset(int offset) { return DisplayCol(offset + 1); }
+};
+
 // A position in the whole text counted from 0, in which every line break
 // counts as two characters (CR LF) whatever the file's own line breaks.
 struct CharIndex {

@@ -13,13 +13,14 @@ void InvariantBroken(const char* rule, const std::string& detail)
     std::abort();
 }
 
-void Document::loadFile(std::unique_ptr<char[]> data, std::size_t size)
+void Document::load(LineBuffer lines, LineBreakStyle style)
 {
     if (!lines_.empty()) {
         undo_.clear();
         redo_.clear();
     }
-    style_ = lines_.adoptFile(std::move(data), size);
+    lines_ = std::move(lines);
+    style_ = style;
     noteChanged(LineNo(1));
 }
 
@@ -74,8 +75,7 @@ void CheckHistory(const char* name, const UndoList& list, int currentGroup)
 
 void Document::checkInvariant() const
 {
-    // TODO: the line buffer's own rules, lines_.checkInvariant(), once the
-    // buffer can check itself.
+    if (std::string why; !lines_.checkInvariant(&why)) InvariantBroken("the line buffer keeps its books", why);
     CheckHistory("undo list", undo_, group_);
     CheckHistory("redo list", redo_, group_);
     if (groupDepth_ != 0)

@@ -11,9 +11,7 @@
 #include "line_buffer.h"
 #include "undo_list.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +23,7 @@ public:
     Document() = default;
     Document(Document&&) = default;
     // Replacing a whole document would lose the changes it has not reported;
-    // a new text comes in through loadFile.
+    // a new text comes in through load.
     Document& operator=(Document&&) = delete;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -56,10 +54,10 @@ public:
         lines_.clear();
         noteChanged(LineNo(1));
     }
-    // Replaces the text by the lines of a script file's bytes and takes over
-    // their line-break style. Loading into a document that has lines also
-    // empties both histories; loading into one without lines keeps them.
-    void loadFile(std::unique_ptr<char[]> data, std::size_t size);
+    // Replaces the text by the lines read from a script file, with the
+    // line-break style the file used. Loading into a document that has lines
+    // also empties both histories; loading into one without lines keeps them.
+    void load(LineBuffer lines, LineBreakStyle style);
 
     // The highlighter's line-end state of line n. Writing it is no change of
     // the text: it notes nothing and records nothing.
@@ -110,10 +108,11 @@ public:
         undo_.push(std::move(r));
     }
 
-    // Aborts with a message naming the first rule the document breaks: each
-    // history within its limit, group numbers that never go down along a
-    // list (group breaks carry none), paste markers in pairs, no undo group
-    // left open, and a changed range within the text.
+    // Aborts with a message naming the first rule the document breaks: the
+    // line buffer's own bookkeeping, each history within its limit, group
+    // numbers that never go down along a list (group breaks carry none),
+    // paste markers in pairs, no undo group left open, and a changed range
+    // within the text. Costs O(lines + records).
     void checkInvariant() const;
 
 private:

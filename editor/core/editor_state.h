@@ -33,10 +33,12 @@ public:
     std::array<std::optional<Pos>, 10> bookmarks;
 
     // The view, as far as commands need it: the first visible line, how many
-    // lines fit, and the first visible column. The widget keeps them current.
+    // lines fit, the first visible display column (a cell of the view, not a
+    // character) and how many cells fit. The widget keeps them current;
+    // ScrollCaretIntoView (caret_view.h) moves them after a command.
     LineNo topLine{1};
     int visibleLines = 20;
-    ColNo leftColumn{1};
+    DisplayCol leftColumn{1};
     int visibleColumns = 80;
 
     // The selection's ends. In normal and line mode a column beyond the end

@@ -1,4 +1,5 @@
 // Runs the commands of the key table.
+#include "caret_view.h"
 #include "commands.h"
 #include "edit_keys.h"
 #include "edits.h"
@@ -26,16 +27,6 @@ void AddGroupBreak(EditorState& s)
 void ScrollView(EditorState& s, int delta)
 {
     if (delta != 0) s.topLine = moves::ScrolledTop(s, delta);
-}
-
-void EnsureCaretVisible(EditorState& s)
-{
-    const int rows = std::max(1, s.visibleLines);
-    if (s.caret.line < s.topLine) s.topLine = s.caret.line;
-    else if (s.caret.line.v >= s.topLine.v + rows) s.topLine = LineNo(s.caret.line.v - rows + 1);
-    const int cols = std::max(1, s.visibleColumns);
-    if (s.caret.col < s.leftColumn) s.leftColumn = s.caret.col;
-    else if (s.caret.col.v >= s.leftColumn.v + cols) s.leftColumn = ColNo(s.caret.col.v - cols + 1);
 }
 
 bool IsBracket(char c) { return std::string_view("()[]{}<>").find(c) != std::string_view::npos; }
@@ -123,13 +114,13 @@ void Execute(EditorState& s, Command c, const Ports& ports)
         ScrollView(s, moves::ViewScroll(s, c));
         if (moves::Selects(c)) SetCaret(s, *target, true);
         else SetCaret(s, *target);
-        EnsureCaretVisible(s);
+        ScrollCaretIntoView(s);
         return;
     }
     const int cmd = static_cast<int>(c);
     if (cmd >= static_cast<int>(Command::ecGotoMarker0) && cmd <= static_cast<int>(Command::ecGotoMarker9)) {
         GotoMarker(s, cmd - static_cast<int>(Command::ecGotoMarker0));
-        EnsureCaretVisible(s);
+        ScrollCaretIntoView(s);
         return;
     }
     if (cmd >= static_cast<int>(Command::ecSetMarker0) && cmd <= static_cast<int>(Command::ecSetMarker9)) {
@@ -161,7 +152,7 @@ void Execute(EditorState& s, Command c, const Ports& ports)
     case Command::ecMatchBracket: MatchBracket(s, ports.syntax); break;
     default: return; // ecContextHelp, ecTab, ecShiftTab and ecNone do nothing here
     }
-    EnsureCaretVisible(s);
+    ScrollCaretIntoView(s);
 }
 
 } // namespace scrivelle

@@ -3,6 +3,10 @@
 // with the room reserved first). Each operating system has its own
 // implementation in platform/; what is read and written, and the failure
 // messages, stay with the script file format (script_file.cpp).
+//
+// Paths are the system's bytes on POSIX systems and UTF-8 on Windows, where
+// they go to the system's wide-character calls; bytes that are not UTF-8
+// name no file there. The system's texts come in the same encoding.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +28,9 @@ std::string FullPath(const std::string& path);
 // The system's text for the error, without trailing blanks, line breaks and
 // full stops.
 std::string SystemErrorText(SystemError code);
+
+// The system's error for a file too big to be taken in ("File too large").
+extern const SystemError kFileTooLarge;
 
 // The bytes of a whole file.
 struct FileBytes {

@@ -5,17 +5,27 @@
 // in that block or the index of a slot in the edited-line storage. Lines whose
 // new bytes lie inside the file block (a line cut in two, a line shortened)
 // stay references into the block. Entries live in chunks of at most kMaxChunk
-// lines, so inserting or erasing a line moves at most one chunk. The first
-// line number of each chunk is cached in `starts`, valid for chunks below
-// `valid`: a change invalidates only the chunks after it, and a lookup
-// extends the valid part just as far as it needs, so that walking or inserting
-// line after line costs O(1) each.
+// lines, so inserting or erasing a line moves at most one chunk. Each chunk
+// keeps its count of characters (length + 2 for every line, as the character
+// index counts them), and a ChunkIndex over the chunks gives the lines and
+// characters before any chunk in O(log chunks); it is updated in place by a
+// change inside a chunk and rebuilt, on the next lookup, once chunks come or
+// go. The chunk of the last lookup and its first line are kept too, so that
+// walking line after line costs O(1) a line.
 #include "line_buffer.h"
+
+#include "chunk_index.h"
+#include "line_scan.h"
+#include "side_by_side.h"
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 namespace scrivelle {
 
@@ -47,7 +57,11 @@ constexpr Entry fileEntry(std::size_t offset, std::size_t length)
 }
 constexpr Entry slotEntry(std::size_t slot) { return kUnknownState | kSlotFlag | Entry(slot); }
 
-using Chunk = std::vector<Entry>;
+struct Chunk {
+    std::vector<Entry> lines;
+    std::int64_t chars = 0; // length + 2 summed over its lines
+    std::size_t size() const { return lines.size(); }
+};
 
 } // namespace
 
@@ -67,9 +81,11 @@ struct LineBuffer::Impl {
     std::vector<Slot> slots;
     std::vector<std::size_t> freeSlots;
 
-    mutable std::vector<int> starts; // first 0-based line of each chunk
-    mutable std::size_t valid = 0;   // starts[0 .. valid) are correct
-    mutable std::size_t hint = 0;    // chunk of the last lookup
+    mutable ChunkIndex index;      // running totals over the chunks
+    mutable bool indexed = false;  // index matches the chunks
+    mutable std::size_t hint = 0;  // chunk of the last lookup ...
+    mutable int hintStart = 0;     // ... and its first 0-based line
+    mutable bool hinted = false;
 
     struct Place {
         std::size_t chunk;
@@ -77,51 +93,88 @@ struct LineBuffer::Impl {
     };
 
     int chunkSize(std::size_t c) const { return static_cast<int>(chunks[c].size()); }
-    void invalidateFrom(std::size_t c) const { valid = std::min(valid, c); }
+
+    const ChunkIndex& totals() const
+    {
+        if (!indexed) {
+            index.rebuild(chunks.size(), [&](std::size_t c) {
+                return ChunkIndex::Totals{std::int64_t(chunks[c].size()), chunks[c].chars};
+            });
+            indexed = true;
+        }
+        return index;
+    }
+
+    // Chunk c gained (negative: lost) lines and characters; no chunk came
+    // or went.
+    void grew(std::size_t c, int lines, std::int64_t chars)
+    {
+        chunks[c].chars += chars;
+        if (indexed) index.add(c, lines, chars);
+        if (hinted && hint > c) hintStart += lines;
+    }
+
+    // Chunks came or went: the running totals and the hint start over.
+    void reshaped()
+    {
+        indexed = false;
+        hinted = false;
+    }
 
     // The chunk and position of 0-based line i (0 <= i < count).
     Place locate(int i) const
     {
-        const std::size_t h = hint;
-        if (h < valid && i >= starts[h] && i - starts[h] < chunkSize(h)) return {h, std::size_t(i - starts[h])};
-        if (h + 1 < valid && i >= starts[h + 1] && i - starts[h + 1] < chunkSize(h + 1)) {
-            hint = h + 1;
-            return {h + 1, std::size_t(i - starts[h + 1])};
+        if (hinted) {
+            const std::size_t h = hint;
+            const int start = hintStart;
+            if (i >= start) {
+                const int size = chunkSize(h);
+                if (i - start < size) return {h, std::size_t(i - start)};
+                if (h + 1 < chunks.size() && i - start - size < chunkSize(h + 1)) {
+                    hint = h + 1;
+                    hintStart = start + size;
+                    return {h + 1, std::size_t(i - hintStart)};
+                }
+            } else if (h > 0 && i >= start - chunkSize(h - 1)) {
+                hint = h - 1;
+                hintStart = start - chunkSize(h - 1);
+                return {h - 1, std::size_t(i - hintStart)};
+            }
         }
-        if (valid > 0 && i < starts[valid - 1] + chunkSize(valid - 1)) {
-            auto it = std::upper_bound(starts.begin(), starts.begin() + valid, i);
-            const std::size_t c = std::size_t(it - starts.begin()) - 1;
-            hint = c;
-            return {c, std::size_t(i - starts[c])};
-        }
-        std::size_t c = valid;
-        int start = c == 0 ? 0 : starts[c - 1] + chunkSize(c - 1);
-        for (;; ++c) {
-            assert(c < chunks.size());
-            starts[c] = start;
-            valid = c + 1;
-            if (i - start < chunkSize(c)) break;
-            start += chunkSize(c);
-        }
-        hint = c;
-        return {c, std::size_t(i - start)};
+        const ChunkIndex::Found f = totals().findLine(i);
+        assert(f.chunk < chunks.size());
+        hint = f.chunk;
+        hintStart = int(f.before.lines);
+        hinted = true;
+        return {f.chunk, std::size_t(i - hintStart)};
     }
 
     Entry& entry(int i)
     {
         const Place p = locate(i);
-        return chunks[p.chunk][p.at];
+        return chunks[p.chunk].lines[p.at];
     }
     Entry entry(int i) const
     {
         const Place p = locate(i);
-        return chunks[p.chunk][p.at];
+        return chunks[p.chunk].lines[p.at];
     }
 
     std::string_view bytes(Entry e) const
     {
         if (isSlot(e)) return slots[slotOf(e)].view();
         return std::string_view(file.get() + offsetOf(e), lengthOf(e));
+    }
+    // The line's characters in the character index: its length and its break.
+    std::int64_t charsOf(Entry e) const
+    {
+        return std::int64_t(isSlot(e) ? slots[slotOf(e)].view().size() : lengthOf(e)) + 2;
+    }
+    std::int64_t charsOf(const Entry* from, const Entry* to) const
+    {
+        std::int64_t n = 0;
+        for (const Entry* e = from; e != to; ++e) n += charsOf(*e);
+        return n;
     }
 
     bool inFile(std::string_view b) const
@@ -169,32 +222,47 @@ struct LineBuffer::Impl {
         return slotEntry(newSlot(std::move(s)));
     }
 
+    // The entry of a line of the file block, in a slot when an entry cannot
+    // describe it.
+    Entry loadEntry(std::size_t off, std::size_t len)
+    {
+        if (off <= kMaxOffset && len <= kMaxLength) return fileEntry(off, len);
+        Slot s;
+        s.ext = file.get() + off;
+        s.extLength = len;
+        return slotEntry(newSlot(std::move(s)));
+    }
+
     // Appends a line of the file block while loading.
     void appendFileLine(std::size_t off, std::size_t len)
     {
-        Entry e;
-        if (off <= kMaxOffset && len <= kMaxLength) {
-            e = fileEntry(off, len);
-        } else {
-            Slot s;
-            s.ext = file.get() + off;
-            s.extLength = len;
-            e = slotEntry(newSlot(std::move(s)));
-        }
+        if (count == INT_MAX) throw std::length_error("more lines than a line number counts");
+        const Entry e = loadEntry(off, len);
         if (chunks.empty() || chunks.back().size() == kLoadChunk) {
             chunks.emplace_back();
-            chunks.back().reserve(kLoadChunk);
+            chunks.back().lines.reserve(kLoadChunk);
         }
-        chunks.back().push_back(e);
+        chunks.back().lines.push_back(e);
+        chunks.back().chars += std::int64_t(len) + 2;
         ++count;
     }
+
+    BreaksSeen loadPieces(const std::vector<std::size_t>& cuts, unsigned threads);
 
     void removeChunks(std::size_t from, std::size_t to)
     {
         chunks.erase(chunks.begin() + from, chunks.begin() + to);
-        starts.erase(starts.begin() + from, starts.begin() + to);
-        invalidateFrom(from);
-        hint = 0;
+        reshaped();
+    }
+
+    // Removes k lines of chunk c from position `from` on.
+    void cut(std::size_t c, std::size_t from, std::size_t k)
+    {
+        std::vector<Entry>& lines = chunks[c].lines;
+        const std::int64_t chars = charsOf(lines.data() + from, lines.data() + from + k);
+        for (std::size_t i = from; i < from + k; ++i) release(lines[i]);
+        lines.erase(lines.begin() + from, lines.begin() + from + k);
+        grew(c, -int(k), -chars);
     }
 
     // Merges chunk c with a neighbour when it has become small, or evens the
@@ -204,23 +272,29 @@ struct LineBuffer::Impl {
     {
         if (chunks.size() < 2 || chunks[c].size() >= kMinChunk) return false;
         const std::size_t a = c + 1 < chunks.size() ? c : c - 1;
-        Chunk& left = chunks[a];
-        Chunk& right = chunks[a + 1];
-        invalidateFrom(a + 1);
+        std::vector<Entry>& left = chunks[a].lines;
+        std::vector<Entry>& right = chunks[a + 1].lines;
         if (left.size() + right.size() <= kMaxChunk) {
             left.insert(left.end(), right.begin(), right.end());
+            chunks[a].chars += chunks[a + 1].chars;
             removeChunks(a + 1, a + 2);
             return true;
         }
         const std::size_t half = (left.size() + right.size()) / 2;
         if (left.size() < half) {
             const std::size_t move = half - left.size();
+            const std::int64_t chars = charsOf(right.data(), right.data() + move);
             left.insert(left.end(), right.begin(), right.begin() + move);
             right.erase(right.begin(), right.begin() + move);
+            grew(a, int(move), chars);
+            grew(a + 1, -int(move), -chars);
         } else {
             const std::size_t move = left.size() - half;
+            const std::int64_t chars = charsOf(left.data() + half, left.data() + left.size());
             right.insert(right.begin(), left.end() - move, left.end());
             left.erase(left.end() - move, left.end());
+            grew(a + 1, int(move), chars);
+            grew(a, -int(move), -chars);
         }
         return false;
     }
@@ -229,6 +303,8 @@ struct LineBuffer::Impl {
     {
         *this = Impl();
     }
+
+    bool check(bool everyLine, std::string* why) const;
 };
 
 LineBuffer::LineBuffer() : d(std::make_unique<Impl>()) {}
@@ -255,7 +331,7 @@ int LineBuffer::views(LineNo n, std::string_view* out, int max) const
     Impl::Place p = m.locate(n.v - 1);
     int got = 0;
     while (got < max && p.chunk < m.chunks.size()) {
-        const Chunk& ch = m.chunks[p.chunk];
+        const std::vector<Entry>& ch = m.chunks[p.chunk].lines;
         const std::size_t take = std::min(ch.size() - p.at, std::size_t(max - got));
         for (std::size_t i = p.at; i < p.at + take; ++i) out[got++] = m.bytes(ch[i]);
         p.at += take;
@@ -267,23 +343,72 @@ int LineBuffer::views(LineNo n, std::string_view* out, int max) const
     return got;
 }
 
+std::int64_t LineBuffer::charsBefore(LineNo n) const
+{
+    const Impl& m = *d;
+    assert(n.v >= 1 && n.v <= m.count + 1);
+    if (n.v > m.count) return m.totals().before(m.chunks.size()).chars;
+    const Impl::Place p = m.locate(n.v - 1);
+    const Chunk& ch = m.chunks[p.chunk];
+    const std::int64_t before = m.totals().before(p.chunk).chars;
+    // Whichever part of the chunk is shorter is counted.
+    const Entry* const at = ch.lines.data() + p.at;
+    if (p.at <= ch.size() / 2) return before + m.charsOf(ch.lines.data(), at);
+    return before + ch.chars - m.charsOf(at, ch.lines.data() + ch.size());
+}
+
+LineNo LineBuffer::lineAtChar(std::int64_t index) const
+{
+    const Impl& m = *d;
+    if (index < 0) return LineNo(1);
+    if (m.count == 0) return LineNo(1);
+    const ChunkIndex::Found f = m.totals().findChar(index);
+    if (f.chunk >= m.chunks.size()) return LineNo(m.count + 1);
+    const Chunk& ch = m.chunks[f.chunk];
+    const std::int64_t offset = index - f.before.chars; // 0 <= offset < ch.chars
+    std::size_t i = 0;
+    if (offset <= ch.chars / 2) {
+        for (std::int64_t sum = 0;; ++i) {
+            sum += m.charsOf(ch.lines[i]);
+            if (offset < sum) break;
+        }
+    } else {
+        // From the chunk's end: the line whose characters to the end of the
+        // chunk first reach what lies from the index on.
+        const std::int64_t rest = ch.chars - offset;
+        i = ch.size() - 1;
+        for (std::int64_t sum = m.charsOf(ch.lines[i]); sum < rest; sum += m.charsOf(ch.lines[i])) --i;
+    }
+    m.hint = f.chunk;
+    m.hintStart = int(f.before.lines);
+    m.hinted = true;
+    return LineNo(int(f.before.lines) + int(i) + 1);
+}
+
 void LineBuffer::set(LineNo n, std::string_view bytes)
 {
     assert(n.v >= 1 && n.v <= d->count);
-    const Entry fresh = d->makeEntry(bytes);
-    Entry& e = d->entry(n.v - 1);
-    d->release(e);
+    Impl& m = *d;
+    const std::int64_t length = std::int64_t(bytes.size());
+    const Entry fresh = m.makeEntry(bytes);
+    const Impl::Place p = m.locate(n.v - 1);
+    Entry& e = m.chunks[p.chunk].lines[p.at];
+    const std::int64_t old = m.charsOf(e);
+    m.release(e);
     e = fresh;
+    m.grew(p.chunk, 0, length + 2 - old);
+    checkAfter("set");
 }
 
 void LineBuffer::insert(LineNo n, std::string_view bytes)
 {
     assert(n.v >= 1 && n.v <= d->count + 1);
-    const Entry fresh = d->makeEntry(bytes);
     Impl& m = *d;
+    const std::int64_t length = std::int64_t(bytes.size());
+    const Entry fresh = m.makeEntry(bytes);
     if (m.chunks.empty()) {
         m.chunks.emplace_back();
-        m.starts.push_back(0);
+        m.reshaped();
     }
     Impl::Place p;
     if (n.v - 1 == m.count) {
@@ -292,22 +417,25 @@ void LineBuffer::insert(LineNo n, std::string_view bytes)
         p = m.locate(n.v - 1);
     }
     if (m.chunks[p.chunk].size() >= kMaxChunk) {
-        const std::size_t half = m.chunks[p.chunk].size() / 2;
-        Chunk upper(m.chunks[p.chunk].begin() + half, m.chunks[p.chunk].end());
-        m.chunks[p.chunk].resize(half);
+        std::vector<Entry>& full = m.chunks[p.chunk].lines;
+        const std::size_t half = full.size() / 2;
+        Chunk upper;
+        upper.lines.assign(full.begin() + half, full.end());
+        upper.chars = m.charsOf(upper.lines.data(), upper.lines.data() + upper.size());
+        full.resize(half);
+        m.chunks[p.chunk].chars -= upper.chars;
         m.chunks.insert(m.chunks.begin() + p.chunk + 1, std::move(upper));
-        m.starts.insert(m.starts.begin() + p.chunk + 1, 0);
-        m.invalidateFrom(p.chunk + 1);
-        m.hint = 0;
+        m.reshaped();
         if (p.at > half) {
             ++p.chunk;
             p.at -= half;
         }
     }
-    Chunk& ch = m.chunks[p.chunk];
+    std::vector<Entry>& ch = m.chunks[p.chunk].lines;
     ch.insert(ch.begin() + p.at, fresh);
     ++m.count;
-    m.invalidateFrom(p.chunk + 1);
+    m.grew(p.chunk, 1, length + 2);
+    checkAfter("insert");
 }
 
 void LineBuffer::erase(LineNo n, int howMany)
@@ -322,27 +450,21 @@ void LineBuffer::erase(LineNo n, int howMany)
     const Impl::Place first = m.locate(n.v - 1);
     std::size_t remaining = std::size_t(howMany);
     std::size_t c = first.chunk;
-    const auto cut = [&](std::size_t chunk, std::size_t from, std::size_t k) {
-        Chunk& ch = m.chunks[chunk];
-        for (std::size_t i = from; i < from + k; ++i) m.release(ch[i]);
-        ch.erase(ch.begin() + from, ch.begin() + from + k);
-    };
     if (first.at > 0) {
         const std::size_t k = std::min(remaining, m.chunks[c].size() - first.at);
-        cut(c, first.at, k);
+        m.cut(c, first.at, k);
         remaining -= k;
         ++c;
     }
     std::size_t end = c;
     while (remaining > 0 && m.chunks[end].size() <= remaining) {
-        for (Entry e : m.chunks[end]) m.release(e);
+        for (Entry e : m.chunks[end].lines) m.release(e);
         remaining -= m.chunks[end].size();
         ++end;
     }
     if (end > c) m.removeChunks(c, end);
-    if (remaining > 0) cut(c, 0, remaining);
+    if (remaining > 0) m.cut(c, 0, remaining);
     m.count -= howMany;
-    m.invalidateFrom(first.chunk);
 
     // The chunks around the cut may have become small.
     std::size_t i = first.chunk > 0 ? first.chunk - 1 : 0;
@@ -354,9 +476,14 @@ void LineBuffer::erase(LineNo n, int howMany)
         }
         ++i;
     }
+    checkAfter("erase");
 }
 
-void LineBuffer::clear() { d->reset(); }
+void LineBuffer::clear()
+{
+    d->reset();
+    checkAfter("clear");
+}
 
 std::uint8_t LineBuffer::state(LineNo n) const
 {
@@ -369,66 +496,124 @@ void LineBuffer::setState(LineNo n, std::uint8_t state)
     assert(n.v >= 1 && n.v <= d->count);
     Entry& e = d->entry(n.v - 1);
     e = (e & ~(Entry(0xFF) << kStateShift)) | (Entry(state) << kStateShift);
+    checkAfter("setState");
 }
 
-LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size)
+// Two passes side by side over the pieces: the first counts each piece's
+// lines, so that every line's number, and with it its chunk, is known; the
+// second writes the entries. The chunks are laid out exactly as a load line
+// after line lays them out, and reserved here, on the calling thread. A chunk
+// that lies wholly in one piece is filled by that piece's thread; the lines
+// of a chunk shared by pieces, and the slots of lines too long for an entry,
+// are put in place here afterwards, in line order.
+BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, unsigned threads)
 {
+    const char* const base = file.get();
+    const std::size_t pieces = cuts.size() - 1;
+    std::vector<std::int64_t> first(pieces + 1, 0); // first line of each piece
+    std::vector<BreaksSeen> seen(pieces);
+    SideBySide(pieces, threads, [&](std::size_t p) {
+        std::int64_t n = 0;
+        seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t, std::size_t) { ++n; });
+        first[p + 1] = n;
+    });
+    for (std::size_t p = 0; p < pieces; ++p) first[p + 1] += first[p];
+    const bool emptyLast = EndsWithBreak(base, fileSize);
+    const std::int64_t total = first[pieces] + (emptyLast ? 1 : 0);
+    if (total > INT_MAX) throw std::length_error("more lines than a line number counts");
+
+    const std::size_t chunkCount = std::size_t((total + std::int64_t(kLoadChunk) - 1) / std::int64_t(kLoadChunk));
+    chunks.resize(chunkCount);
+    for (std::size_t k = 0; k < chunkCount; ++k) {
+        chunks[k].lines.reserve(std::min<std::size_t>(kLoadChunk, std::size_t(total) - k * kLoadChunk));
+    }
+
+    struct Later {
+        std::int64_t line;
+        Entry entry;
+        std::size_t offset;
+        std::size_t length;
+    };
+    std::vector<std::vector<Later>> shared(pieces); // lines of shared chunks
+    std::vector<std::vector<Later>> longLines(pieces);
+    SideBySide(pieces, threads, [&](std::size_t p) {
+        std::int64_t line = first[p];
+        std::size_t chunk = chunkCount; // none yet
+        bool own = false;
+        ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t off, std::size_t len) {
+            const std::size_t k = std::size_t(line) / kLoadChunk;
+            if (k != chunk) {
+                chunk = k;
+                const std::int64_t from = std::int64_t(k * kLoadChunk);
+                const std::int64_t to = std::min(from + std::int64_t(kLoadChunk), total);
+                own = from >= first[p] && to <= first[p + 1];
+            }
+            const bool fits = off <= kMaxOffset && len <= kMaxLength;
+            const Entry e = fits ? fileEntry(off, len) : fileEntry(0, 0);
+            if (!fits) longLines[p].push_back({line, e, off, len});
+            if (own) {
+                chunks[k].lines.push_back(e);
+                chunks[k].chars += std::int64_t(len) + 2;
+            } else {
+                shared[p].push_back({line, e, off, len});
+            }
+            ++line;
+        });
+    });
+    for (const std::vector<Later>& piece : shared) {
+        for (const Later& l : piece) {
+            Chunk& ch = chunks[std::size_t(l.line) / kLoadChunk];
+            ch.lines.push_back(l.entry);
+            ch.chars += std::int64_t(l.length) + 2;
+        }
+    }
+    for (const std::vector<Later>& piece : longLines) {
+        for (const Later& l : piece) {
+            chunks[std::size_t(l.line) / kLoadChunk].lines[std::size_t(l.line) % kLoadChunk] =
+                loadEntry(l.offset, l.length);
+        }
+    }
+    if (emptyLast) {
+        chunks.back().lines.push_back(loadEntry(fileSize, 0));
+        chunks.back().chars += 2;
+    }
+    count = int(total);
+    BreaksSeen all;
+    for (const BreaksSeen b : seen) all |= b;
+    return all;
+}
+
+LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan)
+{
+    constexpr std::size_t kSplitFrom = std::size_t(8) << 20;
     clear();
     Impl& m = *d;
     m.file = std::move(data);
     m.fileSize = size;
     const char* const base = m.file.get();
-    const char* const end = base + size;
-    bool sawCr = false;
-    bool sawLf = false;
+    const unsigned threads = plan.threads ? plan.threads : Cores();
+    std::size_t pieceBytes = plan.pieceBytes;
+    if (pieceBytes == 0) pieceBytes = size < kSplitFrom || threads < 2 ? size : (size + threads - 1) / threads;
+    const std::vector<std::size_t> cuts = CutAtLineStarts(base, size, pieceBytes);
 
-    if (size == 0) {
-        // An empty file holds no lines.
-    } else if (!std::memchr(base, '\r', size)) {
-        // Line feeds only (or no breaks at all): one memchr per line.
-        const char* p = base;
-        while (p < end) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-            const char* stop = lf ? lf : end;
-            m.appendFileLine(std::size_t(p - base), std::size_t(stop - p));
-            if (!lf) break;
-            sawLf = true;
-            p = lf + 1;
+    BreaksSeen seen;
+    try {
+        if (cuts.size() > 2) {
+            seen = m.loadPieces(cuts, threads);
+        } else {
+            seen = ScanLines(base, 0, size, [&](std::size_t off, std::size_t len) { m.appendFileLine(off, len); });
+            if (EndsWithBreak(base, size)) m.appendFileLine(size, 0);
         }
-    } else {
-        // Any mix: a line ends at the nearer of the next CR and the next LF;
-        // each of the two is searched again only once the scan has passed it.
-        const char* p = base;
-        const char* nextCr = static_cast<const char*>(std::memchr(p, '\r', size));
-        const char* nextLf = static_cast<const char*>(std::memchr(p, '\n', size));
-        const auto refresh = [&](const char*& next, char c) {
-            if (next && next < p) next = static_cast<const char*>(std::memchr(p, c, std::size_t(end - p)));
-        };
-        while (p < end) {
-            refresh(nextCr, '\r');
-            refresh(nextLf, '\n');
-            const char* stop = end;
-            if (nextCr && nextCr < stop) stop = nextCr;
-            if (nextLf && nextLf < stop) stop = nextLf;
-            m.appendFileLine(std::size_t(p - base), std::size_t(stop - p));
-            p = stop;
-            if (p < end && *p == '\r') {
-                sawCr = true;
-                ++p;
-            }
-            if (p < end && *p == '\n') {
-                sawLf = true;
-                ++p;
-            }
-        }
+    } catch (...) {
+        clear();
+        throw;
     }
-    if (size > 0 && (end[-1] == '\r' || end[-1] == '\n')) m.appendFileLine(size, 0);
 
-    if (!m.chunks.empty()) m.chunks.back().shrink_to_fit();
-    m.starts.assign(m.chunks.size(), 0);
-    m.valid = 0;
-    if (sawCr && !sawLf) return LineBreakStyle::Cr;
-    if (sawLf && !sawCr) return LineBreakStyle::Lf;
+    if (!m.chunks.empty()) m.chunks.back().lines.shrink_to_fit();
+    m.reshaped();
+    checkAfter("adoptFile");
+    if (seen.cr && !seen.lf) return LineBreakStyle::Cr;
+    if (seen.lf && !seen.cr) return LineBreakStyle::Lf;
     return LineBreakStyle::CrLf;
 }
 
@@ -442,14 +627,103 @@ std::size_t LineBuffer::memoryUsed() const
     const Impl& m = *d;
     std::size_t n = sizeof(Impl) + m.fileSize;
     n += m.chunks.capacity() * sizeof(Chunk);
-    for (const Chunk& c : m.chunks) n += c.capacity() * sizeof(Entry);
-    n += m.starts.capacity() * sizeof(int);
+    for (const Chunk& c : m.chunks) n += c.lines.capacity() * sizeof(Entry);
+    n += m.index.memoryUsed();
     n += m.slots.capacity() * sizeof(Impl::Slot);
     for (const Impl::Slot& s : m.slots) {
         if (s.own.capacity() > std::string().capacity()) n += s.own.capacity() + 1;
     }
     n += m.freeSlots.capacity() * sizeof(std::size_t);
     return n;
+}
+
+bool LineBuffer::checkInvariant(std::string* why) const { return d->check(true, why); }
+
+// Without `everyLine` only what O(chunks) can see: the chunk sizes and
+// their kept totals, the hint.
+bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
+{
+    const Impl& m = *this;
+    const auto broken = [&](const std::string& what) {
+        if (why) *why = what;
+        return false;
+    };
+    const auto at = [](std::size_t c) { return " (chunk " + std::to_string(c) + ")"; };
+    if (m.count < 0 || (m.count == 0) != m.chunks.empty()) {
+        return broken("count " + std::to_string(m.count) + " with " + std::to_string(m.chunks.size()) + " chunks");
+    }
+    std::vector<char> slotUse(everyLine ? m.slots.size() : 0, 0); // 1 a line's, 2 free
+    std::int64_t lines = 0;
+    std::int64_t chars = 0;
+    for (std::size_t c = 0; c < m.chunks.size(); ++c) {
+        const Chunk& ch = m.chunks[c];
+        if (ch.size() == 0 && m.count > 0) return broken("empty chunk" + at(c));
+        if (ch.size() > kMaxChunk) return broken("chunk of " + std::to_string(ch.size()) + " lines" + at(c));
+        if (m.indexed) {
+            const ChunkIndex::Totals t = m.index.before(c);
+            if (t.lines != lines || t.chars != chars) return broken("running totals disagree" + at(c));
+        }
+        if (m.hinted && m.hint == c && m.hintStart != lines) return broken("hint starts wrong" + at(c));
+        lines += std::int64_t(ch.size());
+        if (!everyLine) {
+            chars += ch.chars;
+            continue;
+        }
+        // Plain pointers: this runs after every change of a small buffer in
+        // unoptimised builds.
+        char* const use = slotUse.data();
+        std::int64_t own = 0;
+        for (const Entry *p = ch.lines.data(), *end = p + ch.size(); p != end; ++p) {
+            const Entry e = *p;
+            if (isSlot(e)) {
+                const std::size_t s = slotOf(e);
+                if (s >= m.slots.size()) return broken("slot " + std::to_string(s) + " out of range" + at(c));
+                if (use[s]) return broken("slot " + std::to_string(s) + " used twice" + at(c));
+                use[s] = 1;
+                const Impl::Slot& slot = m.slots[s];
+                if (slot.ext && !m.inFile(slot.view())) return broken("slot outside the file block" + at(c));
+            } else if (lengthOf(e) > 0 && (!m.file || offsetOf(e) + lengthOf(e) > m.fileSize)) {
+                return broken("file line outside the file block" + at(c));
+            }
+            own += m.charsOf(e);
+        }
+        if (own != ch.chars) {
+            return broken("chunk counts " + std::to_string(ch.chars) + " characters, its lines " +
+                          std::to_string(own) + at(c));
+        }
+        chars += own;
+    }
+    if (lines != m.count) return broken("chunks hold " + std::to_string(lines) + " lines, count " +
+                                        std::to_string(m.count));
+    if (m.indexed && m.index.size() != m.chunks.size()) return broken("running totals of another chunk count");
+    if (m.hinted && m.hint >= m.chunks.size()) return broken("hint past the chunks");
+    if (m.freeSlots.size() > m.slots.size()) return broken("more free slots than slots");
+    if (!everyLine) return true;
+    for (const std::size_t s : m.freeSlots) {
+        if (s >= m.slots.size()) return broken("free slot " + std::to_string(s) + " out of range");
+        if (slotUse[s] == 1) return broken("free slot " + std::to_string(s) + " held by a line");
+        if (slotUse[s] == 2) return broken("free slot " + std::to_string(s) + " listed twice");
+        slotUse[s] = 2;
+    }
+    for (std::size_t s = 0; s < slotUse.size(); ++s) {
+        if (!slotUse[s]) return broken("slot " + std::to_string(s) + " neither held nor free");
+    }
+    return true;
+}
+
+void LineBuffer::checkAfter([[maybe_unused]] const char* change) const
+{
+#ifndef NDEBUG
+    // Checking every line after every change of a big buffer would make
+    // building it quadratic; past a few chunks the lines are left to the
+    // callers of checkInvariant.
+    constexpr int kEveryLineUpTo = 256;
+    std::string why;
+    if (!d->check(d->count <= kEveryLineUpTo, &why)) {
+        std::fprintf(stderr, "line buffer broken after %s: %s\n", change, why.c_str());
+        std::abort();
+    }
+#endif
 }
 
 } // namespace scrivelle

@@ -8,7 +8,8 @@
 // Large scripts: the bytes of a loaded file stay in one block and lines refer
 // into it; a line that is edited moves to storage of its own. Line entries are
 // kept in chunks, so that inserting or removing lines costs the size of one
-// chunk, not of the whole script.
+// chunk, not of the whole script, and running totals over the chunks find a
+// line, or the line of a character index, in O(log chunks).
 #pragma once
 
 #include "coords.h"
@@ -23,6 +24,14 @@
 namespace scrivelle {
 
 enum class LineBreakStyle { CrLf, Lf, Cr };
+
+// How LineBuffer::adoptFile shares the scan of a big block out between
+// threads: pieces of at least `pieceBytes` bytes, cut where lines start, on
+// up to `threads` threads. The result is the same whatever the plan.
+struct SplitPlan {
+    std::size_t pieceBytes = 0; // 0: one piece below 8 MB, else one a core
+    unsigned threads = 0;       // 0: as many as the machine has cores
+};
 
 inline constexpr std::uint8_t kStateUnknown = 0xFF;
 
@@ -56,6 +65,16 @@ public:
     // Removes every line.
     void clear();
 
+    // The character index of the start of line n (1 .. count() + 1): the
+    // sum of length + 2 over lines 1 .. n - 1, every line break counting as
+    // the two characters CR LF.
+    std::int64_t charsBefore(LineNo n) const;
+    // The line whose characters, its break's two included, hold the
+    // character index: the line k with charsBefore(k) <= index <
+    // charsBefore(k + 1). A negative index gives line 1, an index at or past
+    // charsBefore(count() + 1) gives count() + 1 (1 in the empty buffer).
+    LineNo lineAtChar(std::int64_t index) const;
+
     // Line-end state of line n, set by the highlighter. Lines that are new or
     // whose bytes changed read kStateUnknown until the highlighter sets it.
     std::uint8_t state(LineNo n) const;
@@ -64,7 +83,9 @@ public:
     // Replaces the whole content by the lines of `data` (the bytes of a
     // script file, split as the script file format says). Returns the line
     // break style that the data uses. The buffer takes the block over.
-    LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size);
+    // Throws std::length_error, leaving the buffer empty, for more lines
+    // than an int counts.
+    LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan = {});
 
     // Calls f(std::string_view) for each line from line `from` in order; the
     // fast way to walk many lines. f must not change the buffer.
@@ -89,9 +110,19 @@ public:
     // Bytes held for the buffer's own use, for measuring.
     std::size_t memoryUsed() const;
 
+    // Checks the buffer's inner bookkeeping: chunk sizes add up to the line
+    // count, no chunk is empty or too big, the kept totals (characters per
+    // chunk, the running totals, the line found last) agree with the lines,
+    // every edited-line slot belongs to exactly one line or is free, and
+    // file lines lie inside the file block. Returns false, with what is
+    // wrong in `why` when given, at the first fault. Costs O(lines); every
+    // change of the buffer calls it in builds without NDEBUG.
+    bool checkInvariant(std::string* why = nullptr) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+    void checkAfter(const char* change) const;
 };
 
 } // namespace scrivelle

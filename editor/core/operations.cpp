@@ -1,7 +1,6 @@
 // The editor operations that the program's handlers call.
 #include "commands.h"
 #include "edits.h"
-#include "file_access.h"
 #include "script_file.h"
 #include "text_ops.h"
 
@@ -12,14 +11,14 @@ namespace scrivelle {
 
 void LoadScriptFile(EditorState& s, const std::string& path)
 {
-    FileBytes bytes = ReadWholeFile(path); // fails before anything changes
+    LoadedScript loaded = ReadScriptFile(path); // fails before anything changes
     if (!s.lines().empty()) {
         s.caret = s.anchor = Pos(1, 1);
         s.topLine = LineNo(1);
-        s.leftColumn = ColNo(1);
+        s.leftColumn = DisplayCol(1);
         s.bookmarks = {};
     }
-    s.doc.loadFile(std::move(bytes.data), bytes.size);
+    s.doc.load(std::move(loaded.lines), loaded.style);
 }
 
 void SaveScriptFile(const EditorState& s, const std::string& path)
@@ -59,24 +58,23 @@ std::uint64_t TextDigest(const LineBuffer& lines)
 CharIndex SelectionStart(const EditorState& s)
 {
     const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
-    const int lastLine = std::min(p.line.v, s.lines().count());
-    std::int64_t total = 0;
-    for (int n = 1; n < lastLine; ++n) total += s.lines().length(LineNo(n)) + 2;
-    return CharIndex(total + p.col.v - 1);
+    // Lines after the last count as the last; in the empty buffer the
+    // column alone counts.
+    const int line = std::clamp(p.line.v, 1, std::max(1, s.lines().count()));
+    const std::int64_t before = s.lines().empty() ? 0 : s.lines().charsBefore(LineNo(line));
+    return CharIndex(before + p.col.v - 1);
 }
 
 void SetSelectionStart(EditorState& s, CharIndex index)
 {
-    const int count = s.lines().count();
-    Pos target(count + 1, 1);
-    std::int64_t total = 0;
-    for (int n = 1; n <= count; ++n) {
-        const int len = s.lines().length(LineNo(n));
-        if (total + len + 2 > index.v) {
-            target = Pos(LineNo(n), ColNo(static_cast<int>(std::max<std::int64_t>(index.v - total + 1, 1))));
-            break;
-        }
-        total += len + 2;
+    // The line whose characters, break included, hold the index; past the
+    // end of the text the line after the last, which the clamp makes the
+    // last.
+    const LineNo line = s.lines().lineAtChar(index.v);
+    Pos target(line, ColNo(1));
+    if (line.v <= s.lines().count()) {
+        const std::int64_t column = index.v - s.lines().charsBefore(line) + 1;
+        target.col = ColNo(static_cast<int>(std::max<std::int64_t>(column, 1)));
     }
     edits::CollapseTo(s, s.clampCaret(target));
 }

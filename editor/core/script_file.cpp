@@ -8,7 +8,9 @@
 #include "failure.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 namespace scrivelle {
 
@@ -107,11 +109,24 @@ bool writeLines(const ByteSink& sink, const LineBuffer& lines, LineBreakStyle st
 
 } // namespace
 
-LoadedScript ReadScriptFile(const std::string& path)
+LoadedScript ReadScriptFile(const std::string& path, std::int64_t mostChars)
 {
+    // Every byte is at least one character, so a file of more bytes is
+    // refused before it takes any memory. What the size cannot tell (a lone
+    // CR or LF counts two) is known once the lines are found.
+    std::error_code ec;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    if (!ec && fileSize > std::uintmax_t(mostChars)) FailOpen(path, kFileTooLarge);
     FileBytes bytes = ReadWholeFile(path);
+    if (bytes.size > std::uint64_t(mostChars)) FailOpen(path, kFileTooLarge);
     LoadedScript script;
-    script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
+    try {
+        script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
+    } catch (const std::length_error&) {
+        FailOpen(path, kFileTooLarge);
+    }
+    const LineBuffer& lines = script.lines;
+    if (!lines.empty() && lines.charsBefore(lines.last() + 1) - 2 > mostChars) FailOpen(path, kFileTooLarge);
     return script;
 }
 

@@ -5,9 +5,16 @@
 #include "file_access.h"
 #include "line_buffer.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace scrivelle {
+
+// The most characters a script may hold, every line break counted as two,
+// as the character index counts them: line numbers, columns and line
+// lengths are ints.
+inline constexpr std::int64_t kMostScriptChars = INT_MAX;
 
 struct LoadedScript {
     LineBuffer lines;
@@ -17,8 +24,10 @@ struct LoadedScript {
 // Reads the file, which must be a regular file. Fails with "Cannot open
 // file \"%s\". %s" and leaves nothing changed when the file cannot be
 // opened or read, or is a folder, a pipe or a device; it never waits for a
-// pipe's writer.
-LoadedScript ReadScriptFile(const std::string& path);
+// pipe's writer. A file of more than `mostChars` characters fails the same
+// way with the system's "File too large", one of more bytes before it is
+// read.
+LoadedScript ReadScriptFile(const std::string& path, std::int64_t mostChars = kMostScriptChars);
 
 struct SaveOptions {
     // Flush the file written (and, after a rename, its folder) to the disk

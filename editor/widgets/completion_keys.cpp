@@ -1,7 +1,5 @@
 #include "widgets/completion_keys.h"
 
-#include "widgets/cp1252.h"
-
 #include <QKeyEvent>
 
 namespace scrivelle {
@@ -39,20 +37,6 @@ unsigned CompletionModifiersOf(const QKeyEvent& event)
     if (m & Qt::AltModifier) mods |= Alt;
     if (event.key() == Qt::Key_Backtab) mods |= Shift;
     return mods;
-}
-
-std::optional<unsigned char> CompletionCharOf(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers m = event.modifiers();
-    if (m & Qt::AltModifier) return std::nullopt;
-    if ((m & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
-        return static_cast<unsigned char>(event.key() - Qt::Key_A + 1);
-    const auto ucs = event.text().toUcs4();
-    if (ucs.size() != 1) return std::nullopt;
-    const char32_t c = ucs[0];
-    if (c < 32) return static_cast<unsigned char>(c);
-    if (m & Qt::ControlModifier) return std::nullopt;
-    return cp1252::FromUnicode(c);
 }
 
 } // namespace scrivelle

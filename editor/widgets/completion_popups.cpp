@@ -2,6 +2,7 @@
 
 #include "widgets/completion_keys.h"
 #include "widgets/completion_window.h"
+#include "widgets/key_map.h"
 #include "widgets/script_editor.h"
 
 #include <QApplication>
@@ -90,15 +91,23 @@ void CompletionPopups::focusChanged(bool hasFocus)
         editor_->window()->activateWindow();
         return;
     }
-    if (open && !hasFocus) machine_->focusLost();
-    else machine_->editorFocusChanged();
+    if (open && !hasFocus) {
+        // The focus has gone to another control or window (a click there
+        // gave it, a switch of application took it): it stays there.
+        focusLeaving_ = true;
+        machine_->focusLost();
+        sync();
+        focusLeaving_ = false;
+        return;
+    }
+    machine_->editorFocusChanged();
     sync();
 }
 
 void CompletionPopups::handleOpenKey(const QKeyEvent& event)
 {
     if (!machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event)))
-        if (const auto c = CompletionCharOf(event)) machine_->typed(*c);
+        if (const auto c = KeyChar(event)) machine_->typed(*c);
     sync();
 }
 
@@ -120,6 +129,18 @@ bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
         if (watched == editor_) {
             handleOpenKey(*static_cast<QKeyEvent*>(event));
             return true;
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The main window moved or changed its size, which only the user's
+        // dragging or double-clicking its frame or caption does: that is
+        // how a press there shows where the windowing system does not pass
+        // the press itself on (X11 window managers do not). The caret is no
+        // longer where the popup stands.
+        if (watched == editor_->window()) {
+            machine_->focusLost();
+            sync();
         }
         break;
     case QEvent::MouseButtonPress:
@@ -193,6 +214,7 @@ void CompletionPopups::openWindow(int popup)
 void CompletionPopups::closeWindow(int popup)
 {
     popupWindow(popup)->closePopup();
+    if (focusLeaving_) return;
     // The main window and the editor get the keyboard back; a program that
     // is not active does not take it from the one that is.
     if (QGuiApplication::applicationState() == Qt::ApplicationActive) editor_->window()->activateWindow();

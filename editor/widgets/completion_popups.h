@@ -1,12 +1,14 @@
 // The two completion popups on screen: the state machine, its two windows
 // and the opening delay's timer, attached to the script editor.
 //
-// The editor hands its key-downs, typed characters, commands and focus
-// changes to the machine through its hook. While a popup is open the editor
-// keeps the keyboard focus (so it goes on drawing its caret and the main
-// window stays active) but every key press it receives goes to the popup;
-// a mouse press anywhere outside the popup's window, or the editor losing
-// the focus, counts as the popup losing the keyboard.
+// The editor hands its key-downs, typed characters (control characters
+// included), commands and focus changes to the machine through its hook.
+// While a popup is open the editor keeps the keyboard focus (so it goes on
+// drawing its caret and the main window stays active) but every key press
+// it receives goes to the popup; a mouse press anywhere outside the popup's
+// window, or the editor losing the focus, counts as the popup losing the
+// keyboard. The editor gets the focus back when the popup closes, unless
+// the focus went to another control or window, where it then stays.
 //
 // In the main window:
 //   completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
@@ -86,6 +88,8 @@ private:
     std::function<std::int64_t()> clock_;
     bool syncing_ = false;
     bool watchingMouse_ = false;
+    // The popup closes because the focus went elsewhere; it stays there.
+    bool focusLeaving_ = false;
 };
 
 } // namespace scrivelle

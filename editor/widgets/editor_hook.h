@@ -13,7 +13,9 @@ public:
     virtual ~EditorHook() = default;
     // Every key press in the editor, before the key table; true consumes it.
     virtual bool keyDown(QKeyEvent& /*event*/) { return false; }
-    // Every character typed in the editor, before it is inserted; true drops it.
+    // Every character typed in the editor, before it is inserted, control
+    // characters included (the text then takes none of them); true drops it.
+    // A key whose key-down was consumed or ran a command produces none.
     virtual bool charTyped(unsigned char /*c*/) { return false; }
     // Around every command that the editor carries out for a key.
     virtual void commandBefore(Command /*c*/) {}

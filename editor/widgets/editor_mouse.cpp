@@ -3,7 +3,7 @@
 // selects a word, and dragging the selection moves or copies it.
 #include "widgets/script_editor.h"
 
-#include "widgets/text_columns.h"
+#include "core/text_columns.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -27,7 +27,7 @@ Pos ScriptEditor::positionAt(QPoint point) const
     const int line = std::clamp(state_.topLine.v + row, 1, std::max(1, count));
     // The cell boundary nearest the mouse.
     const int boundary = floorDiv(point.x() - textOrigin() + charWidth() / 2, charWidth());
-    const int display = std::max(1, state_.leftColumn.v + boundary);
+    const DisplayCol display = std::max(DisplayCol(1), state_.leftColumn + boundary);
     const std::string_view text = line <= count ? state_.lines().text(LineNo(line)) : std::string_view();
     const ColNo col = ColumnAtDisplay(text, display);
     return Pos(LineNo(line), std::min(col, state_.caretLimit(LineNo(line))));
@@ -39,8 +39,8 @@ Pos ScriptEditor::cellAt(QPoint point) const
     const int count = state_.lines().count();
     const int row = floorDiv(point.y(), lineHeight());
     const int line = state_.topLine.v + row;
-    const int display = state_.leftColumn.v + floorDiv(point.x() - textOrigin(), charWidth());
-    if (line < 1 || line > count || display < 1) return Pos(0, 0);
+    const DisplayCol display = state_.leftColumn + floorDiv(point.x() - textOrigin(), charWidth());
+    if (line < 1 || line > count || display < DisplayCol(1)) return Pos(0, 0);
     const std::string_view text = state_.lines().text(LineNo(line));
     // Step back to the character whose cells hold `display`.
     ColNo col = ColumnAtDisplay(text, display);

@@ -2,9 +2,10 @@
 // visible part of each visible line, the right edge and the caret.
 #include "widgets/script_editor.h"
 
+#include "core/caret_view.h"
+#include "core/text_columns.h"
 #include "widgets/bookmark_glyph.h"
 #include "widgets/cp1252.h"
-#include "widgets/text_columns.h"
 
 #include <QGlyphRun>
 #include <QPaintEvent>
@@ -17,7 +18,7 @@ namespace scrivelle {
 namespace {
 
 const QColor kRightEdgeColor(0xC0, 0xC0, 0xC0); // silver
-constexpr int kRightEdge = 80;
+constexpr DisplayCol kRightEdge{80}; // the line runs along its right edge
 
 QColor toColor(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
@@ -41,15 +42,13 @@ GlyphBatch& batchFor(std::vector<GlyphBatch>& batches, int style, QRgb color)
 
 int ScriptEditor::rightEdgeX() const
 {
-    return textOrigin() + (kRightEdge - (state_.leftColumn.v - 1)) * charWidth();
+    return textOrigin() + ((kRightEdge + 1) - state_.leftColumn) * charWidth();
 }
 
 QPoint ScriptEditor::cellTopLeft(Pos p) const
 {
-    std::string_view text;
-    if (p.line.v >= 1 && p.line.v <= state_.lines().count()) text = state_.lines().text(p.line);
-    const int d = DisplayColumn(text, p.col);
-    return QPoint(textOrigin() + (d - state_.leftColumn.v) * charWidth(), (p.line.v - state_.topLine.v) * lineHeight());
+    const DisplayCol d = DisplayColumnAt(state_, p);
+    return QPoint(textOrigin() + (d - state_.leftColumn) * charWidth(), (p.line.v - state_.topLine.v) * lineHeight());
 }
 
 void ScriptEditor::paintEvent(QPaintEvent* e)
@@ -163,7 +162,7 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
 
     const std::string_view text = state_.lines().text(line);
     const int len = static_cast<int>(text.size());
-    const int leftCell = state_.leftColumn.v - 1;          // first visible cell, 0-based
+    const int leftCell = state_.leftColumn.offset();       // first visible cell, 0-based
     const int endCell = leftCell + state_.visibleColumns + 1; // one past the last, partly visible one
     const int origin = textOrigin();
     const auto cellX = [&](int cell) { return origin + (cell - leftCell) * cw; };

@@ -8,10 +8,10 @@
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
-#include "widgets/line_styler.h"
 #include "core/highlight_line_states.h"
 #include "core/highlight_syntax.h"
 #include "core/highlighter.h"
+#include "core/line_styler.h"
 #endif
 
 namespace scrivelle {

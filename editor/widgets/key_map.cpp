@@ -91,16 +91,38 @@ std::optional<KeyStroke> MapKey(const QKeyEvent& event)
     return KeyStroke{*key, mods};
 }
 
-std::optional<unsigned char> TypedByte(const QKeyEvent& event)
+std::optional<unsigned char> KeyChar(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers m = event.modifiers();
-    if (m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
-    const QString text = event.text();
-    if (text.isEmpty()) return std::nullopt;
-    const auto ucs = text.toUcs4();
-    if (ucs.size() != 1) return std::nullopt;
-    const char32_t c = ucs[0];
-    if (c < 32 || c == 127) return std::nullopt;
+    if (m & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    const bool ctrl = m & Qt::ControlModifier;
+    // The keys whose characters do not depend on the layout.
+    switch (event.key()) {
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return ctrl ? 127 : 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ctrl ? 10 : 13;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (ctrl) return std::nullopt;
+        return 9;
+    case Qt::Key_Delete: return std::nullopt; // a key, no character
+    default: break;
+    }
+    const auto ucs = event.text().toUcs4();
+    const char32_t c = ucs.size() == 1 ? ucs[0] : 0;
+    if (c != 0 && c < 32) return static_cast<unsigned char>(c);
+    if (ctrl) {
+        const int k = event.key();
+        if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<unsigned char>(k - Qt::Key_A + 1);
+        switch (k) {
+        case Qt::Key_BracketLeft: return 27;
+        case Qt::Key_Backslash: return 28;
+        case Qt::Key_BracketRight: return 29;
+        default: return std::nullopt;
+        }
+    }
+    if (c == 0) return std::nullopt;
     return cp1252::FromUnicode(c);
 }
 

@@ -3,12 +3,12 @@
 // editor_mouse.cpp.
 #include "widgets/script_editor.h"
 
+#include "core/caret_view.h"
 #include "core/key_table.h"
 #include "widgets/cp1252.h"
 #include "widgets/editor_hook.h"
 #include "widgets/key_map.h"
 #include "widgets/scroll_hint.h"
-#include "widgets/text_columns.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -204,9 +204,12 @@ void ScriptEditor::stateChanged(bool scrollToCaret)
 {
     const std::optional<LineNo> changedFrom = state_.doc.takeChangedFrom();
     if (changedFrom) styler_->linesChanged(state_, *changedFrom);
-    if (scrollToCaret) ensureCaretVisible();
-    clampView();
-    updateScrollBars();
+    if (scrollToCaret) {
+        ensureCaretVisible();
+    } else {
+        ClampView(state_);
+        updateScrollBars();
+    }
     repaintChanges(changedFrom);
     if (shown_.caret != state_.caret) restartBlink();
     shown_ = snapshot();
@@ -221,37 +224,10 @@ void ScriptEditor::updateViewSize()
     state_.visibleColumns = std::max(1, (vs.width() - textOrigin()) / charWidth());
 }
 
-void ScriptEditor::clampView()
-{
-    state_.topLine = LineNo(std::clamp(state_.topLine.v, 1, state_.lastTopLine().v));
-    const int maxLeft = std::max(1, caretExtent() - state_.visibleColumns + 1);
-    state_.leftColumn = ColNo(std::clamp(state_.leftColumn.v, 1, maxLeft));
-}
-
 void ScriptEditor::ensureCaretVisible()
 {
-    const Pos c = state_.caret;
-    if (c.line < state_.topLine) state_.topLine = c.line;
-    else if (c.line.v >= state_.topLine.v + state_.visibleLines)
-        state_.topLine = LineNo(c.line.v - state_.visibleLines + 1);
-
-    std::string_view text;
-    if (c.line.v >= 1 && c.line.v <= state_.lines().count()) text = state_.lines().text(c.line);
-    const int d = DisplayColumn(text, c.col);
-    if (d < state_.leftColumn.v) state_.leftColumn = ColNo(d);
-    else if (d >= state_.leftColumn.v + state_.visibleColumns)
-        state_.leftColumn = ColNo(d - state_.visibleColumns + 1);
-}
-
-int ScriptEditor::caretExtent() const
-{
-    // Only the caret's line counts, so that no change has to look at every
-    // line: the view reaches column 1025, and further where the caret's line
-    // is longer or its tabs widen it.
-    const LineNo line = state_.caret.line;
-    std::string_view text;
-    if (line.v >= 1 && line.v <= state_.lines().count()) text = state_.lines().text(line);
-    return DisplayColumn(text, state_.caretLimit(line));
+    ScrollCaretIntoView(state_);
+    updateScrollBars();
 }
 
 void ScriptEditor::updateScrollBars()
@@ -265,13 +241,14 @@ void ScriptEditor::updateScrollBars()
     v->setValue(state_.topLine.v - 1);
     v->setEnabled(vmax > 0);
 
-    // The horizontal bar spans every column the caret can reach on its line.
+    // The horizontal bar spans every column the caret can reach on its line:
+    // column 1025, and further where the line is longer or its tabs widen it.
     QScrollBar* h = horizontalScrollBar();
-    const int hmax = std::max(0, caretExtent() - state_.visibleColumns);
+    const int hmax = std::max(0, CaretExtent(state_).v - state_.visibleColumns);
     h->setRange(0, hmax);
     h->setPageStep(state_.visibleColumns);
     h->setSingleStep(1);
-    h->setValue(state_.leftColumn.v - 1);
+    h->setValue(state_.leftColumn.offset());
     h->setEnabled(hmax > 0);
     syncingBars_ = false;
 }
@@ -280,7 +257,7 @@ void ScriptEditor::scrollContentsBy(int, int)
 {
     if (syncingBars_) return; // the state already holds these values
     state_.topLine = LineNo(verticalScrollBar()->value() + 1);
-    state_.leftColumn = ColNo(horizontalScrollBar()->value() + 1);
+    state_.leftColumn = DisplayCol::fromOffset(horizontalScrollBar()->value());
     shown_.topLine = state_.topLine;
     shown_.leftColumn = state_.leftColumn;
     viewport()->update();
@@ -358,12 +335,17 @@ void ScriptEditor::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
     updateViewSize();
-    clampView();
+    ClampView(state_);
     updateScrollBars();
     shown_ = snapshot();
     viewport()->update();
 }
 
+// A key press is a key-down and, for keys that produce one, a character.
+// A key-down that a hook consumes or that the key table turns into a
+// command has done the key's work: its character does nothing further.
+// Every other character goes to the hooks, control characters included,
+// and then to the text, which takes none of those.
 void ScriptEditor::keyPressEvent(QKeyEvent* e)
 {
     for (EditorHook* h : hooks_)
@@ -377,10 +359,10 @@ void ScriptEditor::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (const auto byte = TypedByte(*e)) {
+    if (const auto c = KeyChar(*e)) {
         for (EditorHook* h : hooks_)
-            if (h->charTyped(*byte)) return;
-        typeChar(*byte);
+            if (h->charTyped(*c)) return;
+        if (*c >= 32 && *c != 127) typeChar(*c);
         return;
     }
     e->ignore();

@@ -15,7 +15,7 @@
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "widgets/glyph_cache.h"
-#include "widgets/line_styler.h"
+#include "core/line_styler.h"
 #include "widgets/qt_clipboard.h"
 
 #include <optional>
@@ -112,7 +112,7 @@ private:
         SelectionMode mode = SelectionMode::Normal;
         bool insertMode = true;
         LineNo topLine;
-        ColNo leftColumn;
+        DisplayCol leftColumn;
         int lineCount = 0;
     };
 
@@ -120,11 +120,8 @@ private:
     void updateFonts();
     void updateViewSize();
     void updateScrollBars();
-    // The display column of the farthest place the caret may take on its
-    // line; the horizontal scroll range ends there.
-    int caretExtent() const;
+    // Scrolls the caret into view (the core's rule) and moves the bars.
     void ensureCaretVisible();
-    void clampView();
     void repaintChanges(std::optional<LineNo> changedFrom);
     void updateLines(LineNo from, LineNo to);
     Snapshot snapshot() const;

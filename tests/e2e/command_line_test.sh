@@ -19,9 +19,12 @@ edit_with() {
     pids+=("$app")
     wait_main_window # also fails when a failure box came first
     xdotool mousemove 0 767 # no button under the pointer for the pictures
-    sleep 0.2
     type_text 'Z'
-    [ -z "${shot:-}" ] || import -window "$main" -crop 690x50+0+0 "$work/$shot.png"
+    if [ -n "${shot:-}" ]; then
+        # The command bar drawn again without the pointer over it.
+        wait_still -window "$main" -crop 690x50+0+0
+        import -window "$main" -crop 690x50+0+0 "$work/$shot.png"
+    fi
     close_by_wm
     expect_exit_0 "$*"
 }

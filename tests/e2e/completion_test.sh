@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Completion in the real program: two letters typed, half a second's wait,
 # Tab inserts the first built-in function; Ctrl+G and "(" open the constants
-# and variables; the file on disk gets exactly what was completed.
+# and variables; Escape or Ctrl+Q right after two letters ends the wait; the
+# file on disk gets exactly what was completed.
 #
 # Usage: completion_test.sh PROGRAM
 set -euo pipefail
@@ -16,21 +17,31 @@ start_program "$script"
 # so Ctrl+End lands on the empty last line.
 xdotool key ctrl+End Return
 xdotool type --delay 30 'dr'
-sleep 0.9
+popup=$(wait_popup) || fail "no popup after \"dr\""
 screenshot completion_functions
 xdotool key Tab
-sleep 0.2
+wait_gone "$popup" || fail "Tab left the popup open"
 
 # Ctrl+G opens the constants and variables at once; Enter takes the first
 # entry beginning with "c_wh".
 xdotool key Return
 xdotool type --delay 30 'c_wh'
 xdotool key ctrl+g
-sleep 0.3
+popup=$(wait_popup) || fail "no popup after Ctrl+G"
 xdotool key Return
-sleep 0.2
+wait_gone "$popup" || fail "Enter left the popup open"
+
+# Escape and Ctrl+Q produce characters that are no trigger: typed at once
+# after "ab", they end the wait and no popup opens.
+for key in Escape ctrl+q; do
+    xdotool key Return
+    xdotool type --delay 30 'ab'
+    xdotool key "$key"
+    sleep 0.9
+    [ -z "$(program_windows_of_type UTILITY)" ] || fail "a popup opened after \"ab\" and $key"
+done
 
 close_by_wm
 expect_exit_0 "after completing"
-expect_bytes "$script" 'x = 1;\n\ndraw_sprite(sprite,subimg,x,y) \nc_white'
+expect_bytes "$script" 'x = 1;\n\ndraw_sprite(sprite,subimg,x,y) \nc_white\nab\nab'
 echo PASS

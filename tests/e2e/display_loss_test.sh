@@ -36,7 +36,7 @@ printf 'abc' >"$script"
 start_program "$script"
 type_text 'Q'
 xdotool mousemove --window "$main" 35 12 click 1 # the File button
-sleep 0.3
+wait_menu >/dev/null || fail "the File menu did not open"
 xdotool key a # "Save to file..."
 wait_window '^Save As$' >/dev/null || fail "no save dialog"
 lose_display

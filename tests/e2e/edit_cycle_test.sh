@@ -34,7 +34,7 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after a failed write"
 xdotool search --onlyvisible --name '^Scrivelle v 1\.2$' >/dev/null || fail "the main window went away"
 xdotool windowactivate --sync "$box"
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^scrivelle$' >/dev/null 2>&1 || break; sleep 0.1; done
+wait_gone "$box" || fail "the failure box did not close"
 rmdir "$script"
 close_by_wm
 expect_exit_0 "after the second close"

@@ -62,7 +62,7 @@ if $root && mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
     { printf 'X'; cat "$work/full.orig"; } >"$work/full.expected"
     cmp "$work/full.expected" "$script" || fail "the close after room was made wrote $(head -c 40 "$script" | od -c | head -3)"
 else
-    echo "SKIP: full disk (mounting a small disk needs root and the right to mount)"
+    skip_part "full disk (mounting a small disk needs root and the right to mount)"
 fi
 
 # 2. The session ends while a completion popup is open: SIGTERM writes the
@@ -157,7 +157,7 @@ if $root; then
     fi
 fi
 if [ "${runner[*]}" = skip ]; then
-    echo "SKIP: a file without permission (cannot run $program as the user nobody)"
+    skip_part "a file without permission (cannot run $program as the user nobody)"
 else
     script="$owner_dir/locked.gml"
     printf 'secret' >"$script"
@@ -178,7 +178,7 @@ fi
 #    program runs as the user nobody. The close writes the text into the
 #    script, which stays root's, and ends the program.
 if ! $root || [ "${runner[*]}" = skip ]; then
-    echo "SKIP: a script in a shared folder (needs root and the user nobody)"
+    skip_part "a script in a shared folder (needs root and the user nobody)"
 else
     shared="$work/shared"
     mkdir "$shared"
@@ -196,4 +196,4 @@ else
     [ "$(ls -A "$shared")" = common.gml ] || fail "the save left $(ls -A "$shared") in the shared folder"
 fi
 
-echo PASS
+pass_or_skip

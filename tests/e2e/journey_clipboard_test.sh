@@ -18,7 +18,11 @@ locate_text
 press ctrl+Home shift+Down shift+End ctrl+c ctrl+End ctrl+v ctrl+v ctrl+z
 
 # Drags the selection from the middle of cell $1,$2 to the left edge of cell
-# $3,$4, in steps as a hand moves.
+# $3,$4, in steps as a hand moves. The pauses are the gesture's own pace:
+# the drag starts in the program once the pointer has moved with the button
+# held, and the drop is an exchange of X messages between the program's drag
+# and its drop site. No window shows when either has happened, so each step
+# gets a moment, and the release one before the next press.
 drag() {
     local x0 y0 x1 y1
     read -r x0 y0 < <(cell_middle "$1" "$2")
@@ -48,7 +52,6 @@ double_click 3 2
 xdotool keydown ctrl
 drag 3 2 4 1
 xdotool keyup ctrl
-sleep 0.1
 screenshot journey_clipboard
 
 close_by_wm

@@ -24,7 +24,6 @@ open_popup() {
     [ -z "$(program_windows_of_type UTILITY)" ] || fail "a popup stayed open before \"$1\""
     type_text "$1"
     popup=$(wait_popup) || fail "no popup after \"$1\""
-    sleep 0.1
 }
 
 # Tab inside a word: "dr" then Tab replaces "drXYZ" up to the blank.
@@ -62,6 +61,7 @@ press Return
 press Return
 open_popup 'abs'
 type_text '('
+# Nothing may open: the pause outlasts the popups' 500 ms opening delay.
 sleep 0.8
 [ -z "$(program_windows_of_type UTILITY)" ] || fail "a popup opened after \"(\" completed"
 screenshot journey_completion

@@ -27,30 +27,45 @@ fail() {
     exit 1
 }
 
+# A part of the test that cannot run here (a right or a tool this machine
+# does not give): says so and goes on. A test with such parts ends with
+# pass_or_skip.
+skipped=()
+skip_part() {
+    echo "SKIP: $*"
+    skipped+=("$*")
+}
+
+# The end of a test that got here: PASS, or, when parts were skipped, the
+# status 77, which ctest counts as skipped: the test has not shown all it
+# checks.
+pass_or_skip() {
+    if [ ${#skipped[@]} -gt 0 ]; then
+        echo "SKIPPED: ${#skipped[@]} part(s) could not run here; the others passed"
+        exit 77
+    fi
+    echo PASS
+}
+
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# Starts an X server of the test's own (Xvfb on a display number nobody
-# uses) with openbox, and makes it the display of everything started from
-# here on; sets display and xvfb_pid. The harness starts one; a test may
-# start more.
+# Starts an X server of the test's own (Xvfb, which picks a display number
+# nobody uses and writes it down once it takes connections) with openbox,
+# and makes it the display of everything started from here on; sets
+# display (the number), DISPLAY and xvfb_pid. Returns once openbox manages
+# the screen. The harness starts one; a test may start more. (-noreset: the
+# server stays as it is when its last client leaves, as the first look for
+# the window manager does, instead of resetting under the next one.)
 start_display() {
-    local n
-    display=
-    for n in $(seq 90 199); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            display=$n
-            break
-        fi
-    done
-    [ -n "$display" ] || fail "no free display number"
-    export DISPLAY=":$display"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb-$display.log" 2>&1 &
+    displays_started=$((${displays_started:-0} + 1))
+    local chosen="$work/display-$displays_started"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$chosen" >"$chosen-xvfb.log" 2>&1 &
     xvfb_pid=$!
     pids+=("$xvfb_pid")
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+    display=$(wait_first display_number "$chosen") || fail "Xvfb did not start: $(tail -5 "$chosen-xvfb.log")"
+    export DISPLAY=":$display"
     openbox >"$work/openbox-$display.log" 2>&1 &
     local wm=$!
     pids+=("$wm")
@@ -62,10 +77,20 @@ start_display() {
         kill "$xvfb_pid" "$wm" 2>/dev/null
     ) >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.5
+    wait_first window_manager >/dev/null || fail "openbox did not take the display: $(tail -5 "$work/openbox-$display.log")"
 }
 
-start_display
+# The display number in the file that Xvfb's -displayfd wrote, once its
+# line is complete.
+display_number() {
+    if [ "$(wc -l <"$1")" -ge 1 ]; then head -1 "$1"; fi
+}
+
+# The window through which a window manager says it runs (a freshly started
+# openbox sets it once it has taken the root window), or nothing.
+window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o 'window id # 0x[0-9a-f]*' || true
+}
 
 # Waits for a window whose title matches the regular expression; prints it.
 wait_window() {
@@ -87,6 +112,22 @@ wait_first() {
         sleep 0.1
     done
     return 1
+}
+
+start_display
+
+# Waits until the window has the keyboard focus: keys typed from then on
+# reach it.
+wait_focus() {
+    wait_first focus_is "$1" >/dev/null || fail "window $1 did not get the focus"
+}
+
+focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" != "$1" ] || echo yes; }
+
+# Makes the window the active one and waits until it has the focus.
+activate() {
+    xdotool windowactivate --sync "$1"
+    wait_focus "$1"
 }
 
 # Waits up to 10 s until the program ends; sets status to its exit status.
@@ -112,8 +153,7 @@ start_program() {
     app=$!
     pids+=("$app")
     main=$(wait_window '^Scrivelle v 1\.2$') || fail "the main window did not appear"
-    xdotool windowactivate --sync "$main"
-    sleep 0.2
+    activate "$main"
 }
 
 # Closes the main window the way a user does: Alt+F4 through the window
@@ -129,13 +169,40 @@ expect_bytes() {
     cmp "$work/expected" "$file" || fail "$file holds $(od -c "$file" | head -5)"
 }
 
+# As expect_bytes, for a file that the program writes in its own time:
+# waits up to 10 s for the bytes first.
+wait_bytes() {
+    printf '%b' "$2" >"$work/expected"
+    wait_first same_file "$work/expected" "$1" >/dev/null || true
+    expect_bytes "$1" "$2"
+}
+
+same_file() { ! cmp -s "$1" "$2" || echo same; }
+
+# Waits up to 3 s until a picture taken with import's options (for example
+# -window root) stays the same for 0.1 s: the program has drawn what it was
+# sent. Succeeds anyway after that time; a caret that blinks changes the
+# picture only every half second.
+wait_still() {
+    local before now
+    before=$(picture_digest "$@")
+    for _ in $(seq 30); do
+        sleep 0.1
+        now=$(picture_digest "$@")
+        [ "$now" != "$before" ] || return 0
+        before=$now
+    done
+}
+
+picture_digest() { import "$@" rgb:- 2>/dev/null | md5sum; }
 
 # Saves a picture of the whole screen to build/screenshots/NAME.png, for a
-# person to look at.
+# person to look at, once the screen has settled.
 screenshot() {
     local dir
     dir="$(dirname "$program")/../screenshots"
     mkdir -p "$dir"
+    wait_still -window root
     import -window root "$dir/$1.png" 2>/dev/null || true
 }
 
@@ -154,8 +221,7 @@ launch_program() {
 # Waits for the main window and gives it the keyboard; sets $main.
 wait_main_window() {
     main=$(wait_window '^Scrivelle v 1\.2$') || fail "the main window did not appear"
-    xdotool windowactivate --sync "$main"
-    sleep 0.2
+    activate "$main"
 }
 
 # Prints the ids of the program's visible windows whose window type is $1
@@ -180,6 +246,21 @@ wait_window_of_type() {
 wait_failure_box() { wait_window_of_type DIALOG '^scrivelle$'; }
 # A completion popup: a tool window.
 wait_popup() { wait_window_of_type UTILITY; }
+
+# Prints the ids of the program's popup menus on the screen: its visible
+# windows that the window manager does not frame.
+program_menus() {
+    local id
+    for id in $(xdotool search --onlyvisible --class '^scrivelle$' 2>/dev/null || true); do
+        if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+            echo "$id"
+        fi
+    done
+}
+
+# Waits up to 10 s for a popup menu of the program (one that a click on a
+# command button opens); prints its id. Keys typed from then on reach it.
+wait_menu() { wait_first program_menus; }
 
 # Waits up to 5 s until the window is no longer shown.
 wait_gone() {
@@ -207,13 +288,18 @@ expect_still_open() {
 }
 
 # Types the way a person does, one key every 30 ms, and lets the program
-# catch up.
+# catch up. The X server hands the program its input in order, so what comes
+# next (more keys, a click, the window manager's close) is handled after
+# these keys anyway; but no window tells when the program has handled them,
+# and the short pause keeps a test's next look at the screen or the popups
+# from coming before that.
 type_text() {
     xdotool type --delay 30 "$1"
     sleep 0.1
 }
 
-# Presses keys (xdotool key names) one after the other.
+# Presses keys (xdotool key names) one after the other, and lets the program
+# catch up as type_text does.
 press() {
     xdotool key --delay 40 "$@"
     sleep 0.1

@@ -11,10 +11,10 @@ set -euo pipefail
 
 # Places in the window's client area, from the window's layout: the bands
 # sit 11 pixels right of the bar's left edge, the "Applies to" bar in the
-# second row at 28.
+# second row at 28. (The X server hands the program its clicks and keys in
+# order: what follows a click is handled after it.)
 click_at() {
     xdotool mousemove --window "$main" "$1" "$2" click 1
-    sleep 0.2
 }
 click_self() { click_at 89 40; }
 click_other() { click_at 129 40; }
@@ -50,11 +50,7 @@ open_file_menu() {
     local want got=
     read -r fx fy < <(frame_origin)
     want="$((fx + 20)) $((fy + 52))"
-    for _ in $(seq 30); do
-        got=$(menu_origin)
-        [ -n "$got" ] && break
-        sleep 0.1
-    done
+    got=$(wait_first menu_origin) || true
     [ "$got" = "$want" ] || fail "the File menu opened at '$got', not at $want"
 }
 
@@ -62,13 +58,11 @@ open_file_menu() {
 answer_dialog() {
     local dialog
     dialog=$(wait_window "$1") || fail "no dialog '$1'"
-    xdotool windowactivate --sync "$dialog"
-    sleep 0.3
+    activate "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 10 "$2"
     xdotool key Return
-    for _ in $(seq 50); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || break; sleep 0.1; done
-    sleep 0.3
+    wait_gone "$dialog" || fail "the dialog '$1' stayed"
 }
 
 # 1. The window as it first appears, then OK with each choice and Enter in
@@ -76,7 +70,6 @@ answer_dialog() {
 script="$work/wrap.gml"
 printf 'abc\ndef' >"$script"
 start_program "$script"
-sleep 0.3
 screenshot main_window
 click_self
 click_ok
@@ -88,9 +81,7 @@ xdotool type --delay 20 'obj_a'
 # Shift+Enter in the name box does not wrap; Enter does, and the focus goes
 # back to the editor.
 xdotool key shift+Return
-sleep 0.2
 xdotool key Return
-sleep 0.2
 open_file_menu
 screenshot main_window_file_menu
 xdotool key s # "Save and exit"
@@ -106,11 +97,11 @@ start_program "$script"
 open_file_menu
 xdotool key a # "Save to file..."
 answer_dialog '^Save As$' "$work/notes"
-expect_bytes "$work/notes.txt" 'one\r\ntwo'
+wait_bytes "$work/notes.txt" 'one\r\ntwo'
 open_file_menu
 xdotool key e # "Export to GML..."
 answer_dialog '^Save As$' "$work/out.gml"
-expect_bytes "$work/out.gml.gml" 'one\r\ntwo'
+wait_bytes "$work/out.gml.gml" 'one\r\ntwo'
 open_file_menu
 xdotool key i # "Import GML"
 answer_dialog '^Open$' "$work/in.gml"

@@ -24,12 +24,11 @@ save_to_bare_name() {
     printf 'abc' >s.gml
     start_program s.gml
     xdotool mousemove --window "$main" 35 12 click 1 # the File button
-    sleep 0.3
+    wait_menu >/dev/null || fail "the File menu did not open"
     xdotool key a # "Save to file..."
     local dialog
     dialog=$(wait_window '^Save As$') || fail "no save dialog"
-    xdotool windowactivate --sync "$dialog"
-    sleep 0.3
+    activate "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 10 "$1"
     xdotool key Return

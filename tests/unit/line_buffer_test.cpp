@@ -142,6 +142,13 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
     const auto checkAll = [&] {
         ASSERT_EQ(b.count(), static_cast<int>(model.size()));
         ASSERT_EQ(Lines(b), model);
+        std::int64_t chars = 0;
+        for (std::size_t i = 0; i <= model.size(); ++i) {
+            if (i % 97 == 0 || i == model.size()) {
+                ASSERT_EQ(b.charsBefore(LineNo(int(i) + 1)), chars) << i + 1;
+            }
+            if (i < model.size()) chars += std::int64_t(model[i].size()) + 2;
+        }
         for (int n = b.count(); n >= 1; n -= 1 + below(50)) {
             ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << n;
             ASSERT_EQ(b.state(LineNo(n)), states[std::size_t(n - 1)]) << n;
@@ -195,6 +202,8 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
                 ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "burst " << burst;
             }
         }
+        std::string why;
+        ASSERT_TRUE(b.checkInvariant(&why)) << "burst " << burst << ": " << why;
         if (burst % 20 == 0) checkAll();
     }
     checkAll();
@@ -231,6 +240,8 @@ TEST(LineBuffer, EraseBetweenCrowdedStretchesKeepsOrder)
         b.erase(LineNo(start), many);
         ASSERT_EQ(Lines(b), model);
         for (int n = b.count(); n >= 1; n -= 7) ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]);
+        std::string why;
+        ASSERT_TRUE(b.checkInvariant(&why)) << why;
     }
 }
 
@@ -241,6 +252,77 @@ TEST(LineBuffer, ForEachStartsAtTheGivenLine)
     std::vector<std::string> seen;
     b.forEach(LineNo(2999), [&](std::string_view l) { seen.emplace_back(l); });
     EXPECT_EQ(seen, (std::vector<std::string>{"2999", "3000"}));
+}
+
+} // namespace
+
+namespace {
+
+// What a load made of the block: every line's bytes and where they lie in
+// the block, its state, and the buffer's own counts.
+struct Loaded {
+    LineBreakStyle style;
+    std::vector<std::string> lines;
+    std::vector<std::ptrdiff_t> offsets;
+    std::int64_t chars;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded Load(std::string_view bytes, SplitPlan plan)
+{
+    LineBuffer b;
+    Loaded l;
+    l.style = b.adoptFile(Block(bytes), bytes.size(), plan);
+    l.lines = Lines(b);
+    for (int n = 1; n <= b.count(); ++n) {
+        l.offsets.push_back(b.text(LineNo(n)).data() - b.fileBlock().data());
+        EXPECT_EQ(b.state(LineNo(n)), kStateUnknown);
+    }
+    l.chars = b.charsBefore(LineNo(b.count() + 1));
+    std::string why;
+    EXPECT_TRUE(b.checkInvariant(&why)) << why;
+    return l;
+}
+
+constexpr SplitPlan kOnePiece{std::size_t(-1), 1};
+
+// Pieces of every size from one byte on put a piece boundary at every line
+// start, between the two bytes of CR LF and LF CR and next to lone ones; the
+// pieces scanned side by side must give what one scan from the start gives.
+TEST(LineBufferSplit, PiecesGiveWhatOneScanGives)
+{
+    std::mt19937 rng(4242);
+    const std::string_view kinds[] = {"a", "bc", "\r", "\n", "\r\n", "\n\r", "\r\r\n", "\n\n", std::string_view("\0", 1)};
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        const int parts = static_cast<int>(rng() % 40);
+        for (int i = 0; i < parts; ++i) bytes += kinds[rng() % std::size(kinds)];
+        const Loaded whole = Load(bytes, kOnePiece);
+        for (std::size_t piece = 1; piece <= std::min<std::size_t>(bytes.size(), 9); ++piece) {
+            for (unsigned threads : {1u, 4u}) {
+                ASSERT_EQ(Load(bytes, SplitPlan{piece, threads}), whole)
+                    << testing::PrintToString(bytes) << " in pieces of " << piece << " on " << threads;
+            }
+        }
+    }
+}
+
+// Chunks that lie wholly in a piece and chunks that pieces share, lines too
+// long for an entry in both, and the empty line after a final break.
+TEST(LineBufferSplit, PiecesKeepChunksAndLongLinesAsOneScanDoes)
+{
+    std::string bytes;
+    for (int i = 0; i < 9000; ++i) {
+        bytes += i % 1500 == 700 ? std::string(600000, 'L') : "line " + std::to_string(i);
+        bytes += i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r";
+    }
+    const Loaded whole = Load(bytes, kOnePiece);
+    ASSERT_EQ(whole.lines.size(), 9001u);
+    for (std::size_t piece : {std::size_t(4000), bytes.size() / 7, bytes.size() / 2, bytes.size() - 3}) {
+        EXPECT_EQ(Load(bytes, SplitPlan{piece, 3}), whole) << piece;
+    }
+    // The plan a load makes itself, for a block big enough to be split.
+    EXPECT_EQ(Load(bytes, SplitPlan{}), whole);
 }
 
 } // namespace

@@ -268,8 +268,11 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
 
     // Saving changes nothing in the editor and writes the file's own breaks.
     SaveScriptFile(s, path);
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "qx = 1;\ny = 2;");
+    {
+        // Closed again before the folder goes: Windows removes no open file.
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "qx = 1;\ny = 2;");
+    }
     EXPECT_EQ(s.doc.undoList().size(), 1u);
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,6 @@
-// Helpers for the script file tests: a fresh folder per test, files read and
-// written byte for byte, acting as an ordinary user, a small disk to fill,
-// and running a step in a child process that may not return.
+// Helpers for the script file tests on every system: a fresh folder per
+// test, files read and written byte for byte, and the message of a failure.
+// The helpers of POSIX systems alone are in script_file_posix_fixture.h.
 #pragma once
 
 #include "core/failure.h"
@@ -8,28 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace scrivelle::script_fixture {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 inline std::string Slurp(const std::string& path)
 {
@@ -67,124 +57,31 @@ inline std::string MessageOf(const std::function<void()>& f)
     return "(no failure)";
 }
 
-// Runs f in a child process, as MessageOf does; a child that has not
-// returned after `seconds` is ended, so that a step which blocks or reads
-// without end fails the test instead of hanging it. Outside the sanitizers
-// the child may take 1 GiB of memory at most.
-inline std::string MessageOfChild(const std::function<void()>& f, unsigned seconds = 5)
-{
-    int out[2];
-    if (::pipe(out) != 0) return "(no pipe)";
-    const pid_t pid = ::fork();
-    if (pid < 0) return "(no child)";
-    if (pid == 0) {
-        ::close(out[0]);
-        std::signal(SIGALRM, SIG_DFL);
-        ::alarm(seconds);
-#if !defined(__SANITIZE_ADDRESS__)
-        const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
-        ::setrlimit(RLIMIT_AS, &limit);
-#endif
-        std::string m;
-        try {
-            m = MessageOf(f);
-        } catch (const std::exception& e) {
-            m = std::string("(threw ") + e.what() + ")";
-        } catch (...) {
-            m = "(threw)";
-        }
-        (void)!::write(out[1], m.data(), m.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string m;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-        if (n > 0) m.append(buf, std::size_t(n));
-        else if (errno != EINTR) break;
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "(did not return within " + std::to_string(seconds) + " s)"
-                                           : "(ended by signal " + std::to_string(WTERMSIG(status)) + ")";
-    }
-    return m;
-}
-
-// Acts as an ordinary user while it lives when the tests run as root, so
-// that permission checks apply.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser()
-    {
-        if (::geteuid() != 0) return;
-        switched_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (switched_) {
-            (void)!::seteuid(0);
-            (void)!::setegid(0);
-        }
-    }
-    bool ok() const { return ::geteuid() != 0; }
-
-private:
-    bool switched_ = false;
-};
-
-// A file system of its own mounted at `at` while it lives: by default a
-// tmpfs of 64 kB, small enough to fill. Mounting needs root.
-class SmallDisk {
-public:
-    explicit SmallDisk(std::string at, const char* type = "tmpfs", const char* options = "size=64k")
-        : at_(std::move(at))
-    {
-        fs::create_directory(at_);
-        mounted_ = ::geteuid() == 0 && ::mount(type, at_.c_str(), type, 0, options) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    // Takes all the room that is left with the file of that name.
-    void fill(const std::string& name = "fill") const
-    {
-        std::ofstream fill(at_ + "/" + name, std::ios::binary);
-        const std::string block(4096, 'f');
-        while (fill.write(block.data(), block.size())) {
-        }
-    }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
-
 class ScriptFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string templ = (fs::temp_directory_path() / "scrivelle-script-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            const fs::path dir = fs::temp_directory_path() / ("scrivelle-script-" + std::to_string(rd()));
+            if (fs::create_directory(dir)) dir_ = dir.string();
+        }
+        ASSERT_FALSE(dir_.empty());
         // An ordinary user must be able to work in it too.
-        ::chmod(dir_.c_str(), 0777);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::all, ec);
     }
     void TearDown() override
     {
+        // Everything writable again (read-only files and folders included),
+        // so that it can be removed.
         std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir_, ec)) ::chmod(e.path().c_str(), 0777);
-        ::chmod(dir_.c_str(), 0777);
+        for (auto& e : fs::recursive_directory_iterator(dir_, ec)) fs::permissions(e.path(), fs::perms::all, ec);
+        fs::permissions(dir_, fs::perms::all, ec);
         fs::remove_all(dir_, ec);
     }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    // The path of a name in the folder, with the system's separator.
+    std::string path(const std::string& name) const { return dir_ + char(fs::path::preferred_separator) + name; }
     std::set<std::string> names(const std::string& sub = "") const
     {
         std::set<std::string> out;

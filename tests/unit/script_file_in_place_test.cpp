@@ -2,7 +2,7 @@
 // and its group stay, and a folder that refuses to let the file be replaced
 // still gets the new text, written into the file itself. Written in place
 // or not, a full disk leaves the old script whole.
-#include "script_file_fixture.h"
+#include "script_file_posix_fixture.h"
 
 #include <optional>
 

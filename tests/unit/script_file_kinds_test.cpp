@@ -2,7 +2,7 @@
 // to import or to save to. None of them may keep the window waiting or
 // fill the memory; each step runs in a child process that is ended when it
 // takes too long.
-#include "script_file_fixture.h"
+#include "script_file_posix_fixture.h"
 
 #include <chrono>
 #include <thread>

@@ -1,13 +1,18 @@
 // The completion popups on screen: where their window opens, how its frame
-// snaps, the size it keeps, the wheel, the scroll bar, the mouse, and the
-// keyboard reaching the open popup through the editor.
+// snaps, the size it keeps, the wheel, the scroll bar, the mouse, the
+// keyboard reaching the popups through the editor, and the focus leaving
+// the open popup for another control.
 #include "editor_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
+
+#include <array>
 
 #ifndef Q_MOC_RUN
 #include "widgets/completion_popups.h"
@@ -23,14 +28,21 @@ constexpr int F1 = CompletionMachine::kFunctions;
 constexpr int F2 = CompletionMachine::kConstants;
 
 // A window with an editor and, after it, an edit box that Tab would move
-// the focus to; the popups for the editor go before the window.
+// the focus to and two radio buttons; the popups for the editor go before
+// the window.
 struct Setup {
     explicit Setup(const std::vector<std::string>& lines, Pos caret)
     {
         auto* layout = new QVBoxLayout(mainWindow.get());
         editor = new ScriptEditor(mainWindow.get());
         layout->addWidget(editor);
-        layout->addWidget(new QLineEdit(mainWindow.get()));
+        box = new QLineEdit(mainWindow.get());
+        layout->addWidget(box);
+        for (QRadioButton*& r : radios) {
+            r = new QRadioButton(QStringLiteral("choice"), mainWindow.get());
+            layout->addWidget(r);
+        }
+        radios[0]->setChecked(true);
         mainWindow->resize(400, 340);
         mainWindow->show();
         QApplication::setActiveWindow(mainWindow.get());
@@ -49,6 +61,8 @@ struct Setup {
 
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
     ScriptEditor* editor = nullptr;
+    QLineEdit* box = nullptr;
+    std::array<QRadioButton*, 2> radios{};
     std::unique_ptr<CompletionPopups> popups;
     std::int64_t clock = 0;
 };
@@ -101,7 +115,11 @@ private slots:
     void scrollBarMovesTheListAndTheSelection();
     void doubleClickCompletes();
     void keysReachTheOpenPopupThroughTheEditor();
+    void everyCharacterReachesTheClosedPopupsFirst();
     void clickIntoTheEditorClosesAndPlacesTheCaret();
+    void clickIntoAnEditBoxClosesAndLeavesItTheKeyboard();
+    void clickOnARadioButtonClosesAndChecksIt();
+    void movingOrResizingTheMainWindowCloses();
     void delayOpensThePopup();
     void drawsTheSelectedRowInTheHighlightColours();
 };
@@ -291,6 +309,39 @@ void CompletionWindowTest::clickIntoTheEditorClosesAndPlacesTheCaret()
     QCOMPARE(t.line(), QStringLiteral("ab    cd"));
 }
 
+void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
+{
+    // Characters that are no trigger end the delay, control characters
+    // included; a key that produces no character leaves it running.
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool endsTheDelay;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Shift+Escape", Qt::Key_Escape, Qt::ShiftModifier, true},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, true},
+        {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, true},
+        {"Ctrl+[", Qt::Key_BracketLeft, Qt::ControlModifier, true},
+        {"F5", Qt::Key_F5, Qt::NoModifier, false},
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        Setup t({""}, Pos(1, 1));
+        QTest::keyClicks(t.editor, QStringLiteral("ab"));
+        QVERIFY2(t.popups->timerRunning(), c.name);
+        QTest::keyClick(t.editor, c.key, c.mods);
+        QVERIFY2(t.popups->timerRunning() == !c.endsTheDelay, c.name);
+        t.clock = 500;
+        t.popups->timerFired();
+        QVERIFY2(t.window(F1)->isVisible() == !c.endsTheDelay, c.name);
+        QVERIFY2(t.line() == QStringLiteral("ab"), c.name); // the editor drops control characters
+        QVERIFY2(t.editor->hasFocus(), c.name);
+    }
+}
+
 void CompletionWindowTest::delayOpensThePopup()
 {
     Setup t({""}, Pos(1, 1));
@@ -324,6 +375,49 @@ void CompletionWindowTest::drawsTheSelectedRowInTheHighlightColours()
     QCOMPARE(image.pixelColor(other), pal.color(QPalette::Active, QPalette::Base));
     QCOMPARE(w->entryFont().pixelSize(), 11);
     QVERIFY(w->titleFont().bold());
+}
+
+void CompletionWindowTest::clickIntoAnEditBoxClosesAndLeavesItTheKeyboard()
+{
+    // The box keeps the focus that the click gave it: the next letter goes
+    // into the box, not into the script.
+    Setup t({"ab"}, Pos(1, 3));
+    QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(t.window(F1)->isVisible());
+    QTest::mouseClick(t.box, Qt::LeftButton, Qt::NoModifier, t.box->rect().center());
+    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(t.box->hasFocus());
+    QTest::keyClick(t.mainWindow->windowHandle(), 'Q');
+    QCOMPARE(t.box->text(), QStringLiteral("Q"));
+    QCOMPARE(t.line(), QStringLiteral("ab"));
+}
+
+void CompletionWindowTest::clickOnARadioButtonClosesAndChecksIt()
+{
+    Setup t({"ab"}, Pos(1, 3));
+    QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(t.window(F1)->isVisible());
+    QTest::mouseClick(t.radios[1], Qt::LeftButton, Qt::NoModifier, QPoint(6, t.radios[1]->height() / 2));
+    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(t.radios[1]->isChecked());
+    QVERIFY(t.radios[1]->hasFocus());
+    QCOMPARE(t.line(), QStringLiteral("ab"));
+}
+
+void CompletionWindowTest::movingOrResizingTheMainWindowCloses()
+{
+    Setup t({"ab"}, Pos(1, 3));
+    QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(t.window(F1)->isVisible());
+    t.mainWindow->move(t.mainWindow->pos() + QPoint(30, 20));
+    QTRY_VERIFY(!t.window(F1)->isVisible());
+    QVERIFY(t.editor->hasFocus());
+    QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(t.window(F1)->isVisible());
+    t.mainWindow->resize(t.mainWindow->size() + QSize(0, 40));
+    QTRY_VERIFY(!t.window(F1)->isVisible());
+    QVERIFY(t.editor->hasFocus());
+    QCOMPARE(t.line(), QStringLiteral("ab"));
 }
 
 QTEST_MAIN(CompletionWindowTest)

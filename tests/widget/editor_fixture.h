@@ -27,6 +27,7 @@ inline char* toString(const Pos& p)
 
 inline char* toString(const LineNo& n) { return QTest::toString(n.v); }
 inline char* toString(const ColNo& c) { return QTest::toString(c.v); }
+inline char* toString(const DisplayCol& c) { return QTest::toString(c.v); }
 
 } // namespace scrivelle
 

@@ -20,10 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <deque>
 #include <memory>
-#include <string_view>
 
 using namespace scrivelle;
 using scrivelle::test::Read;
@@ -66,11 +64,11 @@ private:
 EditorState TwoLines()
 {
     // As loaded from a file with LF breaks.
-    constexpr std::string_view bytes = "a = 1;\nb = 2;";
-    auto data = std::make_unique<char[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), data.get());
+    LineBuffer lines;
+    lines.insert(LineNo(1), "a = 1;");
+    lines.insert(LineNo(2), "b = 2;");
     EditorState s;
-    s.doc.loadFile(std::move(data), bytes.size());
+    s.doc.load(std::move(lines), LineBreakStyle::Lf);
     return s;
 }
 
@@ -248,12 +246,15 @@ namespace {
 
 // Answers the next modal file dialog by typing `name` into its name field,
 // noting what the field offered. Notes a question box that comes up after.
-void AnswerDialog(const QString& name, QString* offered, bool* asked)
+// Its timers belong to `scope`, which the caller ends once the dialog has
+// returned: a timer still pending then must neither write into a finished
+// test nor close the next dialog.
+void AnswerDialog(QObject* scope, const QString& name, QString* offered, bool* asked)
 {
-    QTimer::singleShot(0, [=] {
+    QTimer::singleShot(0, scope, [=] {
         QPointer<QFileDialog> d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!d) {
-            AnswerDialog(name, offered, asked);
+            AnswerDialog(scope, name, offered, asked);
             return;
         }
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -263,7 +264,7 @@ void AnswerDialog(const QString& name, QString* offered, bool* asked)
         // Should a question about replacing the file come up, note it and
         // close it; a dialog that refused the name is cancelled. Either way
         // the test ends.
-        QTimer::singleShot(200, [=] {
+        QTimer::singleShot(200, scope, [=] {
             QWidget* top = QApplication::activeModalWidget();
             if (top && top != d) {
                 *asked = true;
@@ -285,15 +286,23 @@ void FileCommandsTest::qtSaveDialogReplacesWithoutAsking()
 
     QString offered;
     bool asked = false;
-    AnswerDialog(QStringLiteral("taken.txt"), &offered, &asked);
-    const auto chosen = dialogs.chooseSaveName(QStringLiteral("Text files (*.txt) (*.txt)"), QString());
+    std::optional<QString> chosen;
+    {
+        QObject scope;
+        AnswerDialog(&scope, QStringLiteral("taken.txt"), &offered, &asked);
+        chosen = dialogs.chooseSaveName(QStringLiteral("Text files (*.txt) (*.txt)"), QString());
+    }
     QCOMPARE(chosen, std::optional<QString>(path("taken.txt")));
     QVERIFY(!asked);
     QCOMPARE(offered, QString());
 
     // Offered again the next time, and nothing is added to a typed name.
-    AnswerDialog(QStringLiteral("bare"), &offered, &asked);
-    const auto second = dialogs.chooseSaveName(QStringLiteral("Script files (*.gml)"), path("taken.txt"));
+    std::optional<QString> second;
+    {
+        QObject scope;
+        AnswerDialog(&scope, QStringLiteral("bare"), &offered, &asked);
+        second = dialogs.chooseSaveName(QStringLiteral("Script files (*.gml)"), path("taken.txt"));
+    }
     QCOMPARE(offered, QStringLiteral("taken.txt"));
     QCOMPARE(second, std::optional<QString>(path("bare")));
 }
@@ -306,8 +315,12 @@ void FileCommandsTest::qtOpenDialogTakesAMissingFile()
 
     QString offered;
     bool asked = false;
-    AnswerDialog(QStringLiteral("not_there"), &offered, &asked);
-    const auto chosen = dialogs.chooseOpenName(QStringLiteral("Script files (*.gml)"), QString());
+    std::optional<QString> chosen;
+    {
+        QObject scope;
+        AnswerDialog(&scope, QStringLiteral("not_there"), &offered, &asked);
+        chosen = dialogs.chooseOpenName(QStringLiteral("Script files (*.gml)"), QString());
+    }
     QCOMPARE(chosen, std::optional<QString>(path("not_there")));
     QVERIFY(!asked);
 }

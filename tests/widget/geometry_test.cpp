@@ -134,7 +134,7 @@ void GeometryTest::rightEdgeMovesWithTheView()
     QVERIFY(QColor(img.pixel(editor->rightEdgeX() - 1, 5)) != silver);
 
     editor->horizontalScrollBar()->setValue(10);
-    QCOMPARE(editor->state().leftColumn, ColNo(11));
+    QCOMPARE(editor->state().leftColumn, DisplayCol(11));
     QCOMPARE(editor->rightEdgeX(), editor->textOrigin() + 70 * cw);
     img = Shot(*editor);
     QCOMPARE(QColor(img.pixel(editor->rightEdgeX(), 5)), silver);

@@ -20,6 +20,7 @@ private slots:
     void viewFollowsTheCaret();
     void viewFollowsTheCaretBeyondColumn1025_data();
     void viewFollowsTheCaretBeyondColumn1025();
+    void viewStaysWhileTheCaretStaysInView();
 };
 
 void KeysTest::typedCharactersGoThroughTheCodePage()
@@ -149,7 +150,7 @@ void KeysTest::viewFollowsTheCaret()
     QVERIFY(s.leftColumn.v <= 301 && 301 < s.leftColumn.v + s.visibleColumns);
     QCOMPARE(editor->horizontalScrollBar()->value(), s.leftColumn.v - 1);
     QTest::keyClick(editor.get(), Qt::Key_Home);
-    QCOMPARE(s.leftColumn, ColNo(1));
+    QCOMPARE(s.leftColumn, DisplayCol(1));
 
     // The horizontal bar reaches every caret column; the vertical one is
     // shown, and disabled, when there is nothing to scroll.
@@ -209,6 +210,30 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
     QCOMPARE(s.caret, Pos(2, below));
     caretShown(below);
     QCOMPARE(h->maximum() + h->pageStep(), 1025);
+}
+
+// Caret keys move the view only when the caret would leave it, counting the
+// cells that tabs take on screen.
+void KeysTest::viewStaysWhileTheCaretStaysInView()
+{
+    auto editor = ShownEditor(400, 300);
+    SetLines(*editor, {std::string(10, '\t') + "abc"});
+    editor->setFocus();
+    const EditorState& s = editor->state();
+    QVERIFY(s.visibleColumns > 8);
+    // The caret just before "a", drawn at column 81: the view's last column.
+    SetCaret(editor->state(), Pos(1, 11));
+    editor->stateChanged();
+    const DisplayCol left = DisplayCol(81) - (s.visibleColumns - 1);
+    QCOMPARE(s.leftColumn, left);
+
+    // Before the last tab, at column 73: still in view, so the view stays.
+    QTest::keyClick(editor.get(), Qt::Key_Left);
+    QCOMPARE(s.caret, Pos(1, 10));
+    QCOMPARE(s.leftColumn, left);
+    QCOMPARE(editor->horizontalScrollBar()->value(), left.offset());
+    QTest::keyClick(editor.get(), Qt::Key_Right);
+    QCOMPARE(s.leftColumn, left);
 }
 
 QTEST_MAIN(KeysTest)

@@ -58,8 +58,7 @@ expect_host_done() {
 # Waits for the program's main window, started through the launcher.
 wait_program() {
     main=$(wait_window '^Scrivelle v 1\.2$') || fail "the main window did not appear ($1)"
-    xdotool windowactivate --sync "$main"
-    sleep 0.3
+    activate "$main"
     app=$(xdotool getwindowpid "$main")
 }
 
@@ -73,6 +72,8 @@ for run in 'Script Name.gml' 'Script Name.gml|upper-case' 'Skript Grüße.gml'; 
     type_text 'x'
     press ctrl+End
     type_text ' // end'
+    # The host must not stop waiting: a moment for a wrong end of its wait
+    # to show.
     sleep 0.5
     host_waiting || fail "the host stopped waiting while the window was open ($name)"
     screenshot "wine_edit_cycle"

@@ -13,6 +13,7 @@
 // reserved, so a full disk still leaves the old text. Pipes and devices are
 // opened and written without waiting for a reader.
 #include "core/file_access.h"
+#include "core/side_by_side.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -300,7 +302,62 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
     return true;
 }
 
+// A big file is read by a few threads at once, each into its own stretch of
+// the block, once it has had the system give that stretch its pages up
+// front: a fresh block gets its pages one fault at a time as read() fills
+// it, and that costs more than the copy itself. More than a few threads only
+// queue for the system's page allocation.
+constexpr std::size_t kReadSideBySideFrom = std::size_t(8) << 20;
+constexpr std::size_t kLeastPerReader = std::size_t(4) << 20;
+constexpr unsigned kMostReaders = 4;
+
+// Reads bytes [0, size) of the open file into data. Returns 0 when it read
+// them all, -1 when the file ended sooner (it shrank meanwhile), or the
+// errno value of a failed read.
+int readSideBySide(int fd, char* data, std::size_t size)
+{
+    const unsigned readers =
+        unsigned(std::min<std::size_t>({kMostReaders, Cores(), std::max<std::size_t>(size / kLeastPerReader, 1)}));
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096);
+    // Stretches end on page boundaries, so that each reader's pages are its own.
+    std::vector<std::size_t> cuts{0};
+    for (unsigned i = 1; i < readers; ++i) {
+        const std::uintptr_t at = std::uintptr_t(data) + size / readers * i;
+        cuts.push_back(std::size_t((at & ~(page - 1)) - std::uintptr_t(data)));
+    }
+    cuts.push_back(size);
+    std::vector<int> outcome(readers, 0);
+    SideBySide(readers, readers, [&](std::size_t r) {
+        char* const from = data + cuts[r];
+        const std::size_t n = cuts[r + 1] - cuts[r];
+#ifdef MADV_POPULATE_WRITE
+        // Only whole pages; where the system cannot, the faults come as before.
+        const std::uintptr_t first = (std::uintptr_t(from) + page - 1) & ~(page - 1);
+        const std::uintptr_t last = (std::uintptr_t(from) + n) & ~(page - 1);
+        if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+        for (std::size_t got = 0; got < n;) {
+            const ssize_t k = ::pread(fd, from + got, n - got, off_t(cuts[r] + got));
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                outcome[r] = k < 0 ? errno : -1;
+                return;
+            }
+            got += std::size_t(k);
+        }
+    });
+    for (const int o : outcome) {
+        if (o > 0) return o;
+    }
+    for (const int o : outcome) {
+        if (o < 0) return -1;
+    }
+    return 0;
+}
+
 } // namespace
+
+const SystemError kFileTooLarge = EFBIG;
 
 std::string FullPath(const std::string& path)
 {
@@ -336,10 +393,17 @@ FileBytes ReadWholeFile(const std::string& path)
     if (!S_ISREG(st.st_mode)) FailOpen(path, ENOTSUP);
 
     // Read in one go; a file that grows meanwhile, or one of the system's
-    // that tells no size, until it reports its end.
+    // that tells no size, until it reports its end. A big file is read in
+    // stretches side by side first; should it have shrunk meanwhile, it is
+    // read again from the start in one go.
     std::size_t capacity = std::size_t(st.st_size);
     std::unique_ptr<char[]> data(new char[capacity + 1]);
     std::size_t size = 0;
+    if (capacity >= kReadSideBySideFrom) {
+        const int outcome = readSideBySide(f.fd, data.get(), capacity);
+        if (outcome > 0) FailOpen(path, outcome);
+        if (outcome == 0) size = capacity;
+    }
     for (;;) {
         if (size == capacity + 1) {
             const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
@@ -348,7 +412,7 @@ FileBytes ReadWholeFile(const std::string& path)
             data = std::move(grown);
             capacity = bigger;
         }
-        const ssize_t n = ::read(f.fd, data.get() + size, capacity + 1 - size);
+        const ssize_t n = ::pread(f.fd, data.get() + size, capacity + 1 - size, off_t(size));
         if (n < 0) {
             if (errno == EINTR) continue;
             FailOpen(path, errno);

@@ -2,14 +2,14 @@
 // tokens, each with its attribute (colours and font style). The highlighter
 // plugs in here; the default styler draws every line as one plain token.
 //
-// Qt-free on purpose, so that highlighting rules can implement it without a
+// Part of the core, so that highlighting rules can implement it without a
 // window toolkit.
 #pragma once
 
-#include "core/coords.h"
-#include "core/editor_state.h"
-#include "core/highlight_attributes.h"
-#include "core/ports.h"
+#include "coords.h"
+#include "editor_state.h"
+#include "highlight_attributes.h"
+#include "ports.h"
 
 #include <vector>
 

@@ -1,0 +1,44 @@
+// A private X display for the start-up benchmarks: an Xvfb of its own, and a
+// watch on it that tells when a program's first top-level window is mapped.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class DisplaySession {
+public:
+    // Starts Xvfb, which picks a free display number itself; throws when it
+    // cannot.
+    DisplaySession();
+    ~DisplaySession();
+    DisplaySession(const DisplaySession&) = delete;
+    DisplaySession& operator=(const DisplaySession&) = delete;
+
+    // ":N", for the DISPLAY of the programs started on it.
+    const std::string& name() const { return name_; }
+
+    // Starts `argv` on this display and returns the time from just before the
+    // start until its first top-level window is mapped, then kills it
+    // (SIGKILL: the program must not write anything back). A negative value
+    // when no window came within `limit`.
+    std::chrono::duration<double> timeToWindow(const std::vector<std::string>& argv,
+                                               std::chrono::seconds limit = std::chrono::seconds(120));
+
+    // Starts `argv` and returns the time until it has ended (a program
+    // without a window, such as the floor of a load).
+    std::chrono::duration<double> timeToExit(const std::vector<std::string>& argv);
+
+private:
+    int xvfb_ = -1;
+    std::string name_;
+    void* display_ = nullptr; // the watch's own connection
+};
+
+// The folder of the running benchmark program, where the program and the
+// peers are built.
+std::string ProgramFolder();
+
+} // namespace bench

@@ -1,0 +1,45 @@
+#include "caret_view.h"
+
+#include "text_columns.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace scrivelle {
+
+namespace {
+
+std::string_view LineText(const EditorState& s, LineNo n)
+{
+    return n.v >= 1 && n.v <= s.lines().count() ? s.lines().text(n) : std::string_view();
+}
+
+} // namespace
+
+DisplayCol DisplayColumnAt(const EditorState& s, Pos p) { return DisplayColumn(LineText(s, p.line), p.col); }
+
+DisplayCol CaretExtent(const EditorState& s) { return DisplayColumnAt(s, Pos(s.caret.line, s.caretLimit(s.caret.line))); }
+
+void ClampView(EditorState& s)
+{
+    s.topLine = std::clamp(s.topLine, LineNo(1), s.lastTopLine());
+    const DisplayCol lastLeft = std::max(DisplayCol(1), CaretExtent(s) - (std::max(1, s.visibleColumns) - 1));
+    s.leftColumn = std::clamp(s.leftColumn, DisplayCol(1), lastLeft);
+}
+
+void ScrollCaretIntoView(EditorState& s)
+{
+    const Pos c = s.caret;
+    const int rows = std::max(1, s.visibleLines);
+    if (c.line < s.topLine) s.topLine = c.line;
+    else if (c.line - s.topLine >= rows) s.topLine = c.line - (rows - 1);
+
+    const int cols = std::max(1, s.visibleColumns);
+    const DisplayCol d = DisplayColumnAt(s, c);
+    if (d < s.leftColumn) s.leftColumn = d;
+    else if (d - s.leftColumn >= cols) s.leftColumn = d - (cols - 1);
+
+    ClampView(s);
+}
+
+} // namespace scrivelle

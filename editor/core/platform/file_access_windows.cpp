@@ -1,0 +1,428 @@
+// Script files on Windows: reading a whole file, and the sound save.
+//
+// Paths come as UTF-8 and go to the system's wide-character calls; the
+// system's texts come back as UTF-8.
+//
+// Only a file on a disk is read: a pipe could keep the window waiting for a
+// writer, a device could fill the memory without end. A read lets other
+// programs read, write, rename and delete the file meanwhile, so that it
+// never makes another program's save fail, not even one that moves a new
+// file over the script as this program's save does.
+//
+// A save never destroys the old script. Where it can, it writes a new,
+// hidden file beside it and moves that over the old one only once every
+// byte is written (and, when asked, on the disk), so a full disk or a crash
+// leaves the old file whole. The new file gets the old one's attributes. A
+// read-only script is refused, as opening it for writing would be. Where a
+// move would not keep the script the file it was (it has a second name) or
+// cannot be made (the folder refuses new files or the move, another program
+// has the file open), the save writes into the script itself, but only once
+// the room for the new text is there, so a full disk still leaves the old
+// text. A script that another program holds open without letting it be
+// deleted is refused: that program expects the file to stay where it is.
+// Pipes and devices named as such (\\.\pipe\..., NUL, COM1) are written
+// directly, and a pipe that takes nothing for a second fails the write.
+#include "core/file_access.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace scrivelle {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Closes the handle when it goes out of scope.
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    ~Handle()
+    {
+        if (*this) ::CloseHandle(h);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    explicit operator bool() const { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    // Closes now, reporting whether the system accepted it.
+    bool close()
+    {
+        const HANDLE handle = h;
+        h = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) != 0;
+    }
+};
+
+// The UTF-8 text as UTF-16; false when it is not UTF-8.
+bool toWide(const std::string& utf8, std::wstring& wide)
+{
+    wide.clear();
+    if (utf8.empty()) return true;
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (n <= 0) return false;
+    wide.resize(std::size_t(n));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), n) == n;
+}
+
+std::string toUtf8(const wchar_t* wide, std::size_t size)
+{
+    if (size == 0) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, int(size), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string utf8(std::size_t(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide, int(size), utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+// The path made absolute by the system; empty when it cannot be (the empty
+// path).
+std::wstring fullPathOf(const std::wstring& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
+        if (n == 0) return {};
+        if (n < full.size()) {
+            full.resize(n);
+            return full;
+        }
+        full.resize(n);
+    }
+}
+
+// A name in the system's device space that is not a drive's file: a pipe
+// (\\.\pipe\name), a device (\\.\NUL, which "NUL" and "COM1" become) or a
+// whole volume.
+bool isDeviceName(const std::wstring& full)
+{
+    if (full.rfind(L"\\\\.\\", 0) != 0) return false;
+    const bool driveFile = full.size() > 6 && full[5] == L':' && full[6] == L'\\';
+    return !driveFile;
+}
+
+// The folder part of the path, with its separator; empty when there is
+// none.
+std::wstring folderOf(const std::wstring& path)
+{
+    const std::size_t cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+// The most one ReadFile or WriteFile call moves.
+constexpr std::size_t kChunk = std::size_t(1) << 30;
+
+bool writeAll(HANDLE h, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        DWORD written = 0;
+        if (!::WriteFile(h, p, DWORD(std::min(n, kChunk)), &written, nullptr) || written == 0) return false;
+        p += written;
+        n -= written;
+    }
+    return true;
+}
+
+// Writes everything the source produces into h.
+bool writeSource(HANDLE h, const ByteSource& source)
+{
+    return source([h](std::string_view bytes) { return writeAll(h, bytes.data(), bytes.size()); });
+}
+
+// How long a pipe or a device that takes no more bytes is waited for
+// before the write fails, and the bytes it is given at a time.
+constexpr DWORD kStallMilliseconds = 1000;
+constexpr std::size_t kDeviceChunk = 4096;
+
+// Writes into a pipe or a device opened for overlapped writes, waiting at
+// most kStallMilliseconds for each run of bytes to go.
+bool writeAllWaiting(HANDLE h, HANDLE event, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        OVERLAPPED ov{};
+        ov.hEvent = event;
+        DWORD written = 0;
+        if (!::WriteFile(h, p, DWORD(std::min(n, kDeviceChunk)), nullptr, &ov)) {
+            if (::GetLastError() != ERROR_IO_PENDING) return false;
+            if (::WaitForSingleObject(event, kStallMilliseconds) != WAIT_OBJECT_0) {
+                ::CancelIoEx(h, &ov);
+                ::GetOverlappedResult(h, &ov, &written, TRUE);
+                return false;
+            }
+        }
+        if (!::GetOverlappedResult(h, &ov, &written, TRUE) || written == 0) return false;
+        p += written;
+        n -= written;
+    }
+    return true;
+}
+
+// A pipe or a device takes the bytes as they come; it has no length to cut
+// and nothing to put on a disk. A pipe without a reader fails at once.
+void writeToDevice(const std::string& given, const std::wstring& device, const ByteSource& source)
+{
+    Handle f(::CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OVERLAPPED, nullptr));
+    if (!f) FailCreate(given, SystemError(::GetLastError()));
+    Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) FailWrite();
+    const bool ok = source([&](std::string_view bytes) {
+        return writeAllWaiting(f.h, event.h, bytes.data(), bytes.size());
+    });
+    if (!ok) FailWrite();
+    if (!f.close()) FailWrite();
+}
+
+// Makes sure that the open file can take `size` bytes from its start before
+// any of them is written, without changing its content or its length.
+// Where the file system can reserve the room it does so; where it cannot,
+// the free space of the folder's disk is checked instead, and a disk that
+// tells nothing of its free space is trusted.
+bool reserveRoom(HANDLE h, const std::wstring& folder, std::uint64_t size)
+{
+    FILE_STANDARD_INFO st;
+    if (!::GetFileInformationByHandleEx(h, FileStandardInfo, &st, sizeof st)) return true;
+    const std::uint64_t held = std::uint64_t(st.AllocationSize.QuadPart);
+    if (size <= held) return true;
+    // Only a reservation beyond the end leaves the old content as it is; a
+    // smaller one would cut the file.
+    if (size > std::uint64_t(st.EndOfFile.QuadPart)) {
+        FILE_ALLOCATION_INFO more;
+        more.AllocationSize.QuadPart = LONGLONG(size);
+        if (::SetFileInformationByHandle(h, FileAllocationInfo, &more, sizeof more)) return true;
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_DISK_FULL || err == ERROR_HANDLE_DISK_FULL) return false;
+    }
+
+    // No reservation here: compare what the file still needs with what is
+    // free for this user.
+    ULARGE_INTEGER available;
+    if (!::GetDiskFreeSpaceExW(folder.empty() ? nullptr : folder.c_str(), &available, nullptr, nullptr)) return true;
+    return size - held <= available.QuadPart;
+}
+
+// Writes into the open script itself, for a script that a move would not
+// keep what it was or cannot replace: first the room for the new text,
+// then the text, then the file is cut to the new length.
+void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& source, const std::wstring& folder,
+                  bool sync)
+{
+    const std::uint64_t size = countBytes();
+    if (!reserveRoom(f.h, folder, size)) FailWrite();
+    const LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN)) FailWrite();
+    if (!writeSource(f.h, source)) FailWrite();
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = LONGLONG(size);
+    if (!::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end)) FailWrite();
+    if (sync && !::FlushFileBuffers(f.h)) FailWrite();
+    if (!f.close()) FailWrite();
+}
+
+// Creates a new hidden file with a name of its own beside `target`; an
+// invalid handle and the error in GetLastError() when that is refused.
+HANDLE createTemp(const std::wstring& target, std::wstring& name)
+{
+    const std::wstring folder = folderOf(target);
+    // The new file's name stays within the systems' limits on name length,
+    // 255 UTF-16 units or 255 bytes of UTF-8, and keeps surrogate pairs whole.
+    std::wstring base = target.substr(folder.size(), 80);
+    if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF) base.pop_back();
+    std::random_device rd;
+    std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring suffix;
+        for (unsigned v = pick(rd), digit = 0; digit < 6; ++digit, v >>= 4) suffix += L"0123456789abcdef"[v & 15];
+        name = folder + L"." + base + L".save-" + suffix;
+        const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// The attributes that a new file takes over from the script it replaces,
+// with "changed since the last backup" set, as every write sets it.
+DWORD keptAttributes(const BY_HANDLE_FILE_INFORMATION* old)
+{
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                            FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+    return (old ? old->dwFileAttributes & kKept : 0) | FILE_ATTRIBUTE_ARCHIVE;
+}
+
+// Writes a new file beside the target and moves it over the target (old is
+// null when there is none). Returns false, with the new file gone again,
+// where the folder refuses the new file or the move; the caller then writes
+// in place.
+bool replaceByMove(const ByteSource& source, const std::string& given, const std::wstring& target,
+                   const BY_HANDLE_FILE_INFORMATION* old, bool sync)
+{
+    std::wstring tempName;
+    Handle f(createTemp(target, tempName));
+    if (!f) {
+        const DWORD err = ::GetLastError();
+        // The folder refuses a new file, but the file itself may be written.
+        if ((err == ERROR_ACCESS_DENIED || err == ERROR_WRITE_PROTECT) && old) return false;
+        FailCreate(given, SystemError(err));
+    }
+
+    // From here on a failure removes the new file and leaves the old one.
+    struct Discard {
+        Handle& file;
+        const std::wstring& name;
+        bool keep = false;
+        ~Discard()
+        {
+            if (keep) return;
+            if (file) file.close();
+            ::DeleteFileW(name.c_str());
+        }
+    } discard{f, tempName};
+
+    if (!writeSource(f.h, source)) FailWrite();
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = keptAttributes(old);
+    if (!::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic)) FailWrite();
+    if (sync && !::FlushFileBuffers(f.h)) FailWrite();
+    if (!f.close()) FailWrite();
+    const DWORD how = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
+    if (::MoveFileExW(tempName.c_str(), target.c_str(), how)) {
+        discard.keep = true;
+        return true;
+    }
+    if (!old) FailWrite();
+    return false;
+}
+
+} // namespace
+
+const SystemError kFileTooLarge = ERROR_FILE_TOO_LARGE;
+
+std::string FullPath(const std::string& path)
+{
+    std::wstring wide;
+    if (!toWide(path, wide)) return path;
+    std::wstring full = fullPathOf(wide);
+    if (full.empty()) return path;
+    // "." and "dir\" name the folder itself: no separator after its name,
+    // but a drive's root keeps its own.
+    if (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/') && full[full.size() - 2] != L':') {
+        full.pop_back();
+    }
+    return toUtf8(full.data(), full.size());
+}
+
+std::string SystemErrorText(SystemError code)
+{
+    wchar_t* message = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        DWORD(code), 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
+    std::string text = n > 0 ? toUtf8(message, n) : "Unknown error " + std::to_string(DWORD(code));
+    if (message) ::LocalFree(message);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '.')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+FileBytes ReadWholeFile(const std::string& path)
+{
+    std::wstring wide;
+    if (!toWide(path, wide)) FailOpen(path, ERROR_NO_UNICODE_TRANSLATION);
+    // A pipe or a device named as such is refused before it is opened, so
+    // that opening it does nothing to its other end; what is opened is
+    // checked again. A folder does not open as a file.
+    if (isDeviceName(fullPathOf(wide))) FailOpen(path, ERROR_NOT_SUPPORTED);
+    Handle f(::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!f) FailOpen(path, SystemError(::GetLastError()));
+    if (::GetFileType(f.h) != FILE_TYPE_DISK) FailOpen(path, ERROR_NOT_SUPPORTED);
+    LARGE_INTEGER length;
+    if (!::GetFileSizeEx(f.h, &length)) FailOpen(path, SystemError(::GetLastError()));
+
+    // Read in one go; a file that grows meanwhile until it reports its end.
+    std::size_t capacity = std::size_t(length.QuadPart);
+    std::unique_ptr<char[]> data(new char[capacity + 1]);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == capacity + 1) {
+            const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
+            std::unique_ptr<char[]> grown(new char[bigger + 1]);
+            std::memcpy(grown.get(), data.get(), size);
+            data = std::move(grown);
+            capacity = bigger;
+        }
+        DWORD n = 0;
+        if (!::ReadFile(f.h, data.get() + size, DWORD(std::min(capacity + 1 - size, kChunk)), &n, nullptr)) {
+            FailOpen(path, SystemError(::GetLastError()));
+        }
+        if (n == 0) break;
+        size += n;
+    }
+
+    return FileBytes{std::move(data), size};
+}
+
+void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
+{
+    std::wstring wide;
+    if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
+    std::wstring target = fullPathOf(wide);
+    if (target.empty()) target = wide;
+    if (isDeviceName(target)) {
+        writeToDevice(path, target, source);
+        return;
+    }
+
+    // Opening the script for writing tells whether it may be written (a
+    // folder, another program's lock or the access list may refuse it).
+    const auto openScript = [&] {
+        return ::CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    Handle script(openScript());
+    if (!script) {
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_FILE_NOT_FOUND) FailCreate(path, SystemError(err));
+        replaceByMove(source, path, target, nullptr, sync);
+        return;
+    }
+    if (::GetFileType(script.h) != FILE_TYPE_DISK) {
+        // A device reached through a disk's name (as Wine shows the host's
+        // devices) takes the bytes itself.
+        if (!writeSource(script.h, source)) FailWrite();
+        if (!script.close()) FailWrite();
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(script.h, &info)) FailCreate(path, SystemError(::GetLastError()));
+    // A read-only file is not replaced either, just as opening it for
+    // writing fails.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) FailCreate(path, ERROR_ACCESS_DENIED);
+
+    // A move would part a script from its other names.
+    if (info.nNumberOfLinks <= 1) {
+        {
+            // A program that holds the script open without letting it be
+            // deleted keeps it from being replaced, and from being written.
+            Handle deletable(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!deletable && ::GetLastError() == ERROR_SHARING_VIOLATION) FailCreate(path, ERROR_SHARING_VIOLATION);
+        }
+        // The move needs the script closed; should it fail, the script is
+        // opened again to be written in place.
+        script.close();
+        if (replaceByMove(source, path, target, &info, sync)) return;
+        script.h = openScript();
+        if (!script) FailCreate(path, SystemError(::GetLastError()));
+    }
+    writeInPlace(script, size, source, folderOf(target), sync);
+}
+
+} // namespace scrivelle

@@ -1,0 +1,197 @@
+// Script files on POSIX systems: the system's texts in the failures, the
+// full path of a folder, permissions, symbolic links, the mode of a new
+// file and a full disk.
+#include "script_file_posix_fixture.h"
+
+#include <cerrno>
+
+using namespace scrivelle;
+using namespace scrivelle::script_fixture;
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::string (*make)(const std::string& dir); // returns the path to use
+    bool save;
+    const char* prefix;
+    const char* systemText;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const FailureCase kFailures[] = {
+    {"MissingFile", [](const std::string& d) { return d + "/missing.gml"; }, false, "Cannot open file",
+     "No such file or directory"},
+    {"FolderAsScript",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         return d + "/folder";
+     },
+     false, "Cannot open file", "Is a directory"},
+    {"SaveIntoMissingFolder", [](const std::string& d) { return d + "/no/such/s.gml"; }, true, "Cannot create file",
+     "No such file or directory"},
+    {"SaveOntoFolder",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         return d + "/folder";
+     },
+     true, "Cannot create file", "Is a directory"},
+    {"SaveOntoLinkToFolder",
+     [](const std::string& d) {
+         fs::create_directory(d + "/folder");
+         fs::create_symlink("folder", d + "/link");
+         return d + "/link";
+     },
+     true, "Cannot create file", "Is a directory"},
+};
+
+class ScriptFileFailure : public ScriptFileTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScriptFileFailure, NamesTheFullPathAndTheSystemText)
+{
+    const FailureCase& c = GetParam();
+    // The path is given relative to the current folder and shown in full.
+    const std::string given = c.make(dir_);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    const std::string relative = "./sub/.." + given.substr(dir_.size());
+    fs::create_directory("sub");
+    const std::string message = MessageOf([&] {
+        if (c.save) {
+            WriteScriptFile(BufferOf({"x"}), LineBreakStyle::CrLf, relative);
+        } else {
+            ReadScriptFile(relative);
+        }
+    });
+    fs::current_path(cwd);
+    EXPECT_EQ(message, std::string(c.prefix) + " \"" + given + "\". " + c.systemText);
+    fs::remove("sub");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptFileFailure, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFileTest, AFolderIsNamedWithoutATrailingSeparator)
+{
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directory("sub");
+    const std::pair<const char*, std::string> cases[] = {
+        {".", dir_},          {"./", dir_},     {"sub/", path("sub")},   {"sub/.", path("sub")},
+        {"sub/..", dir_},     {"/", "/"},       {"/tmp/", "/tmp"},       {"a.gml", path("a.gml")},
+        {"sub//a.gml", path("sub/a.gml")},
+    };
+    for (const auto& [given, full] : cases) EXPECT_EQ(FullPath(given), full) << given;
+    const std::string message = MessageOf([] { ReadScriptFile("."); });
+    fs::current_path(cwd);
+    EXPECT_EQ(message, "Cannot open file \"" + dir_ + "\". Is a directory");
+}
+
+TEST(SystemErrorText, EndsWithoutBlanksBreaksOrFullStops)
+{
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    for (int e = 1; e < 134; ++e) {
+        const std::string t = SystemErrorText(e);
+        ASSERT_FALSE(t.empty()) << e;
+        EXPECT_EQ(std::string(" .\r\n").find(t.back()), std::string::npos) << e << ": " << t;
+    }
+}
+
+TEST_F(ScriptFileTest, PermissionFailuresNameTheSystemText)
+{
+    fs::create_directory(path("ro"));
+    Spit(path("ro/s.gml"), "old");
+    Spit(path("secret.gml"), "hidden");
+    ::chmod(path("ro/s.gml").c_str(), 0444);
+    ::chmod(path("ro").c_str(), 0555);
+    ::chmod(path("secret.gml").c_str(), 0);
+    AsOrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "cannot act as an ordinary user";
+    EXPECT_EQ(MessageOf([&] { ReadScriptFile(path("secret.gml")); }),
+              "Cannot open file \"" + path("secret.gml") + "\". Permission denied");
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("ro/s.gml")); }),
+              "Cannot create file \"" + path("ro/s.gml") + "\". Permission denied");
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("ro/new.gml")); }),
+              "Cannot create file \"" + path("ro/new.gml") + "\". Permission denied");
+    EXPECT_EQ(Slurp(path("ro/s.gml")), "old");
+    // A read-only file in a folder that allows new files is not replaced.
+    Spit(path("locked.gml"), "old");
+    ::chmod(path("locked.gml").c_str(), 0444);
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("locked.gml")); }),
+              "Cannot create file \"" + path("locked.gml") + "\". Permission denied");
+    EXPECT_EQ(Slurp(path("locked.gml")), "old");
+}
+
+TEST_F(ScriptFileTest, FolderThatRefusesNewFilesGetsTheScriptRewrittenInPlace)
+{
+    fs::create_directory(path("ro"));
+    Spit(path("ro/s.gml"), "a much longer old text");
+    ::chmod(path("ro/s.gml").c_str(), 0666);
+    ::chmod(path("ro").c_str(), 0555);
+    AsOrdinaryUser user;
+    if (!user.ok()) GTEST_SKIP() << "cannot act as an ordinary user";
+    WriteScriptFile(BufferOf({"new", "text"}), LineBreakStyle::Lf, path("ro/s.gml"));
+    EXPECT_EQ(Slurp(path("ro/s.gml")), "new\ntext");
+    EXPECT_EQ(names("ro"), std::set<std::string>{"s.gml"});
+}
+
+TEST_F(ScriptFileTest, SaveThroughSymbolicLinkWritesTheTargetAndKeepsTheLink)
+{
+    fs::create_directory(path("real"));
+    Spit(path("real/s.gml"), "old");
+    fs::create_symlink("real/s.gml", path("link.gml"));       // relative
+    fs::create_symlink(path("link.gml"), path("chain.gml"));  // to a link
+    fs::create_symlink("real/fresh.gml", path("dangling.gml"));
+
+    WriteScriptFile(BufferOf({"via", "link"}), LineBreakStyle::CrLf, path("chain.gml"));
+    EXPECT_TRUE(fs::is_symlink(path("link.gml")));
+    EXPECT_TRUE(fs::is_symlink(path("chain.gml")));
+    EXPECT_EQ(Slurp(path("real/s.gml")), "via\r\nlink");
+
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("dangling.gml"));
+    EXPECT_TRUE(fs::is_symlink(path("dangling.gml")));
+    EXPECT_EQ(Slurp(path("real/fresh.gml")), "new");
+    EXPECT_EQ(names("real"), (std::set<std::string>{"s.gml", "fresh.gml"}));
+    EXPECT_EQ(names(), (std::set<std::string>{"real", "link.gml", "chain.gml", "dangling.gml"}));
+}
+
+TEST_F(ScriptFileTest, SaveKeepsPermissionBitsAndNewFilesFollowTheUmask)
+{
+    Spit(path("s.gml"), "old");
+    ::chmod(path("s.gml").c_str(), 0640);
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("s.gml"));
+    struct stat st;
+    ASSERT_EQ(::stat(path("s.gml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t old = ::umask(027);
+    WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("fresh.gml"));
+    ::umask(old);
+    ASSERT_EQ(::stat(path("fresh.gml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A full disk: the save fails and the old script is left exactly as it was.
+TEST_F(ScriptFileTest, FullDiskFailsWithStreamWriteErrorAndKeepsTheOldScript)
+{
+    const std::string disk = path("disk");
+    SmallDisk small(disk);
+    if (!small.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+
+    std::string old;
+    for (int i = 0; i < 400; ++i) old += "old line " + std::to_string(i) + "\r\n";
+    Spit(disk + "/s.gml", old);
+    ASSERT_EQ(Slurp(disk + "/s.gml"), old);
+    small.fill();
+    std::vector<std::string> lines(3000, "a longer new line that does not fit");
+    for (bool sync : {false, true}) {
+        EXPECT_EQ(MessageOf([&] {
+                      WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, disk + "/s.gml", SaveOptions{.sync = sync});
+                  }),
+                  "Stream write error");
+        EXPECT_EQ(Slurp(disk + "/s.gml"), old);
+        EXPECT_EQ(names("disk"), (std::set<std::string>{"s.gml", "fill"}));
+    }
+}
+
+} // namespace

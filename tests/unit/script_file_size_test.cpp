@@ -1,0 +1,57 @@
+// A script too big for the character index (line numbers, columns and
+// lengths are ints) is refused with the open failure instead of being
+// loaded with indexes that overflow.
+#include "script_file_fixture.h"
+
+#include "core/commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace scrivelle;
+using namespace scrivelle::script_fixture;
+
+namespace {
+
+// More bytes than the index counts: refused from the size alone, before
+// it is read. The file is sparse, so it costs no disk, and reading it would
+// take 2.2 GB of memory.
+TEST_F(ScriptFileTest, FileBiggerThanTheIndexCountsIsRefusedUnread)
+{
+    const std::string big = path("big.gml");
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(2200) << 20), 0);
+    ::close(fd);
+    EditorState s;
+    s.doc.insertLine(LineNo(1), "kept");
+    s.caret = s.anchor = Pos(1, 3);
+    EXPECT_EQ(MessageOf([&] { LoadScriptFile(s, big); }), "Cannot open file \"" + big + "\". File too large");
+    EXPECT_EQ(s.lines().count(), 1);
+    EXPECT_EQ(s.lines().text(LineNo(1)), "kept");
+    EXPECT_EQ(s.caret, Pos(1, 3));
+}
+
+// Lone CRs and LFs count two characters each, CR LF two as well: with the
+// limit lowered, a file at the limit loads and one character more fails,
+// also where the bytes alone are within it.
+TEST_F(ScriptFileTest, CharactersAreCountedWithEveryBreakAsTwo)
+{
+    struct Row {
+        std::string bytes;
+        std::int64_t chars; // as WholeText counts them
+    } rows[] = {
+        {"ab\ncd", 6}, {"ab\r\ncd", 6}, {"\n\n\n", 6}, {"\r\r", 4}, {"a\n\rb", 6}, {"", 0}, {"x", 1},
+    };
+    for (const Row& r : rows) {
+        Spit(path("s.gml"), r.bytes);
+        const LoadedScript at = ReadScriptFile(path("s.gml"), r.chars);
+        EXPECT_EQ(Lines(at.lines), Lines(ReadScriptFile(path("s.gml")).lines));
+        if (r.chars == 0) continue;
+        EXPECT_EQ(MessageOf([&] { ReadScriptFile(path("s.gml"), r.chars - 1); }),
+                  "Cannot open file \"" + path("s.gml") + "\". File too large")
+            << testing::PrintToString(r.bytes);
+    }
+}
+
+} // namespace
