@@ -1,9 +1,9 @@
 // One keystroke in the editor on screen: the key event, the core's work and
 // the repaint, on a 20 KB script, on the 100 MB script and on a 1 GB one, each
 // under 1 ms. Measured side by side with QPlainTextEdit and QScintilla on the
-// same text up to 100 MB, for comparison only. Everything runs on Qt's offscreen platform, so the
-// repaint draws into the window's backing store as on a desktop, without a
-// display.
+// same text up to 100 MB, for comparison only. Everything runs on Qt's
+// offscreen platform, so the repaint draws into the window's backing store as
+// on a desktop, without a display.
 //
 // Built only when the benchmark program links the widgets (the definition
 // SCRIVELLE_WIDGET_BENCH), and with QScintilla when SCRIVELLE_BENCH_QSCINTILLA
