@@ -110,18 +110,28 @@ void writeFile(const std::string& path, const std::string& text, int times)
 
 } // namespace
 
+// The 100 MB script `times` over, in the file `name`.
+std::string repeatedScript(const std::string& name, int times)
+{
+    const std::string p = TempPath(name);
+    std::string text(ScriptSize(), '\0');
+    const int fd = ::open(ScriptPath().c_str(), O_RDONLY);
+    const bool read = fd >= 0 && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    if (!read) throw std::runtime_error("cannot read " + ScriptPath());
+    writeFile(p, text, times);
+    return p;
+}
+
 const std::string& LargeScriptPath()
 {
-    static const std::string path = [] {
-        const std::string p = TempPath("script-500MB.gml");
-        std::string text(ScriptSize(), '\0');
-        const int fd = ::open(ScriptPath().c_str(), O_RDONLY);
-        const bool read = fd >= 0 && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        if (fd >= 0) ::close(fd);
-        if (!read) throw std::runtime_error("cannot read " + ScriptPath());
-        writeFile(p, text, 5);
-        return p;
-    }();
+    static const std::string path = repeatedScript("script-500MB.gml", 5);
+    return path;
+}
+
+const std::string& GigabyteScriptPath()
+{
+    static const std::string path = repeatedScript("script-1GB.gml", 10);
     return path;
 }
 

@@ -12,6 +12,8 @@ const std::string& ScriptPath();
 std::size_t ScriptSize();
 // The 100 MB script five times over (about 500 MB), made on first use.
 const std::string& LargeScriptPath();
+// The 100 MB script ten times over (about 1 GB), made on first use.
+const std::string& GigabyteScriptPath();
 // An empty script (0 bytes).
 const std::string& EmptyScriptPath();
 // A path for a benchmark's own file in the same temporary folder.

@@ -1,9 +1,9 @@
 // One keystroke in the editor on screen: the key event, the core's work and
-// the repaint, on a 20 KB script and on the 100 MB script, each under 1 ms.
-// Measured side by side with QPlainTextEdit and QScintilla on the same text,
-// for comparison only. Everything runs on Qt's offscreen platform, so the
-// repaint draws into the window's backing store as on a desktop, without a
-// display.
+// the repaint, on a 20 KB script, on the 100 MB script and on a 1 GB one, each
+// under 1 ms. Measured side by side with QPlainTextEdit and QScintilla on the
+// same text up to 100 MB, for comparison only. Everything runs on Qt's
+// offscreen platform, so the repaint draws into the window's backing store as
+// on a desktop, without a display.
 //
 // Built only when the benchmark program links the widgets (the definition
 // SCRIVELLE_WIDGET_BENCH), and with QScintilla when SCRIVELLE_BENCH_QSCINTILLA
@@ -68,7 +68,11 @@ const std::string& smallScriptPath()
     return path;
 }
 
-const std::string& scriptPath(bool big) { return big ? bench::ScriptPath() : smallScriptPath(); }
+// Size 0: 20 KB; 1: 100 MB; 2: 1 GB.
+const std::string& scriptPath(int size)
+{
+    return size == 2 ? bench::GigabyteScriptPath() : size == 1 ? bench::ScriptPath() : smallScriptPath();
+}
 
 std::string fileText(const std::string& path)
 {
@@ -131,10 +135,10 @@ void typeAndMeasure(benchmark::State& state, QWidget* target, QWidget* painted)
 struct Ours {
     ScriptEditor editor;
     GmlStyler styler{editor.state()};
-    explicit Ours(bool big)
+    explicit Ours(int size)
     {
         editor.setLineStyler(&styler);
-        editor.LoadScriptFile(scriptPath(big));
+        editor.LoadScriptFile(scriptPath(size));
         show(editor);
         // Type in the middle of the script, in the middle of its line.
         const int middle = std::max(1, editor.state().lines().count() / 2);
@@ -149,9 +153,9 @@ struct Ours {
 void oursType(benchmark::State& state)
 {
     application();
-    static Ours* cached[2] = {};
+    static Ours* cached[3] = {};
     auto& e = cached[state.range(0)];
-    if (!e) e = new Ours(state.range(0) == 1);
+    if (!e) e = new Ours(static_cast<int>(state.range(0)));
     typeAndMeasure(state, &e->editor, e->editor.viewport());
 }
 
@@ -163,7 +167,7 @@ void plainTextEditType(benchmark::State& state)
     if (!edit) {
         edit = new QPlainTextEdit;
         edit->setFont(QFont(QStringLiteral("Courier New"), 10));
-        edit->setPlainText(QString::fromLatin1(fileText(scriptPath(state.range(0) == 1))));
+        edit->setPlainText(QString::fromLatin1(fileText(scriptPath(static_cast<int>(state.range(0))))));
         show(*edit);
         QTextCursor c = edit->textCursor();
         c.setPosition(edit->document()->characterCount() / 2);
@@ -184,7 +188,7 @@ void scintillaType(benchmark::State& state)
         sci = new QsciScintilla;
         sci->setMarginType(0, QsciScintilla::NumberMargin);
         sci->setMarginWidth(0, QStringLiteral("0000"));
-        const std::string text = fileText(scriptPath(state.range(0) == 1));
+        const std::string text = fileText(scriptPath(static_cast<int>(state.range(0))));
         sci->SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
         show(*sci);
         const int middle = sci->lines() / 2;
@@ -197,14 +201,15 @@ void scintillaType(benchmark::State& state)
 }
 #endif
 
-const char* const kSizeNames[] = {"20KB", "100MB"};
+const char* const kSizeNames[] = {"20KB", "100MB", "1GB"};
 
 [[maybe_unused]] const int kRegistered = [] {
-    for (int big = 0; big < 2; ++big) {
+    for (int big = 0; big < 3; ++big) {
         const std::string size = kSizeNames[big];
         const std::string ours = "Widget/Type/ours/" + size;
         benchmark::RegisterBenchmark(ours.c_str(), oursType)->Arg(big)->UseManualTime()->Unit(benchmark::kMicrosecond);
         bench::AddFigure({"Keystroke and repaint " + size, {ours + "/" + std::to_string(big)}, {}, kLimitMs, "ms"});
+        if (big == 2) continue; // the peers only up to 100 MB: they take minutes to load a gigabyte
 #ifdef SCRIVELLE_BENCH_QSCINTILLA
         const std::string sci = "Widget/Type/qscintilla/" + size;
         benchmark::RegisterBenchmark(sci.c_str(), scintillaType)->Arg(big)->UseManualTime()->Unit(benchmark::kMicrosecond);

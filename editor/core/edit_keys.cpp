@@ -23,13 +23,8 @@ void LineBreak(EditorState& s, bool moveCaret)
     if (len == 0) {
         // The caret lands under the indent of the nearest line above that
         // has text; no blanks are written.
-        int col = 1;
-        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            if (s.lines().length(k) > 0) {
-                col = LeadingWidth(s.lines().text(k)) + 1;
-                break;
-            }
-        }
+        const LineNo k = s.lines().findUpward(n - 1, [](std::string_view l) { return !l.empty(); });
+        const int col = k.v >= 1 ? LeadingWidth(s.lines().text(k)) + 1 : 1;
         edits::Insert(s, UndoKind::LineBreak, Pos(n, ColNo(1)), "\r\n");
         next = Pos(n + 1, ColNo(col));
     } else if (c.col.offset() >= len) {
@@ -70,28 +65,17 @@ void DeleteLastChar(EditorState& s)
         return;
     }
     if (len == 0) {
-        int col = 1;
-        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            const int count = LeadingCount(s.lines().text(k));
-            if (count < c.col.v - 1) {
-                col = count + 1;
-                break;
-            }
-        }
+        const int want = c.col.v - 1;
+        const LineNo k = s.lines().findUpward(n - 1, [want](std::string_view l) { return textops::IndentShorterThan(l, want); });
+        const int col = k.v >= 1 ? LeadingCount(s.lines().text(k)) + 1 : 1;
         edits::CollapseTo(s, Pos(n, ColNo(col)));
         return;
     }
     const int count = LeadingCount(line);
     if (c.col.v == count + 1 && c.col.v >= 2) {
         // Unindent to the indent of the nearest line above with less of it.
-        int other = 0;
-        for (LineNo k = n - 1; k.v >= 1; k = k - 1) {
-            const int above = LeadingCount(s.lines().text(k));
-            if (above < count) {
-                other = above;
-                break;
-            }
-        }
+        const LineNo k = s.lines().findUpward(n - 1, [count](std::string_view l) { return textops::IndentShorterThan(l, count); });
+        const int other = k.v >= 1 ? LeadingCount(s.lines().text(k)) : 0;
         edits::Remove(s, UndoKind::Backspace, Pos(n, ColNo(1)), Pos(n, ColNo::fromOffset(count - other)));
         edits::CollapseTo(s, Pos(n, ColNo::fromOffset(other)));
         return;

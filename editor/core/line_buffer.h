@@ -98,6 +98,21 @@ public:
         }
     }
 
+    // The nearest line from `from` upward to line 1 whose bytes satisfy
+    // pred(std::string_view), or line 0 when none does; the fast way to look
+    // upward over many lines. pred must not change the buffer.
+    template <class P> LineNo findUpward(LineNo from, P&& pred) const {
+        std::string_view batch[256];
+        for (int last = from.v < count() ? from.v : count(); last >= 1;) {
+            const int first = last - 255 > 1 ? last - 255 : 1;
+            const int got = views(LineNo(first), batch, last - first + 1);
+            for (int i = got - 1; i >= 0; --i)
+                if (pred(batch[i])) return LineNo(first + i);
+            last = first - 1;
+        }
+        return LineNo(0);
+    }
+
     // Fills `out` with the bytes of up to `max` lines from line n on (at
     // most to the end of the buffer); returns how many it filled.
     int views(LineNo n, std::string_view* out, int max) const;

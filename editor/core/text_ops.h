@@ -38,5 +38,17 @@ Pos InsertColumn(EditorState& s, Pos at, std::string_view text);
 int LeadingCount(std::string_view line);
 // Its width, a tab counting 8 and every other such character 1.
 int LeadingWidth(std::string_view line);
+// Whether the line's leading whitespace is shorter than `count` characters:
+// LeadingCount(line) < count, looking at no more than `count` bytes, for
+// walks over many lines.
+inline bool IndentShorterThan(std::string_view line, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i >= static_cast<int>(line.size())) return true;
+        const auto c = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
+        if (c < 1 || c > 32) return true;
+    }
+    return false;
+}
 
 } // namespace scrivelle::textops

@@ -254,6 +254,21 @@ TEST(LineBuffer, ForEachStartsAtTheGivenLine)
     EXPECT_EQ(seen, (std::vector<std::string>{"2999", "3000"}));
 }
 
+// findUpward gives the nearest matching line at or above its start, across
+// chunks and batches, and line 0 when none matches.
+TEST(LineBuffer, FindUpwardTakesTheNearestMatchAbove)
+{
+    LineBuffer b;
+    for (int i = 1; i <= 5000; ++i) b.insert(LineNo(i), i % 1000 == 7 ? "x" : "");
+    const auto marked = [](std::string_view l) { return !l.empty(); };
+    const struct {
+        int from;
+        int found;
+    } cases[] = {{5000, 4007}, {4007, 4007}, {4006, 3007}, {1006, 7}, {7, 7}, {6, 0}, {0, 0}, {9999, 4007}};
+    for (const auto& c : cases) EXPECT_EQ(b.findUpward(LineNo(c.from), marked).v, c.found) << c.from;
+    EXPECT_EQ(LineBuffer().findUpward(LineNo(1), marked).v, 0);
+}
+
 } // namespace
 
 namespace {

@@ -1,12 +1,12 @@
 // A script too big for the character index (line numbers, columns and
 // lengths are ints) is refused with the open failure instead of being
-// loaded with indexes that overflow.
+// loaded with indexes that overflow. The system's text is its own for "file
+// too large" (on Linux "File too large").
 #include "script_file_fixture.h"
 
 #include "core/commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 
 using namespace scrivelle;
 using namespace scrivelle::script_fixture;
@@ -19,17 +19,18 @@ namespace {
 TEST_F(ScriptFileTest, FileBiggerThanTheIndexCountsIsRefusedUnread)
 {
     const std::string big = path("big.gml");
-    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t(2200) << 20), 0);
-    ::close(fd);
+    Spit(big, "");
+    std::filesystem::resize_file(big, std::uintmax_t(2200) << 20);
     EditorState s;
     s.doc.insertLine(LineNo(1), "kept");
     s.caret = s.anchor = Pos(1, 3);
-    EXPECT_EQ(MessageOf([&] { LoadScriptFile(s, big); }), "Cannot open file \"" + big + "\". File too large");
+    EXPECT_EQ(MessageOf([&] { LoadScriptFile(s, big); }), "Cannot open file \"" + big + "\". " + SystemErrorText(kFileTooLarge));
     EXPECT_EQ(s.lines().count(), 1);
     EXPECT_EQ(s.lines().text(LineNo(1)), "kept");
     EXPECT_EQ(s.caret, Pos(1, 3));
+#ifndef _WIN32
+    EXPECT_EQ(SystemErrorText(kFileTooLarge), "File too large");
+#endif
 }
 
 // Lone CRs and LFs count two characters each, CR LF two as well: with the
@@ -49,7 +50,7 @@ TEST_F(ScriptFileTest, CharactersAreCountedWithEveryBreakAsTwo)
         EXPECT_EQ(Lines(at.lines), Lines(ReadScriptFile(path("s.gml")).lines));
         if (r.chars == 0) continue;
         EXPECT_EQ(MessageOf([&] { ReadScriptFile(path("s.gml"), r.chars - 1); }),
-                  "Cannot open file \"" + path("s.gml") + "\". File too large")
+                  "Cannot open file \"" + path("s.gml") + "\". " + SystemErrorText(kFileTooLarge))
             << testing::PrintToString(r.bytes);
     }
 }
