@@ -140,11 +140,10 @@ void DoAgain(EditorState& s, const UndoRecord& r)
 // Whether one Undo (or Redo) goes on with `next`: a record of the group it
 // started with, or of the group of the record just done, so that a join never
 // stops inside a group (a completion's deletion and insertion come back
-// together); or, with group undo, one of the same kind.
-bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, UndoKind doneKind, int doneGroup)
+// together); or, with group undo, one of the kind k of the record just done.
+bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, UndoKind k, int doneGroup)
 {
     if (next.group == firstGroup || next.group == doneGroup) return true;
-    const UndoKind k = doneKind;
     return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
 }
 

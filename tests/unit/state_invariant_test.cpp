@@ -1,7 +1,8 @@
 // EditorState::checkInvariant stops the program on a state that breaks one
 // of its rules, naming the rule, and lets every sound state pass. The rules
-// that the document's interface cannot be made to break (the history limit,
-// the order of group numbers, the changed range) are left to the fuzzers.
+// that the document's interface cannot be made to break (the line buffer's
+// books, the history limit, the order of group numbers, the changed range)
+// are left to the fuzzers.
 #include "editor_fixture.h"
 
 #include <gtest/gtest.h>
