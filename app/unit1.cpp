@@ -13,6 +13,7 @@
 #include "commands/name_box.h"
 #include "commands/qt_menus.h"
 #include "core/commands.h"
+#include "core/text_digest.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"

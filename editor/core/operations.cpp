@@ -48,18 +48,6 @@ bool HoldsNoText(const LineBuffer& lines)
     return lines.count() == 0 || (lines.count() == 1 && lines.length(LineNo(1)) == 0);
 }
 
-std::uint64_t TextDigest(const LineBuffer& lines)
-{
-    if (HoldsNoText(lines)) return 0;
-    // Each line's hash mixed with the running value; the line count goes in
-    // last so that moving a break between lines changes the digest too.
-    std::uint64_t digest = 0x9E3779B97F4A7C15ull;
-    lines.forEach(LineNo(1), [&](std::string_view line) {
-        digest ^= std::hash<std::string_view>{}(line) + 0x9E3779B97F4A7C15ull + (digest << 6) + (digest >> 2);
-    });
-    return digest ^ static_cast<std::uint64_t>(lines.count()) * 0xFF51AFD7ED558CCDull;
-}
-
 CharIndex SelectionStart(const EditorState& s)
 {
     const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
