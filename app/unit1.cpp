@@ -14,6 +14,7 @@
 #include "commands/qt_menus.h"
 #include "core/commands.h"
 #include "core/text_digest.h"
+#include "core/text_digest.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
@@ -79,8 +80,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);
-    SynGeneralSyn1 = new GmlStyler(SynEdit1->state(), this);
-    SynEdit1->setLineStyler(SynGeneralSyn1);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
+    SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     setCentralWidget(SynEdit1);
 
@@ -96,9 +98,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
 
-    ops_ = std::make_unique<ScriptEditorOps>(*SynEdit1);
     dialogs_ = std::make_unique<QtFileDialogs>(this);
-    files_ = std::make_unique<FileCommands>(*ops_, *dialogs_);
+    files_ = std::make_unique<FileCommands>(*SynEdit1, *dialogs_);
     help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
     connectMenus();
 
@@ -226,7 +227,12 @@ QAction* Form1::menuItem(std::string_view name) const
     return nullptr;
 }
 
-void Form1::BitBtn1Click() { WrapScript(*ops_, ReadAppliesToBar(*RadioButton3, *RadioButton1, *RadioButton2, *Edit1)); }
+void Form1::BitBtn1Click()
+{
+    const AppliesToBar bar = ReadAppliesToBar(*RadioButton3, *RadioButton1, *RadioButton2, *Edit1);
+    SynEdit1->Apply([&](EditorState& s) { WrapScript(s, bar); });
+    SynEdit1->FocusEditor();
+}
 
 // The same request as the close box: the close sequence writes the script.
 void Form1::New1Click() { close(); }
@@ -234,7 +240,7 @@ void Form1::New1Click() { close(); }
 void Form1::Exit1Click()
 {
     const QString caption = QString::fromStdString(ProgramCaption());
-    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->state().lines) == loadedDigest_,
+    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->State().lines) == loadedDigest_,
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
@@ -252,7 +258,7 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
-    loadedDigest_ = TextDigest(SynEdit1->state().lines);
+    loadedDigest_ = TextDigest(SynEdit1->State().lines);
     adjustCompletionAtStartup();
 }
 
@@ -300,7 +306,7 @@ bool Form1::writeBackWithoutDisplay() const
     if (ended_) return true;
     const std::string path = ScriptPath();
     if (path.empty()) {
-        if (HoldsNoText(SynEdit1->state().lines)) return true;
+        if (HoldsNoText(SynEdit1->State().lines)) return true;
         std::fputs("The text was not written: there is no script path.\n", stderr);
         return false;
     }
@@ -317,7 +323,7 @@ bool Form1::writeBackWithoutDisplay() const
 
 bool Form1::closeWithoutScriptPath()
 {
-    if (HoldsNoText(SynEdit1->state().lines)) return true;
+    if (HoldsNoText(SynEdit1->State().lines)) return true;
     const QString caption = QString::fromStdString(ProgramCaption());
     const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -12,7 +12,6 @@
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
 #include "commands/file_commands.h"
-#include "commands/script_editor_ops.h"
 
 #include <memory>
 #include <string>
@@ -127,7 +126,6 @@ private:
     // The close wrote the text, or Exit left without it.
     bool ended_ = false;
 
-    std::unique_ptr<ScriptEditorOps> ops_;
     std::unique_ptr<QtFileDialogs> dialogs_;
     std::unique_ptr<FileCommands> files_;
     // The digest of the text as the start-up load left it, for "Exit" to

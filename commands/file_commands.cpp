@@ -1,7 +1,7 @@
 #include "commands/file_commands.h"
 
-#include "commands/editor_ops.h"
 #include "commands/file_filter.h"
+#include "widgets/script_editor.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace scrivelle {
 
-class EditorOps;
+class ScriptEditor;
 
 inline constexpr std::string_view kTextFileFilter = "Text files (*.txt)|*.txt";
 inline constexpr std::string_view kScriptFileFilter = "Script files|*.gml";
@@ -54,7 +54,7 @@ public:
 
 class FileCommands {
 public:
-    FileCommands(EditorOps& editor, FileDialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
+    FileCommands(ScriptEditor& editor, FileDialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
 
     void Savetofile1Click();
     void Exporttofile1Click();
@@ -67,7 +67,7 @@ public:
 private:
     void saveWith(std::string_view filter, const char* extension);
 
-    EditorOps& editor_;
+    ScriptEditor& editor_;
     FileDialogs& dialogs_;
     QString saveName_;
     QString openName_;

@@ -249,10 +249,10 @@ void CommandMenusTest::accessLetterChoosesAnItem()
 void CommandMenusTest::chosenItemRunsAfterTheMenuClosed()
 {
     Form1& f = *form_;
-    f.SynEdit1->executeCommand(Command::ecSelectAll);
+    f.SynEdit1->ExecuteCommand(Command::ecSelectAll);
     bool menuShowing = true;
     int changes = 0;
-    connect(f.SynEdit1, &ScriptEditor::changed, this, [&] {
+    connect(f.SynEdit1, &ScriptEditor::Changed, this, [&] {
         menuShowing = f.PopupMenu3->isVisible();
         ++changes;
     });
@@ -280,7 +280,7 @@ void CommandMenusTest::chosenItemRunsAfterTheMenuClosed()
 void CommandMenusTest::editItemsActOnTheEditorWhereverTheFocusIs()
 {
     Form1& f = *form_;
-    f.SynEdit1->executeCommand(Command::ecSelectAll);
+    f.SynEdit1->ExecuteCommand(Command::ecSelectAll);
     f.Edit1->setText(QStringLiteral("name"));
     f.Edit1->selectAll();
     f.Edit1->setFocus();
