@@ -26,7 +26,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,14 +328,7 @@ bool Form1::closeWithoutScriptPath()
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
-
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Script files (*.gml)"));
-    dialog.setDefaultSuffix(QStringLiteral("gml"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    SynEdit1->SaveScriptFile(dialog.selectedFiles().first().toStdString());
-    return true;
+    return files_->ExportScript();
 }
 
 void Form1::closeEvent(QCloseEvent* e)

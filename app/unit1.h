@@ -109,8 +109,8 @@ private:
     // The close handler: writes the whole text to the script path. Throws
     // when the write fails.
     void FormClose();
-    // Without a script path: asks whether to save, and where. Returns false
-    // when the window is to stay open.
+    // Without a script path: asks whether to save, and saves as "Export to
+    // GML..." does. Returns false when the window is to stay open.
     bool closeWithoutScriptPath();
     // The start-up adjustment of the built-in functions popup.
     void adjustCompletionAtStartup();

@@ -336,10 +336,10 @@ void FileCommandsTest::exitAsksOnlyWhenTheTextChanged()
             return yes;
         };
     };
-    QVERIFY(MayLeaveWithoutWriting("a\r\nb", "a\r\nb", answer(false)));
+    QVERIFY(MayLeaveWithoutWriting(true, answer(false)));
     QCOMPARE(asked, 0);
-    QVERIFY(!MayLeaveWithoutWriting("a\r\nb", "a\r\nbc", answer(false)));
-    QVERIFY(MayLeaveWithoutWriting("", "x", answer(true)));
+    QVERIFY(!MayLeaveWithoutWriting(false, answer(false)));
+    QVERIFY(MayLeaveWithoutWriting(false, answer(true)));
     QCOMPARE(asked, 2);
 }
 
