@@ -14,7 +14,6 @@
 #include "commands/qt_menus.h"
 #include "core/commands.h"
 #include "core/text_digest.h"
-#include "core/text_digest.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
@@ -239,7 +238,7 @@ void Form1::New1Click() { close(); }
 void Form1::Exit1Click()
 {
     const QString caption = QString::fromStdString(ProgramCaption());
-    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->State().lines) == loadedDigest_,
+    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->State().lines) == loadedDigest_.get(),
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
@@ -257,7 +256,7 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
-    loadedDigest_ = TextDigest(SynEdit1->State().lines);
+    loadedDigest_.start(SynEdit1->State().lines);
     adjustCompletionAtStartup();
 }
 

@@ -5,13 +5,12 @@
 #pragma once
 
 #include <QMainWindow>
-
-#include <cstdint>
 #include <QPointer>
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
 #include "commands/file_commands.h"
+#include "commands/loaded_digest.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +43,8 @@ public:
     ~Form1() override;
 
     // The start-up handler: loads the script (argument 1) into the editor.
-    // A failure propagates to the caller, which shows it.
+    // A failure propagates to the caller, which shows it. What Exit compares
+    // the text with is worked out on another thread meanwhile.
     void FormCreate();
 
     // Shows the window centred on the screen at its outer size of 696 by 480,
@@ -129,8 +129,9 @@ private:
     std::unique_ptr<QtFileDialogs> dialogs_;
     std::unique_ptr<FileCommands> files_;
     // The digest of the text as the start-up load left it, for "Exit" to
-    // compare (a digest, not a copy: scripts may be very large).
-    std::uint64_t loadedDigest_ = 0;
+    // compare (a digest, not a copy: scripts may be very large), worked out
+    // while the window starts.
+    LoadedDigest loadedDigest_;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
 };
