@@ -150,13 +150,6 @@ bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, co
     return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
 }
 
-UndoRecord Marker(UndoKind kind)
-{
-    UndoRecord r;
-    r.kind = kind;
-    return r;
-}
-
 } // namespace
 
 void Undo(EditorState& s)
