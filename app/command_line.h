@@ -2,19 +2,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace scrivelle {
-
-// Splits one raw command line into arguments, for systems that hand a
-// program its command line as a single text: arguments are separated by runs
-// of the characters 1 to 32; a double quote opens or closes a quoted stretch
-// in which those characters belong to the argument, and is itself dropped; a
-// stretch never closed runs to the end; a backslash is an ordinary character;
-// two double quotes where an argument would begin are skipped, so an empty
-// quoted argument is no argument.
-std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // Remembers the arguments that the system handed over, already split.
 void SetProcessArguments(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "commands/name_box.h"
 #include "commands/qt_menus.h"
 #include "core/commands.h"
+#include "core/text_digest.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,8 +78,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);
-    SynGeneralSyn1 = new GmlStyler(SynEdit1->state(), this);
-    SynEdit1->setLineStyler(SynGeneralSyn1);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
+    SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     setCentralWidget(SynEdit1);
 
@@ -95,9 +96,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     StatusBar1->setSizeGripEnabled(true);
     setStatusBar(StatusBar1);
 
-    ops_ = std::make_unique<ScriptEditorOps>(*SynEdit1);
     dialogs_ = std::make_unique<QtFileDialogs>(this);
-    files_ = std::make_unique<FileCommands>(*ops_, *dialogs_);
+    files_ = std::make_unique<FileCommands>(*SynEdit1, *dialogs_);
     help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
     connectMenus();
 
@@ -225,7 +225,12 @@ QAction* Form1::menuItem(std::string_view name) const
     return nullptr;
 }
 
-void Form1::BitBtn1Click() { WrapScript(*ops_, ReadAppliesToBar(*RadioButton3, *RadioButton1, *RadioButton2, *Edit1)); }
+void Form1::BitBtn1Click()
+{
+    const AppliesToBar bar = ReadAppliesToBar(*RadioButton3, *RadioButton1, *RadioButton2, *Edit1);
+    SynEdit1->Apply([&](EditorState& s) { WrapScript(s, bar); });
+    SynEdit1->FocusEditor();
+}
 
 // The same request as the close box: the close sequence writes the script.
 void Form1::New1Click() { close(); }
@@ -233,7 +238,7 @@ void Form1::New1Click() { close(); }
 void Form1::Exit1Click()
 {
     const QString caption = QString::fromStdString(ProgramCaption());
-    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->state().lines()) == loadedDigest_,
+    if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->State().lines()) == loadedDigest_.get(),
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
     // Not quit(): that closes the windows, and the close writes the script.
@@ -251,7 +256,7 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 void Form1::FormCreate()
 {
     SynEdit1->LoadScriptFile(ScriptPath());
-    loadedDigest_ = TextDigest(SynEdit1->state().lines());
+    loadedDigest_.start(SynEdit1->State().lines());
     adjustCompletionAtStartup();
 }
 
@@ -299,7 +304,7 @@ bool Form1::writeBackWithoutDisplay() const
     if (ended_) return true;
     const std::string path = ScriptPath();
     if (path.empty()) {
-        if (HoldsNoText(SynEdit1->state().lines())) return true;
+        if (HoldsNoText(SynEdit1->State().lines())) return true;
         std::fputs("The text was not written: there is no script path.\n", stderr);
         return false;
     }
@@ -316,20 +321,13 @@ bool Form1::writeBackWithoutDisplay() const
 
 bool Form1::closeWithoutScriptPath()
 {
-    if (HoldsNoText(SynEdit1->state().lines())) return true;
+    if (HoldsNoText(SynEdit1->State().lines())) return true;
     const QString caption = QString::fromStdString(ProgramCaption());
     const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
-
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Script files (*.gml)"));
-    dialog.setDefaultSuffix(QStringLiteral("gml"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    SynEdit1->SaveScriptFile(dialog.selectedFiles().first().toStdString());
-    return true;
+    return files_->ExportScript();
 }
 
 void Form1::closeEvent(QCloseEvent* e)

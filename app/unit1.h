@@ -5,14 +5,12 @@
 #pragma once
 
 #include <QMainWindow>
-
-#include <cstdint>
 #include <QPointer>
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
 #include "commands/file_commands.h"
-#include "commands/script_editor_ops.h"
+#include "commands/loaded_digest.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +43,8 @@ public:
     ~Form1() override;
 
     // The start-up handler: loads the script (argument 1) into the editor.
-    // A failure propagates to the caller, which shows it.
+    // A failure propagates to the caller, which shows it. What Exit compares
+    // the text with is worked out on another thread meanwhile.
     void FormCreate();
 
     // Shows the window centred on the screen at its outer size of 696 by 480,
@@ -110,8 +109,8 @@ private:
     // The close handler: writes the whole text to the script path. Throws
     // when the write fails.
     void FormClose();
-    // Without a script path: asks whether to save, and where. Returns false
-    // when the window is to stay open.
+    // Without a script path: asks whether to save, and saves as "Export to
+    // GML..." does. Returns false when the window is to stay open.
     bool closeWithoutScriptPath();
     // The start-up adjustment of the built-in functions popup.
     void adjustCompletionAtStartup();
@@ -127,12 +126,12 @@ private:
     // The close wrote the text, or Exit left without it.
     bool ended_ = false;
 
-    std::unique_ptr<ScriptEditorOps> ops_;
     std::unique_ptr<QtFileDialogs> dialogs_;
     std::unique_ptr<FileCommands> files_;
     // The digest of the text as the start-up load left it, for "Exit" to
-    // compare (a digest, not a copy: scripts may be very large).
-    std::uint64_t loadedDigest_ = 0;
+    // compare (a digest, not a copy: scripts may be very large), worked out
+    // while the window starts.
+    LoadedDigest loadedDigest_;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
 };

@@ -155,7 +155,7 @@ void PopupAppears(benchmark::State& state)
         p->applyStartupAdjustment();
         return p;
     }();
-    CompletionWindow* window = popups->popupWindow(CompletionMachine::kFunctions);
+    CompletionWindow* window = popups->popupWindow(Popup::SynCompletionProposal1);
     for (auto _ : state) {
         // Whatever is still posted (the editor's window becoming active and
         // the editor gaining the focus) comes before the typing, which a

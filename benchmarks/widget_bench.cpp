@@ -134,16 +134,16 @@ void typeAndMeasure(benchmark::State& state, QWidget* target, QWidget* painted)
 
 struct Ours {
     ScriptEditor editor;
-    GmlStyler styler{editor.state()};
+    GmlStyler styler{editor.State()};
     explicit Ours(int size)
     {
-        editor.setLineStyler(&styler);
+        editor.SetLineStyler(&styler);
         editor.LoadScriptFile(scriptPath(size));
         show(editor);
         // Type in the middle of the script, in the middle of its line.
-        const int middle = std::max(1, editor.state().lines().count() / 2);
-        SetCaret(editor.state(), Pos(LineNo(middle), ColNo(8)));
-        editor.stateChanged();
+        const int middle = std::max(1, editor.State().lines().count() / 2);
+        SetCaret(editor.State(), Pos(LineNo(middle), ColNo(8)));
+        editor.StateChanged();
         editor.setFocus();
         QApplication::processEvents();
         while (!styler.lineStates().complete()) styler.lineStates().workFor(std::chrono::milliseconds(100));

@@ -3,7 +3,7 @@
 // the closing brace after the last.
 #pragma once
 
-#include "commands/editor_ops.h"
+#include "core/editor_state.h"
 
 #include <string>
 #include <string_view>
@@ -26,11 +26,15 @@ struct AppliesToBar {
 std::string AppliesToHeader(AppliesTo choice, std::string_view objectName);
 
 // The OK button's command. Tests the choices in the order Object, Other,
-// Self and wraps once for each that is checked: the header goes in at index
-// 0 and the brace at the end, each as its own insertion, and the caret comes
-// back to where the selection began, moved on by the header's length. No
-// group break is made, so an Undo takes the wrap back together with the
-// typing just before it.
-void WrapScript(EditorOps& editor, const AppliesToBar& bar);
+// Self and wraps once for each that is checked: the header goes in at line
+// 1, column 1 and the brace at the end of the last line, each as its own
+// insertion, and the caret comes back to the character index where the
+// selection began, moved on by the header's length. No group break is made,
+// so an Undo takes the wrap back together with the typing just before it.
+// The view follows the caret at every step, as it follows each of the
+// editor's operations. The work does not grow with the script: only the
+// first and the last line and the lines the caret's column reaches over are
+// looked at.
+void WrapScript(EditorState& s, const AppliesToBar& bar);
 
 } // namespace scrivelle

@@ -9,12 +9,6 @@ bool MayLeaveWithoutWriting(bool textUnchanged, const std::function<bool()>& ask
     return textUnchanged || askUser();
 }
 
-bool MayLeaveWithoutWriting(const std::string& loadedText, const std::string& currentText,
-                            const std::function<bool()>& askUser)
-{
-    return MayLeaveWithoutWriting(loadedText == currentText, askUser);
-}
-
 bool AskLeaveWithoutWriting(QWidget* parent, const QString& caption)
 {
     return QMessageBox::question(parent, caption, QString::fromLatin1(kLeaveQuestion),

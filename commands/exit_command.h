@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 class QString;
 class QWidget;
@@ -16,8 +15,6 @@ inline constexpr char kLeaveQuestion[] = "Leave without writing your changes bac
 // Whether Exit may leave: at once when the text is the loaded one, else when
 // `askUser` answers yes.
 bool MayLeaveWithoutWriting(bool textUnchanged, const std::function<bool()>& askUser);
-bool MayLeaveWithoutWriting(const std::string& loadedText, const std::string& currentText,
-                            const std::function<bool()>& askUser);
 
 // The question box, with Yes and No (No the default); true on Yes.
 bool AskLeaveWithoutWriting(QWidget* parent, const QString& caption);

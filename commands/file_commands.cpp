@@ -1,7 +1,7 @@
 #include "commands/file_commands.h"
 
-#include "commands/editor_ops.h"
 #include "commands/file_filter.h"
+#include "widgets/script_editor.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -103,14 +103,17 @@ std::optional<QString> QtFileDialogs::chooseOpenName(const QString& nameFilter, 
 
 void FileCommands::Savetofile1Click() { saveWith(kTextFileFilter, ".txt"); }
 
-void FileCommands::Exporttofile1Click() { saveWith(kScriptFileFilter, ".gml"); }
+void FileCommands::Exporttofile1Click() { ExportScript(); }
 
-void FileCommands::saveWith(std::string_view filter, const char* extension)
+bool FileCommands::ExportScript() { return saveWith(kScriptFileFilter, ".gml"); }
+
+bool FileCommands::saveWith(std::string_view filter, const char* extension)
 {
     const std::optional<QString> chosen = dialogs_.chooseSaveName(QtFilter(filter), saveName_);
-    if (!chosen) return;
+    if (!chosen) return false;
     saveName_ = *chosen;
     editor_.SaveScriptFile(SystemPath(*chosen + QLatin1String(extension)));
+    return true;
 }
 
 void FileCommands::ImportGML1Click()

@@ -4,9 +4,10 @@
 //
 // Each dialog offers the name last chosen in it (the save dialog is shared by
 // both save commands). A chosen name gets the command's extension appended
-// always, also when it already ends in one. Failures of the write or the load
-// are not caught here: they reach the window's handler wrapper, which shows
-// them.
+// always, also when it already ends in one, and goes to the system as the
+// bytes it uses for file names (QFile::encodeName). Failures of the write or
+// the load are not caught here: they reach the window's handler wrapper,
+// which shows them.
 #pragma once
 
 #include <QFileDialog>
@@ -20,7 +21,7 @@ class QWidget;
 
 namespace scrivelle {
 
-class EditorOps;
+class ScriptEditor;
 
 inline constexpr std::string_view kTextFileFilter = "Text files (*.txt)|*.txt";
 inline constexpr std::string_view kScriptFileFilter = "Script files|*.gml";
@@ -54,20 +55,23 @@ public:
 
 class FileCommands {
 public:
-    FileCommands(EditorOps& editor, FileDialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
+    FileCommands(ScriptEditor& editor, FileDialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
 
     void Savetofile1Click();
     void Exporttofile1Click();
     void ImportGML1Click();
+    // What "Export to GML..." does; false when the user cancelled. A close
+    // without a script path saves the text this way.
+    bool ExportScript();
 
     // The names the dialogs offer when they open next.
     const QString& saveDialogName() const { return saveName_; }
     const QString& openDialogName() const { return openName_; }
 
 private:
-    void saveWith(std::string_view filter, const char* extension);
+    bool saveWith(std::string_view filter, const char* extension);
 
-    EditorOps& editor_;
+    ScriptEditor& editor_;
     FileDialogs& dialogs_;
     QString saveName_;
     QString openName_;

@@ -68,10 +68,6 @@ void PasteClipboard(EditorState& s, ClipboardPort& clipboard);
 std::string SelectedText(const EditorState& s);
 // Whether the buffer reads as the empty text (no lines, or one empty line).
 bool HoldsNoText(const LineBuffer& lines);
-// A 64-bit digest of the text the buffer reads as: buffers with the same
-// WholeText have the same digest, and different texts almost surely not.
-// Lets a caller tell whether the text changed without keeping a copy.
-std::uint64_t TextDigest(const LineBuffer& lines);
 
 // Caret and selection, with their clamps. SetCaret leaves the anchor where it
 // is unless `keepSelection` is false, in which case the anchor follows.

@@ -31,8 +31,7 @@ ColNo WordEnd(std::string_view line, ColNo caret, const SyntaxPort* syntax)
 {
     const int len = static_cast<int>(line.size());
     int i = std::max(0, caret.offset());
-    const auto word = [&](unsigned char c) { return syntax ? syntax->isWordChar(c) : c >= 0x21; };
-    while (i < len && word(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < len && IsWordChar(syntax, static_cast<unsigned char>(line[i]))) ++i;
     return ColNo::fromOffset(std::min(i, len));
 }
 

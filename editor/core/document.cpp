@@ -13,6 +13,19 @@ void InvariantBroken(const char* rule, const std::string& detail)
     std::abort();
 }
 
+Document& Document::operator=(Document&& other)
+{
+    if (this == &other) return *this;
+    lines_ = std::move(other.lines_);
+    style_ = other.style_;
+    undo_ = std::move(other.undo_);
+    redo_ = std::move(other.redo_);
+    group_ = other.group_;
+    groupDepth_ = other.groupDepth_;
+    changedFrom_ = LineNo(1);
+    return *this;
+}
+
 void Document::load(LineBuffer lines, LineBreakStyle style)
 {
     if (!lines_.empty()) {

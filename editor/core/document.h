@@ -22,9 +22,9 @@ class Document {
 public:
     Document() = default;
     Document(Document&&) = default;
-    // Replacing a whole document would lose the changes it has not reported;
-    // a new text comes in through load.
-    Document& operator=(Document&&) = delete;
+    // Taking over another document's text and histories is a change of every
+    // line, and reports itself so.
+    Document& operator=(Document&& other);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 

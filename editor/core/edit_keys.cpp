@@ -161,10 +161,7 @@ void DeleteWord(EditorState& s, const SyntaxPort* syntax)
         return;
     }
     int i = c.col.offset();
-    auto word = [&](int k) {
-        const auto b = static_cast<unsigned char>(line[k]);
-        return syntax ? syntax->isWordChar(b) : b >= 0x21;
-    };
+    auto word = [&](int k) { return IsWordChar(syntax, static_cast<unsigned char>(line[k])); };
     while (i < len && word(i)) ++i;
     while (i < len && static_cast<unsigned char>(line[i]) <= 32 && !word(i)) ++i;
     if (i > c.col.offset()) edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line, ColNo::fromOffset(i)));

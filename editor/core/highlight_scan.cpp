@@ -1,5 +1,7 @@
 #include "highlight_scan.h"
 
+#include "up_to_nul.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -80,17 +82,9 @@ LineState ScanUpToNul(std::string_view line, LineState start)
 
 } // namespace
 
-std::string_view UpToFirstNul(std::string_view line)
-{
-    if (line.empty()) return line;
-    const void* nul = std::memchr(line.data(), '\0', line.size());
-    if (!nul) return line;
-    return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
-}
-
 LineState ScanEndState(std::string_view line, LineState start)
 {
-    return ScanUpToNul(UpToFirstNul(line), start);
+    return ScanUpToNul(UpToNul(line), start);
 }
 
 LineEffect ScanLineEffect(std::string_view fullLine)
@@ -98,7 +92,7 @@ LineEffect ScanLineEffect(std::string_view fullLine)
     // Without a "*" a line can neither open nor close a block comment, which
     // is true of most lines.
     if (fullLine.empty() || !std::memchr(fullLine.data(), '*', fullLine.size())) return {};
-    const std::string_view line = UpToFirstNul(fullLine);
+    const std::string_view line = UpToNul(fullLine);
     return {ScanUpToNul(line, LineState::Normal), ScanUpToNul(line, LineState::BlockComment)};
 }
 

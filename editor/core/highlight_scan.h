@@ -31,7 +31,4 @@ struct LineEffect {
 };
 LineEffect ScanLineEffect(std::string_view line);
 
-// The line up to its first NUL (all of it when it holds none).
-std::string_view UpToFirstNul(std::string_view line);
-
 } // namespace scrivelle

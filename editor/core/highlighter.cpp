@@ -1,6 +1,7 @@
 #include "highlighter.h"
 
 #include "failure.h"
+#include "up_to_nul.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ std::vector<Token> Highlighter::tokenize(std::string_view line, LineState start)
 LineState Highlighter::tokenize(std::string_view fullLine, LineState start, std::vector<Token>& out) const
 {
     out.clear();
-    const std::string_view line = UpToFirstNul(fullLine);
+    const std::string_view line = UpToNul(fullLine);
     const std::size_t n = line.size();
     const auto at = [&](std::size_t i) -> unsigned char {
         return i < n ? static_cast<unsigned char>(line[i]) : 0;

@@ -74,7 +74,7 @@ struct LineBuffer::Impl {
         std::string_view view() const { return ext ? std::string_view(ext, extLength) : std::string_view(own); }
     };
 
-    std::unique_ptr<char[]> file;
+    std::shared_ptr<const char[]> file; // shared with readers on other threads
     std::size_t fileSize = 0;
     std::vector<Chunk> chunks;
     int count = 0;
@@ -621,6 +621,8 @@ std::string_view LineBuffer::fileBlock() const
 {
     return d->file ? std::string_view(d->file.get(), d->fileSize) : std::string_view();
 }
+
+std::shared_ptr<const char[]> LineBuffer::sharedFileBlock() const { return d->file; }
 
 std::size_t LineBuffer::memoryUsed() const
 {

@@ -121,6 +121,10 @@ public:
     // that were not edited are views into it, so a writer can pass long runs
     // of them on in one piece.
     std::string_view fileBlock() const;
+    // The same block, owned jointly: it stays valid for its holder after the
+    // buffer has let it go (a load, every line erased, the buffer's end), so
+    // another thread may read it while this one edits.
+    std::shared_ptr<const char[]> sharedFileBlock() const;
 
     // Bytes held for the buffer's own use, for measuring.
     std::size_t memoryUsed() const;

@@ -6,11 +6,6 @@ namespace scrivelle::moves {
 
 namespace {
 
-bool IsWord(const SyntaxPort* syntax, unsigned char c)
-{
-    return syntax ? syntax->isWordChar(c) : c >= 0x21;
-}
-
 int LastLine(const EditorState& s) { return std::max(1, s.lines().count()); }
 
 Pos LineEnd(const EditorState& s, Pos p)
@@ -43,8 +38,8 @@ Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax)
     }
     const std::string_view line = s.lines().text(p.line);
     int i = p.col.offset();
-    while (i > 0 && !IsWord(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
-    while (i > 0 && IsWord(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
+    while (i > 0 && !IsWordChar(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
+    while (i > 0 && IsWordChar(syntax, static_cast<unsigned char>(line[i - 1]))) --i;
     return Pos(p.line, ColNo::fromOffset(i));
 }
 
@@ -58,8 +53,8 @@ Pos WordRight(const EditorState& s, Pos p, const SyntaxPort* syntax)
         return Pos(p.line, ColNo::fromOffset(len));
     }
     int i = p.col.offset();
-    while (i < len && IsWord(syntax, static_cast<unsigned char>(line[i]))) ++i;
-    while (i < len && !IsWord(syntax, static_cast<unsigned char>(line[i]))) ++i;
+    while (i < len && IsWordChar(syntax, static_cast<unsigned char>(line[i]))) ++i;
+    while (i < len && !IsWordChar(syntax, static_cast<unsigned char>(line[i]))) ++i;
     return Pos(p.line, ColNo::fromOffset(i));
 }
 

@@ -3,6 +3,7 @@
 #include "edits.h"
 #include "script_file.h"
 #include "text_ops.h"
+#include "up_to_nul.h"
 
 #include <algorithm>
 #include <functional>
@@ -43,18 +44,6 @@ bool HoldsNoText(const LineBuffer& lines)
     return lines.count() == 0 || (lines.count() == 1 && lines.length(LineNo(1)) == 0);
 }
 
-std::uint64_t TextDigest(const LineBuffer& lines)
-{
-    if (HoldsNoText(lines)) return 0;
-    // Each line's hash mixed with the running value; the line count goes in
-    // last so that moving a break between lines changes the digest too.
-    std::uint64_t digest = 0x9E3779B97F4A7C15ull;
-    lines.forEach(LineNo(1), [&](std::string_view line) {
-        digest ^= std::hash<std::string_view>{}(line) + 0x9E3779B97F4A7C15ull + (digest << 6) + (digest >> 2);
-    });
-    return digest ^ static_cast<std::uint64_t>(lines.count()) * 0xFF51AFD7ED558CCDull;
-}
-
 CharIndex SelectionStart(const EditorState& s)
 {
     const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
@@ -84,7 +73,7 @@ void ReplaceSelection(EditorState& s, std::string_view text)
     const CommandEndCheck check(s);
     UndoGroup group(s);
     if (s.hasSelection()) edits::DeleteSelection(s);
-    text = textops::UpToNul(text);
+    text = UpToNul(text);
     if (text.empty()) return;
     const Pos end = edits::Insert(s, UndoKind::Insert, s.caret, text);
     edits::CollapseTo(s, end);
@@ -139,13 +128,6 @@ void CutSelection(EditorState& s, ClipboardPort& clipboard)
 
 namespace {
 
-UndoRecord Marker(UndoKind kind)
-{
-    UndoRecord r;
-    r.kind = kind;
-    return r;
-}
-
 // Inserts text at the caret in the given mode as one record of `kind`.
 Pos InsertInMode(EditorState& s, UndoKind kind, std::string_view text, SelectionMode mode)
 {
@@ -171,7 +153,7 @@ void PasteClipboard(EditorState& s, ClipboardPort& clipboard)
 {
     const auto content = clipboard.get();
     if (!content) return;
-    const std::string_view text = textops::UpToNul(content->text);
+    const std::string_view text = UpToNul(content->text);
     if (text.empty()) return;
     const SelectionMode mode = content->hasMode ? content->mode : s.selectionMode;
     UndoGroup group(s);
@@ -195,15 +177,6 @@ void SetAnchor(EditorState& s, Pos p)
     s.anchor = s.selectionMode == SelectionMode::Column ? p : s.clampToText(p);
 }
 
-namespace {
-
-bool IsWord(const SyntaxPort* syntax, unsigned char c)
-{
-    return syntax ? syntax->isWordChar(c) : c >= 0x21;
-}
-
-} // namespace
-
 void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
 {
     if (s.lines().empty()) return;
@@ -211,7 +184,7 @@ void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
     const std::string_view line = s.lines().text(p.line);
     int from = p.col.offset();
     int to = from;
-    auto word = [&](int i) { return IsWord(syntax, static_cast<unsigned char>(line[i])); };
+    auto word = [&](int i) { return IsWordChar(syntax, static_cast<unsigned char>(line[i])); };
     if (to < static_cast<int>(line.size()) && word(to)) {
         while (from > 0 && word(from - 1)) --from;
         while (to < static_cast<int>(line.size()) && word(to)) ++to;

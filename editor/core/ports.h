@@ -39,6 +39,14 @@ public:
     virtual bool isCode(const EditorState& /*state*/, Pos /*p*/) const { return true; }
 };
 
+// Whether c is a word character of `syntax`, or of the plain rules above
+// when there is none.
+inline bool IsWordChar(const SyntaxPort* syntax, unsigned char c)
+{
+    static const SyntaxPort plain;
+    return (syntax ? *syntax : plain).isWordChar(c);
+}
+
 // A clipboard held in memory, for tests and for running without a desktop.
 class MemoryClipboard : public ClipboardPort {
 public:

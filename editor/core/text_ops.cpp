@@ -23,12 +23,6 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return parts;
 }
 
-std::string_view UpToNul(std::string_view text)
-{
-    const auto nul = text.find('\0');
-    return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
-
 namespace {
 
 // Bookmarks follow the lines they stand on.

@@ -12,8 +12,6 @@ namespace scrivelle::textops {
 
 // Splits text at CR LF, lone CR and lone LF (LF CR is two breaks).
 std::vector<std::string_view> SplitLines(std::string_view text);
-// The text up to its first NUL.
-std::string_view UpToNul(std::string_view text);
 
 // Inserts text at p, first padding the line with blanks when p stands beyond
 // its end; in the empty buffer line 1 is made first. Returns the position

@@ -54,6 +54,15 @@ struct UndoRecord {
     int linesAdded = 0;
 };
 
+// A record that changes no text and only marks a place in the list: the
+// ends of a paste, or a group break.
+inline UndoRecord Marker(UndoKind kind)
+{
+    UndoRecord r;
+    r.kind = kind;
+    return r;
+}
+
 inline constexpr std::size_t kMaxUndo = 1024;
 
 // A list of at most kMaxUndo records; adding to a full list drops the oldest.

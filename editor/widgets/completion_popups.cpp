@@ -13,6 +13,16 @@
 
 namespace scrivelle {
 
+namespace {
+
+// The popup that the machine numbers so.
+Popup PopupAt(int index)
+{
+    return index == CompletionMachine::kFunctions ? Popup::SynCompletionProposal1 : Popup::SynCompletionProposal2;
+}
+
+} // namespace
+
 CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax)
     : QObject(owner), editor_(editor)
 {
@@ -21,7 +31,7 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     CompletionEnvironment env;
     env.now = [this] { return now(); };
     env.applicationActive = [this] { return !active_ || active_(); };
-    machine_ = std::make_unique<CompletionMachine>(editor->state(), std::move(env), syntax);
+    machine_ = std::make_unique<CompletionMachine>(editor->State(), std::move(env), syntax);
 
     for (int p = 0; p < CompletionMachine::kPopupCount; ++p) {
         auto* w = new CompletionWindow(*machine_, p, owner);
@@ -33,7 +43,7 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CompletionPopups::timerFired);
 
-    editor_->addHook(this);
+    editor_->AddHook(this);
     editor_->installEventFilter(this);
 }
 
@@ -41,7 +51,7 @@ CompletionPopups::~CompletionPopups()
 {
     if (watchingMouse_) qApp->removeEventFilter(this);
     if (editor_) {
-        editor_->removeHook(this);
+        editor_->RemoveHook(this);
         editor_->removeEventFilter(this);
     }
     // The windows draw from the machine, which goes with this object.
@@ -84,7 +94,7 @@ void CompletionPopups::commandBefore(Command)
 void CompletionPopups::focusChanged(bool hasFocus)
 {
     const auto open = machine_->openPopup();
-    if (open && !hasFocus && QApplication::activeWindow() == popupWindow(*open)) {
+    if (open && !hasFocus && QApplication::activeWindow() == popupWindow(PopupAt(*open))) {
         // A windowing system that activates the popup's window although it
         // takes no focus: the keyboard goes back to the editor's window and
         // the popup stays.
@@ -150,7 +160,7 @@ bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
         // then goes on to do its own work (a click into the editor places
         // the caret).
         const auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() != popupWindow(*open)) {
+        if (w && w->window() != popupWindow(PopupAt(*open))) {
             machine_->focusLost();
             sync();
         }
@@ -168,24 +178,24 @@ void CompletionPopups::sync()
     if (syncing_) return;
     syncing_ = true;
     for (;;) {
-        if (machine_->takeEditorChanged()) editor_->stateChanged();
+        if (machine_->takeEditorChanged()) editor_->StateChanged();
         const std::vector<CompletionEvent> events = machine_->takeEvents();
         if (events.empty()) break;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const CompletionEvent& ev = events[i];
             if (ev.kind == CompletionEvent::Opened) {
-                openWindow(ev.popup);
+                openWindow(PopupAt(ev.popup));
             } else if (i + 1 < events.size() && events[i + 1] == CompletionEvent{CompletionEvent::Opened, ev.popup}) {
                 // Opening again at once: the window stays and moves.
-                popupWindow(ev.popup)->keepSize();
+                popupWindow(PopupAt(ev.popup))->keepSize();
             } else {
-                closeWindow(ev.popup);
+                closeWindow(PopupAt(ev.popup));
             }
         }
     }
 
     const auto open = machine_->openPopup();
-    if (open) popupWindow(*open)->refresh();
+    if (open) popupWindow(PopupAt(*open))->refresh();
     if (open.has_value() != watchingMouse_) {
         watchingMouse_ = open.has_value();
         if (watchingMouse_) qApp->installEventFilter(this);
@@ -204,14 +214,14 @@ void CompletionPopups::sync()
     syncing_ = false;
 }
 
-void CompletionPopups::openWindow(int popup)
+void CompletionPopups::openWindow(Popup popup)
 {
-    const QPoint cell = editor_->caretScreenPosition();
-    const int lh = editor_->lineHeight();
+    const QPoint cell = editor_->CaretScreenPosition();
+    const int lh = editor_->LineHeight();
     popupWindow(popup)->openAt(QPoint(cell.x(), cell.y() + lh), lh);
 }
 
-void CompletionPopups::closeWindow(int popup)
+void CompletionPopups::closeWindow(Popup popup)
 {
     popupWindow(popup)->closePopup();
     if (focusLeaving_) return;

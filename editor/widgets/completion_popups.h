@@ -39,6 +39,12 @@ namespace scrivelle {
 class CompletionWindow;
 class ScriptEditor;
 
+// The two popups, by the names the main window gives them.
+enum class Popup {
+    SynCompletionProposal1 = CompletionMachine::kFunctions, // the built-in functions
+    SynCompletionProposal2 = CompletionMachine::kConstants, // the constants and variables
+};
+
 class CompletionPopups : public QObject, public EditorHook {
     Q_OBJECT
 public:
@@ -51,7 +57,7 @@ public:
     void applyStartupAdjustment() { machine_->applyStartupAdjustment(); }
 
     CompletionMachine& machine() { return *machine_; }
-    CompletionWindow* popupWindow(int popup) const { return windows_[static_cast<std::size_t>(popup)].data(); }
+    CompletionWindow* popupWindow(Popup popup) const { return windows_[static_cast<std::size_t>(popup)].data(); }
 
     // What the machine asks of the system, replaceable for tests: whether
     // the program is the active application, and the clock in ms.
@@ -73,8 +79,8 @@ protected:
 private:
     // Brings the editor, the windows and the timer in line with the machine.
     void sync();
-    void openWindow(int popup);
-    void closeWindow(int popup);
+    void openWindow(Popup popup);
+    void closeWindow(Popup popup);
     void handleOpenKey(const QKeyEvent& event);
     std::int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
 

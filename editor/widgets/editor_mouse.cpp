@@ -20,13 +20,13 @@ int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 } // namespace
 
-Pos ScriptEditor::positionAt(QPoint point) const
+Pos ScriptEditor::PositionAt(QPoint point) const
 {
     const int count = state_.lines().count();
-    const int row = floorDiv(point.y(), lineHeight());
+    const int row = floorDiv(point.y(), LineHeight());
     const int line = std::clamp(state_.topLine.v + row, 1, std::max(1, count));
     // The cell boundary nearest the mouse.
-    const int boundary = floorDiv(point.x() - textOrigin() + charWidth() / 2, charWidth());
+    const int boundary = floorDiv(point.x() - TextOrigin() + CharWidth() / 2, CharWidth());
     const DisplayCol display = std::max(DisplayCol(1), state_.leftColumn + boundary);
     const std::string_view text = line <= count ? state_.lines().text(LineNo(line)) : std::string_view();
     const ColNo col = ColumnAtDisplay(text, display);
@@ -37,9 +37,9 @@ Pos ScriptEditor::positionAt(QPoint point) const
 Pos ScriptEditor::cellAt(QPoint point) const
 {
     const int count = state_.lines().count();
-    const int row = floorDiv(point.y(), lineHeight());
+    const int row = floorDiv(point.y(), LineHeight());
     const int line = state_.topLine.v + row;
-    const DisplayCol display = state_.leftColumn + floorDiv(point.x() - textOrigin(), charWidth());
+    const DisplayCol display = state_.leftColumn + floorDiv(point.x() - TextOrigin(), CharWidth());
     if (line < 1 || line > count || display < DisplayCol(1)) return Pos(0, 0);
     const std::string_view text = state_.lines().text(LineNo(line));
     // Step back to the character whose cells hold `display`.
@@ -50,7 +50,7 @@ Pos ScriptEditor::cellAt(QPoint point) const
 
 bool ScriptEditor::insideSelection(QPoint point) const
 {
-    if (!state_.hasSelection() || point.x() < textOrigin()) return false;
+    if (!state_.hasSelection() || point.x() < TextOrigin()) return false;
     const Pos cell = cellAt(point);
     if (cell.line.v < 1) return false;
     const Pos b = state_.selectionBegin();
@@ -90,9 +90,9 @@ void ScriptEditor::mousePressEvent(QMouseEvent* e)
         dragPending_ = true; // a click or the start of moving the selection
         return;
     }
-    SetCaret(state_, positionAt(point), shift);
+    SetCaret(state_, PositionAt(point), shift);
     selecting_ = true;
-    stateChanged();
+    StateChanged();
 }
 
 void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
@@ -108,12 +108,12 @@ void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
         draggingText_ = true;
     }
     if (draggingText_) {
-        dropPos_ = positionAt(point);
+        dropPos_ = PositionAt(point);
         updateCursorShape(point);
         viewport()->update();
     } else if (selecting_) {
-        SetCaret(state_, positionAt(point), true);
-        stateChanged();
+        SetCaret(state_, PositionAt(point), true);
+        StateChanged();
     } else {
         return;
     }
@@ -128,22 +128,22 @@ void ScriptEditor::dragScrollTick()
         return;
     }
     const QPoint point = lastMousePoint_;
-    const QRect area = viewport()->rect().adjusted(textOrigin(), 0, 0, 0);
+    const QRect area = viewport()->rect().adjusted(TextOrigin(), 0, 0, 0);
     if (point.y() < 0) verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
-    else if (point.y() >= state_.visibleLines * lineHeight())
+    else if (point.y() >= state_.visibleLines * LineHeight())
         verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
     if (point.x() < area.left()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 1);
     else if (point.x() > area.right()) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 1);
 
     // Follow with the caret (or the drop mark) to the edge the mouse is past.
     const QPoint inside(std::clamp(point.x(), area.left(), area.right()),
-                        std::clamp(point.y(), 0, state_.visibleLines * lineHeight() - 1));
+                        std::clamp(point.y(), 0, state_.visibleLines * LineHeight() - 1));
     if (draggingText_) {
-        dropPos_ = positionAt(inside);
+        dropPos_ = PositionAt(inside);
         viewport()->update();
     } else {
-        SetCaret(state_, positionAt(inside), true);
-        stateChanged(false);
+        SetCaret(state_, PositionAt(inside), true);
+        StateChanged(false);
     }
 }
 
@@ -157,18 +157,18 @@ void ScriptEditor::mouseReleaseEvent(QMouseEvent* e)
     const QPoint point = e->position().toPoint();
     if (draggingText_) {
         draggingText_ = false;
-        const Pos target = dropPos_.value_or(positionAt(point));
+        const Pos target = dropPos_.value_or(PositionAt(point));
         dropPos_.reset();
         viewport()->update();
         updateCursorShape(point);
         if (viewport()->rect().contains(point)) {
             DropSelection(state_, target, e->modifiers() & Qt::ControlModifier);
-            stateChanged();
+            StateChanged();
         }
     } else if (dragPending_) {
         // Pressed and released inside the selection: an ordinary click.
-        SetCaret(state_, positionAt(point), false);
-        stateChanged();
+        SetCaret(state_, PositionAt(point), false);
+        StateChanged();
     }
     dragPending_ = false;
     selecting_ = false;
@@ -182,8 +182,8 @@ void ScriptEditor::mouseDoubleClickEvent(QMouseEvent* e)
     }
     dragPending_ = false;
     selecting_ = false;
-    SelectWordAt(state_, positionAt(e->position().toPoint()), styler_->syntax());
-    stateChanged();
+    SelectWordAt(state_, PositionAt(e->position().toPoint()), styler_->syntax());
+    StateChanged();
 }
 
 } // namespace scrivelle

@@ -40,22 +40,22 @@ GlyphBatch& batchFor(std::vector<GlyphBatch>& batches, int style, QRgb color)
 
 } // namespace
 
-int ScriptEditor::rightEdgeX() const
+int ScriptEditor::RightEdgeX() const
 {
-    return textOrigin() + ((kRightEdge + 1) - state_.leftColumn) * charWidth();
+    return TextOrigin() + ((kRightEdge + 1) - state_.leftColumn) * CharWidth();
 }
 
-QPoint ScriptEditor::cellTopLeft(Pos p) const
+QPoint ScriptEditor::CellTopLeft(Pos p) const
 {
     const DisplayCol d = DisplayColumnAt(state_, p);
-    return QPoint(textOrigin() + (d - state_.leftColumn) * charWidth(), (p.line.v - state_.topLine.v) * lineHeight());
+    return QPoint(TextOrigin() + (d - state_.leftColumn) * CharWidth(), (p.line.v - state_.topLine.v) * LineHeight());
 }
 
 void ScriptEditor::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     const QRect r = e->rect();
-    const int lh = lineHeight();
+    const int lh = LineHeight();
     const int firstRow = std::max(0, r.top() / lh);
     const int lastRow = r.bottom() / lh;
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -65,14 +65,14 @@ void ScriptEditor::paintEvent(QPaintEvent* e)
     }
     p.setClipping(false);
 
-    const int edge = rightEdgeX();
-    if (edge >= textOrigin() && edge < viewport()->width()) {
+    const int edge = RightEdgeX();
+    if (edge >= TextOrigin() && edge < viewport()->width()) {
         p.setPen(kRightEdgeColor);
         p.drawLine(edge, r.top(), edge, r.bottom());
     }
     paintCaret(p);
     if (draggingText_ && dropPos_) {
-        const QPoint at = cellTopLeft(*dropPos_);
+        const QPoint at = CellTopLeft(*dropPos_);
         QPen pen(palette().color(QPalette::Active, QPalette::Text), 1, Qt::DotLine);
         p.setPen(pen);
         p.drawLine(at.x(), at.y(), at.x(), at.y() + lh - 1);
@@ -82,7 +82,7 @@ void ScriptEditor::paintEvent(QPaintEvent* e)
 
 void ScriptEditor::paintGutter(QPainter& p, int row, LineNo line)
 {
-    const int lh = lineHeight();
+    const int lh = LineHeight();
     const int y = row * lh;
     p.setClipRect(QRect(0, y, gutterWidth_, lh));
     p.fillRect(QRect(0, y, gutterWidth_, lh), palette().color(QPalette::Active, QPalette::Button));
@@ -145,8 +145,8 @@ bool ScriptEditor::selectedColumns(LineNo line, int length, int& from, int& to) 
 
 void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
 {
-    const int lh = lineHeight();
-    const int cw = charWidth();
+    const int lh = LineHeight();
+    const int cw = CharWidth();
     const int y = row * lh;
     const int right = viewport()->width();
     const QRect lineRect(gutterWidth_, y, std::max(0, right - gutterWidth_), lh);
@@ -164,7 +164,7 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     const int len = static_cast<int>(text.size());
     const int leftCell = state_.leftColumn.offset();       // first visible cell, 0-based
     const int endCell = leftCell + state_.visibleColumns + 1; // one past the last, partly visible one
-    const int origin = textOrigin();
+    const int origin = TextOrigin();
     const auto cellX = [&](int cell) { return origin + (cell - leftCell) * cw; };
 
     // Every character takes at least one cell, so none past endCell shows.
@@ -246,14 +246,14 @@ void ScriptEditor::paintCaret(QPainter& p)
     if (!caretOn_ || !(hasFocus() || caretAlwaysShown_)) return;
     const int row = state_.caret.line.v - state_.topLine.v;
     if (row < 0 || row > state_.visibleLines) return;
-    const QPoint at = cellTopLeft(state_.caret);
+    const QPoint at = CellTopLeft(state_.caret);
     if (at.x() < gutterWidth_) return;
     p.setClipRect(QRect(gutterWidth_, 0, viewport()->width() - gutterWidth_, viewport()->height()));
     if (state_.insertMode) {
-        p.fillRect(QRect(at.x(), at.y(), 2, lineHeight()), palette().color(QPalette::Active, QPalette::Text));
+        p.fillRect(QRect(at.x(), at.y(), 2, LineHeight()), palette().color(QPalette::Active, QPalette::Text));
     } else {
         p.setCompositionMode(QPainter::CompositionMode_Difference);
-        p.fillRect(QRect(at.x(), at.y(), charWidth(), lineHeight()), Qt::white);
+        p.fillRect(QRect(at.x(), at.y(), CharWidth(), LineHeight()), Qt::white);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     p.setClipping(false);

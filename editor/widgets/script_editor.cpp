@@ -39,7 +39,6 @@ constexpr int kDigitCount = 4;
 ScriptEditor::ScriptEditor(QWidget* parent)
     : QAbstractScrollArea(parent), glyphs_(editorFont(13)), gutterFont_(editorFont(11))
 {
-    setObjectName(QStringLiteral("SynEdit1"));
     setFont(editorFont(13));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +82,7 @@ Ports ScriptEditor::ports() const
     return p;
 }
 
-void ScriptEditor::setLineStyler(LineStyler* styler)
+void ScriptEditor::SetLineStyler(LineStyler* styler)
 {
     styler_ = styler ? styler : &defaultStyler_;
     styler_->linesChanged(state_, LineNo(1));
@@ -100,10 +99,20 @@ void ScriptEditor::updateFonts()
 
 // ---- Operations ------------------------------------------------------------
 
+void ScriptEditor::Apply(const std::function<void(EditorState&)>& command)
+{
+    try {
+        command(state_);
+    } catch (...) {
+        StateChanged(false);
+        throw;
+    }
+    StateChanged();
+}
+
 void ScriptEditor::LoadScriptFile(const std::string& path)
 {
-    scrivelle::LoadScriptFile(state_, path);
-    stateChanged();
+    Apply([&](EditorState& s) { scrivelle::LoadScriptFile(s, path); });
     viewport()->update();
 }
 
@@ -115,40 +124,34 @@ CharIndex ScriptEditor::SelectionStart() const { return scrivelle::SelectionStar
 
 void ScriptEditor::SelectionStart(CharIndex index)
 {
-    SetSelectionStart(state_, index);
-    stateChanged();
+    Apply([&](EditorState& s) { SetSelectionStart(s, index); });
 }
 
 void ScriptEditor::ReplaceSelection(std::string_view text)
 {
-    scrivelle::ReplaceSelection(state_, text);
-    stateChanged();
+    Apply([&](EditorState& s) { scrivelle::ReplaceSelection(s, text); });
 }
 
 void ScriptEditor::Undo()
 {
-    scrivelle::Undo(state_);
-    stateChanged();
+    Apply([](EditorState& s) { scrivelle::Undo(s); });
 }
 
 void ScriptEditor::Redo()
 {
-    scrivelle::Redo(state_);
-    stateChanged();
+    Apply([](EditorState& s) { scrivelle::Redo(s); });
 }
 
 void ScriptEditor::CutSelection()
 {
-    scrivelle::CutSelection(state_, *clipboard_);
-    stateChanged();
+    Apply([this](EditorState& s) { scrivelle::CutSelection(s, *clipboard_); });
 }
 
 void ScriptEditor::CopySelection() { scrivelle::CopySelection(state_, *clipboard_); }
 
 void ScriptEditor::PasteClipboard()
 {
-    scrivelle::PasteClipboard(state_, *clipboard_);
-    stateChanged();
+    Apply([this](EditorState& s) { scrivelle::PasteClipboard(s, *clipboard_); });
 }
 
 void ScriptEditor::FocusEditor()
@@ -161,36 +164,36 @@ void ScriptEditor::FocusEditor()
     setFocus(Qt::OtherFocusReason);
 }
 
-void ScriptEditor::executeCommand(Command c)
+void ScriptEditor::ExecuteCommand(Command c)
 {
     for (EditorHook* h : hooks_) h->commandBefore(c);
     try {
         Execute(state_, c, ports());
     } catch (...) {
-        stateChanged();
+        StateChanged();
         throw;
     }
-    stateChanged();
+    StateChanged();
     for (EditorHook* h : hooks_) h->commandAfter(c);
 }
 
-void ScriptEditor::typeChar(unsigned char c)
+void ScriptEditor::TypeChar(unsigned char c)
 {
-    TypeChar(state_, c);
-    stateChanged();
+    scrivelle::TypeChar(state_, c);
+    StateChanged();
 }
 
-void ScriptEditor::addHook(EditorHook* hook) { hooks_.push_back(hook); }
+void ScriptEditor::AddHook(EditorHook* hook) { hooks_.push_back(hook); }
 
-void ScriptEditor::removeHook(EditorHook* hook) { std::erase(hooks_, hook); }
+void ScriptEditor::RemoveHook(EditorHook* hook) { std::erase(hooks_, hook); }
 
-void ScriptEditor::setCaretAlwaysShown(bool shown)
+void ScriptEditor::SetCaretAlwaysShown(bool shown)
 {
     caretAlwaysShown_ = shown;
     restartBlink();
 }
 
-QPoint ScriptEditor::caretScreenPosition() const { return viewport()->mapToGlobal(cellTopLeft(state_.caret)); }
+QPoint ScriptEditor::CaretScreenPosition() const { return viewport()->mapToGlobal(CellTopLeft(state_.caret)); }
 
 // ---- Keeping the view in step ----------------------------------------------
 
@@ -200,7 +203,7 @@ ScriptEditor::Snapshot ScriptEditor::snapshot() const
             state_.topLine, state_.leftColumn, state_.lines().count()};
 }
 
-void ScriptEditor::stateChanged(bool scrollToCaret)
+void ScriptEditor::StateChanged(bool scrollToCaret)
 {
     const std::optional<LineNo> changedFrom = state_.doc.takeChangedFrom();
     if (changedFrom) styler_->linesChanged(state_, *changedFrom);
@@ -214,14 +217,14 @@ void ScriptEditor::stateChanged(bool scrollToCaret)
     if (shown_.caret != state_.caret) restartBlink();
     shown_ = snapshot();
     updateMicroFocus();
-    emit changed();
+    emit Changed();
 }
 
 void ScriptEditor::updateViewSize()
 {
     const QSize vs = viewport()->size();
-    state_.visibleLines = std::max(1, vs.height() / lineHeight());
-    state_.visibleColumns = std::max(1, (vs.width() - textOrigin()) / charWidth());
+    state_.visibleLines = std::max(1, vs.height() / LineHeight());
+    state_.visibleColumns = std::max(1, (vs.width() - TextOrigin()) / CharWidth());
 }
 
 void ScriptEditor::ensureCaretVisible()
@@ -262,7 +265,7 @@ void ScriptEditor::scrollContentsBy(int, int)
     shown_.leftColumn = state_.leftColumn;
     viewport()->update();
     updateMicroFocus();
-    emit changed();
+    emit Changed();
 }
 
 void ScriptEditor::updateLines(LineNo from, LineNo to)
@@ -271,7 +274,7 @@ void ScriptEditor::updateLines(LineNo from, LineNo to)
     const int firstRow = std::max(0, from.v - state_.topLine.v);
     const int lastRow = std::min(state_.visibleLines + 1, to.v - state_.topLine.v);
     if (lastRow < firstRow) return;
-    const int lh = lineHeight();
+    const int lh = LineHeight();
     viewport()->update(QRect(0, firstRow * lh, viewport()->width(), (lastRow - firstRow + 1) * lh));
 }
 
@@ -355,14 +358,14 @@ void ScriptEditor::keyPressEvent(QKeyEvent* e)
         if (const auto command = LookupKey(stroke->key, stroke->modifiers)) {
             // Tab and Shift+Tab move the focus (QWidget::event does that
             // before a key press arrives here); other Tab strokes do nothing.
-            if (*command != Command::ecTab && *command != Command::ecShiftTab) executeCommand(*command);
+            if (*command != Command::ecTab && *command != Command::ecShiftTab) ExecuteCommand(*command);
             return;
         }
     }
     if (const auto c = KeyChar(*e)) {
         for (EditorHook* h : hooks_)
             if (h->charTyped(*c)) return;
-        if (*c >= 32 && *c != 127) typeChar(*c);
+        if (*c >= 32 && *c != 127) TypeChar(*c);
         return;
     }
     e->ignore();
@@ -375,7 +378,7 @@ void ScriptEditor::inputMethodEvent(QInputMethodEvent* e)
         const unsigned char byte = cp1252::FromUnicode(c).value_or('?');
         bool dropped = false;
         for (EditorHook* h : hooks_) dropped = dropped || h->charTyped(byte);
-        if (!dropped) typeChar(byte);
+        if (!dropped) TypeChar(byte);
     }
     e->accept();
 }
@@ -385,8 +388,8 @@ QVariant ScriptEditor::inputMethodQuery(Qt::InputMethodQuery query) const
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle: {
-        const QPoint p = viewport()->mapTo(this, cellTopLeft(state_.caret));
-        return QRect(p, QSize(2, lineHeight()));
+        const QPoint p = viewport()->mapTo(this, CellTopLeft(state_.caret));
+        return QRect(p, QSize(2, LineHeight()));
     }
     case Qt::ImFont: return font();
     default: return QAbstractScrollArea::inputMethodQuery(query);

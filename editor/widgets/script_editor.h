@@ -18,6 +18,7 @@
 #include "core/line_styler.h"
 #include "widgets/qt_clipboard.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,17 @@ public:
     explicit ScriptEditor(QWidget* parent = nullptr);
     ~ScriptEditor() override;
 
-    EditorState& state() { return state_; }
-    const EditorState& state() const { return state_; }
+    EditorState& State() { return state_; }
+    const EditorState& State() const { return state_; }
+
+    // Runs a command over the editor's state (a function of the core, the
+    // "Applies to" wrap, a load), then repaints what changed, updates the
+    // scroll bars and scrolls the caret into view. When the command fails,
+    // what it changed is shown and the view stays.
+    void Apply(const std::function<void(EditorState&)>& command);
+    // After changing State() directly: the same, and the caret is scrolled
+    // into view unless told otherwise.
+    void StateChanged(bool scrollToCaret = true);
 
     // The operations that the program's handlers use.
     void LoadScriptFile(const std::string& path);
@@ -50,44 +60,41 @@ public:
     void CopySelection();
     void PasteClipboard();
     // Gives the editor the keyboard focus, or the popup that registered
-    // itself with setFocusTarget while it is showing.
+    // itself with SetFocusTarget while it is showing.
     void FocusEditor();
 
     // Carries out a command of the key table, or types a character, as the
     // keyboard does (hooks included).
-    void executeCommand(Command c);
-    void typeChar(unsigned char c);
-    // After changing state() directly: repaint what changed, update the
-    // scroll bars and, unless told otherwise, scroll the caret into view.
-    void stateChanged(bool scrollToCaret = true);
+    void ExecuteCommand(Command c);
+    void TypeChar(unsigned char c);
 
     // For the completion popups.
-    void setFocusTarget(QWidget* popup) { focusTarget_ = popup; }
-    void addHook(EditorHook* hook);
-    void removeHook(EditorHook* hook);
-    void setCaretAlwaysShown(bool shown);
+    void SetFocusTarget(QWidget* popup) { focusTarget_ = popup; }
+    void AddHook(EditorHook* hook);
+    void RemoveHook(EditorHook* hook);
+    void SetCaretAlwaysShown(bool shown);
     // The top-left corner of the caret's cell on the screen.
-    QPoint caretScreenPosition() const;
+    QPoint CaretScreenPosition() const;
 
     // The look of the text; the editor does not own the styler.
-    void setLineStyler(LineStyler* styler);
+    void SetLineStyler(LineStyler* styler);
     // The clipboard used by copy, cut and paste (the system's by default).
-    void setClipboard(ClipboardPort* clipboard) { clipboard_ = clipboard; }
+    void SetClipboard(ClipboardPort* clipboard) { clipboard_ = clipboard; }
 
     // Geometry, in viewport coordinates.
-    int lineHeight() const { return glyphs_.lineHeight(); }
-    int charWidth() const { return glyphs_.cellWidth(); }
-    int gutterWidth() const { return gutterWidth_; }
-    int textOrigin() const { return gutterWidth_ + 2; } // x of display column leftColumn
-    int rightEdgeX() const;
-    QPoint cellTopLeft(Pos p) const;
+    int LineHeight() const { return glyphs_.lineHeight(); }
+    int CharWidth() const { return glyphs_.cellWidth(); }
+    int GutterWidth() const { return gutterWidth_; }
+    int TextOrigin() const { return gutterWidth_ + 2; } // x of display column leftColumn
+    int RightEdgeX() const;
+    QPoint CellTopLeft(Pos p) const;
     // The caret position for a click at `point`: the nearest character
     // boundary on the line under it, beyond the line's end as well.
-    Pos positionAt(QPoint point) const;
+    Pos PositionAt(QPoint point) const;
 
 signals:
     // After every change of text, caret, selection or view.
-    void changed();
+    void Changed();
 
 protected:
     bool event(QEvent* e) override;

@@ -1,12 +1,16 @@
 // A script of 1 GB through the edit cycle of the core: it loads, takes the
 // "Applies to" wrap and a typed character, and is written back byte for
 // byte. The script is made in a temporary folder and removed afterwards;
-// the test is skipped where the disk or the memory is too small for it.
+// the test is skipped where the disk or the memory is too small for it. On
+// the way the program never holds more than one and a half times the
+// script, and 64 MiB, beyond what it held before the load.
 #include "commands/applies_to.h"
 #include "core/commands.h"
 #include "core/failure.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +57,36 @@ void Stamp(std::string& block, int k)
     std::snprintf(stamp, sizeof stamp, "%08x", k);
     block.replace(0, 8, stamp);
 }
+
+// The memory the process holds now, and the most it has held.
+std::uint64_t ResidentBytes()
+{
+    std::ifstream in("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+std::uint64_t PeakResidentBytes()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    return std::uint64_t(use.ru_maxrss) << 10;
+}
+
+// Builds under AddressSanitizer keep freed memory back and hold shadow
+// memory beside it: their figures say nothing of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsMeasured = false;
+#else
+constexpr bool kMemoryIsMeasured = true;
+#endif
+#else
+constexpr bool kMemoryIsMeasured = true;
+#endif
 
 std::uint64_t AvailableMemory()
 {
@@ -103,6 +137,10 @@ TEST_F(HugeScript, LoadsTakesTheWrapAndATypedCharacterAndIsWrittenBackExactly)
         ASSERT_TRUE(file.good());
     }
 
+    // From here to the save's end the program may hold at most one and a
+    // half times the script beyond what it held before, and 64 MiB more.
+    const std::uint64_t before = ResidentBytes();
+    const std::uint64_t peakBefore = PeakResidentBytes();
     EditorState s;
     LoadScriptFile(s, in);
     ASSERT_EQ(s.doc.lineBreakStyle(), LineBreakStyle::CrLf);
@@ -110,13 +148,18 @@ TEST_F(HugeScript, LoadsTakesTheWrapAndATypedCharacterAndIsWrittenBackExactly)
     const std::int64_t size = std::int64_t(kBlockSize) * kBlocks;
     ASSERT_EQ(s.lines().charsBefore(s.lines().last()), size);
 
-    StateEditorOps ops(s);
     AppliesToBar bar;
     bar.otherChecked = true;
-    WrapScript(ops, bar);
+    WrapScript(s, bar);
     ASSERT_EQ(s.caret, Pos(1, 14)); // just after the header
     TypeChar(s, 'x');
     SaveScriptFile(s, out);
+    if (kMemoryIsMeasured) {
+        const std::uint64_t bound = before + std::uint64_t(size) * 3 / 2 + (std::uint64_t(64) << 20);
+        EXPECT_LE(PeakResidentBytes(), std::max(bound, peakBefore))
+            << "held " << ((PeakResidentBytes() - before) >> 20) << " MiB beyond the start for a script of "
+            << (size >> 20) << " MiB";
+    }
 
     // The header and the character, the script as it was, and the brace
     // on its last, empty line, read back a block at a time.

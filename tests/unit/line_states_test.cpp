@@ -97,6 +97,21 @@ TEST_F(LineStatesTest, AChangedLineReportsItselfToTheStates)
     EXPECT_EQ(starts(), (std::vector{N, N, C, C}));
 }
 
+// A whole state assigned over the editor's (as a command of the program may
+// do) brings lines the states never saw; the assignment reports them all.
+TEST_F(LineStatesTest, AStateAssignedOverTheOldOneReportsEveryLine)
+{
+    load({"/*", "b"});
+    states.ensure(LineNo(2));
+    EditorState other;
+    other.doc.insertLine(LineNo(1), "x");
+    other.doc.insertLine(LineNo(2), "y");
+    other.doc.takeChangedFrom();
+    s = std::move(other);
+    states.sync(s);
+    EXPECT_EQ(starts(), (std::vector{N, N}));
+}
+
 // The states that LineStates gives, however lazily it computes them, equal a
 // full pass over the text, through random edits of every shape: lines
 // changed, inserted and removed, several edits before one report, and the

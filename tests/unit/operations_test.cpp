@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 
 #include "core/failure.h"
+#include "core/text_digest.h"
 
 #include <gtest/gtest.h>
 

@@ -273,12 +273,14 @@ TEST(UndoLimit, The1025thRecordPushesOutTheOldest)
     EXPECT_EQ(Lines(s), (Text{"a"}));
 }
 
-TEST(UndoLoad, LoadLeavesNoRecordAndClearsHistories)
+TEST(FreshState, NoHistoryInsertModeNormalSelectionCrLfBreaks)
 {
-    // Covered with real files in the script file tests; here: the limit and
-    // clean state of a fresh editor.
+    // What the editor holds until a load succeeds: the program's start
+    // without a script, or with one that cannot be read. (What a load does
+    // to the histories is tested with real files in the operations' tests.)
     EditorState s;
     EXPECT_TRUE(s.doc.undoList().empty());
+    EXPECT_TRUE(s.doc.redoList().empty());
     EXPECT_EQ(s.doc.lineBreakStyle(), LineBreakStyle::CrLf);
     EXPECT_TRUE(s.insertMode);
     EXPECT_EQ(s.selectionMode, SelectionMode::Normal);

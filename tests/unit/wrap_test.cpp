@@ -1,9 +1,15 @@
 // The "Applies to" wrap: the text it makes, where the caret comes back, and
-// what Undo takes back afterwards.
+// what Undo takes back afterwards; and that it leaves exactly what it left
+// when it walked to the end of the text through the whole text's copy.
 #include "commands/applies_to.h"
 #include "editor_fixture.h"
 
+#include "core/caret_view.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
 
 using namespace scrivelle;
 using fixture::Lines;
@@ -34,11 +40,7 @@ AppliesToBar Object(std::string name)
     return bar;
 }
 
-void Wrap(EditorState& s, const AppliesToBar& bar)
-{
-    StateEditorOps ops(s);
-    WrapScript(ops, bar);
-}
+void Wrap(EditorState& s, const AppliesToBar& bar) { WrapScript(s, bar); }
 
 void Type(EditorState& s, std::string_view text)
 {
@@ -160,6 +162,230 @@ TEST(Wrap, AfterAKeyboardMoveOneUndoTakesBackOnlyTheWrap)
 
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"x"}));
+}
+
+// ---- The same result as the wrap through character indexes ----------------
+
+// The wrap as it was made of the editor's operations, each followed by the
+// view scrolling the caret into sight, as the editor on screen did after
+// every operation: it found the end through the length of the whole text.
+void WrapThroughIndexes(EditorState& s, const AppliesToBar& bar)
+{
+    const auto step = [&](auto op) {
+        op();
+        ScrollCaretIntoView(s);
+    };
+    const auto once = [&](const std::string& header) {
+        const CharIndex start = SelectionStart(s);
+        step([&] { SetSelectionStart(s, CharIndex(0)); });
+        step([&] { ReplaceSelection(s, header); });
+        step([&] { SetSelectionStart(s, CharIndex(static_cast<std::int64_t>(WholeText(s).size()))); });
+        step([&] { ReplaceSelection(s, "}"); });
+        step([&] { SetSelectionStart(s, CharIndex(start.v + static_cast<std::int64_t>(header.size()))); });
+    };
+    if (bar.objectChecked) once(AppliesToHeader(AppliesTo::Object, bar.objectName));
+    if (bar.otherChecked) once(AppliesToHeader(AppliesTo::Other, bar.objectName));
+    if (bar.selfChecked) once(AppliesToHeader(AppliesTo::Self, bar.objectName));
+}
+
+std::string Show(Pos p)
+{
+    std::ostringstream o;
+    o << '(' << p.line.v << ',' << p.col.v << ')';
+    return o.str();
+}
+
+std::string Show(const UndoRecord& r)
+{
+    std::ostringstream o;
+    o << "kind " << int(r.kind) << " mode " << int(r.mode) << " " << Show(r.start) << "-" << Show(r.end) << " text \""
+      << r.text << "\" group " << r.group << " before " << Show(r.caretBefore) << "/" << Show(r.anchorBefore)
+      << " pad " << r.pad << " linesBefore \"" << r.linesBefore << "\" added " << r.linesAdded;
+    return o.str();
+}
+
+std::vector<std::string> Records(const UndoList& list)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(Show(list.at(i)));
+    return out;
+}
+
+// Everything a command can leave behind in the state.
+std::vector<std::string> Everything(const EditorState& s)
+{
+    std::vector<std::string> out;
+    for (int n = 1; n <= s.lines().count(); ++n)
+        out.push_back("line " + std::string(s.lines().text(LineNo(n))) + " state " +
+                      std::to_string(s.lines().state(LineNo(n))));
+    out.push_back("style " + std::to_string(int(s.doc.lineBreakStyle())));
+    out.push_back("caret " + Show(s.caret) + " anchor " + Show(s.anchor) + " mode " +
+                  std::to_string(int(s.selectionMode)) + " insert " + std::to_string(s.insertMode));
+    out.push_back("view top " + std::to_string(s.topLine.v) + " left " + std::to_string(s.leftColumn.v) + " size " +
+                  std::to_string(s.visibleLines) + "x" + std::to_string(s.visibleColumns));
+    out.push_back("changed from " + (s.doc.changedFrom() ? std::to_string(s.doc.changedFrom()->v) : std::string("none")));
+    out.push_back("group " + std::to_string(s.doc.currentGroup()) + " depth " + std::to_string(s.doc.groupDepth()) +
+                  " group undo " + std::to_string(s.groupUndo));
+    for (const std::string& r : Records(s.doc.undoList())) out.push_back("undo " + r);
+    for (const std::string& r : Records(s.doc.redoList())) out.push_back("redo " + r);
+    for (const auto& b : s.bookmarks) out.push_back("bookmark " + (b ? Show(*b) : std::string("none")));
+    return out;
+}
+
+struct Start {
+    Start() = default;
+    Start(Text l, Pos c, Pos a, SelectionMode m = SelectionMode::Normal)
+        : lines(std::move(l)), caret(c), anchor(a), mode(m)
+    {
+    }
+    Start& view(LineNo top, int rows, DisplayCol left = DisplayCol(1), int cols = 80)
+    {
+        topLine = top;
+        visibleLines = rows;
+        leftColumn = left;
+        visibleColumns = cols;
+        return *this;
+    }
+    Start& typed(std::string text, int undos = 0)
+    {
+        typedBefore = std::move(text);
+        undosBefore = undos;
+        return *this;
+    }
+
+    Text lines;
+    Pos caret;
+    Pos anchor;
+    SelectionMode mode = SelectionMode::Normal;
+    LineNo topLine{1};
+    int visibleLines = 20;
+    DisplayCol leftColumn{1};
+    int visibleColumns = 80;
+    std::string typedBefore; // typed at the caret first, making undo records
+    int undosBefore = 0;     // then taken back, filling the redo list
+};
+
+EditorState Build(const Start& st)
+{
+    EditorState s;
+    for (const auto& l : st.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
+    s.visibleLines = st.visibleLines;
+    s.visibleColumns = st.visibleColumns;
+    s.selectionMode = st.mode;
+    SetCaret(s, st.caret);
+    Type(s, st.typedBefore);
+    for (int i = 0; i < st.undosBefore; ++i) Undo(s);
+    SetAnchor(s, st.anchor);
+    SetCaret(s, st.caret, true);
+    s.topLine = st.topLine;
+    s.leftColumn = st.leftColumn;
+    ClampView(s);
+    s.doc.takeChangedFrom();
+    return s;
+}
+
+// Both wraps from the same start, compared in everything.
+void ExpectSameAsThroughIndexes(const Start& start, const AppliesToBar& bar, const std::string& what)
+{
+    EditorState ours = Build(start);
+    EditorState reference = Build(start);
+    WrapScript(ours, bar);
+    WrapThroughIndexes(reference, bar);
+    EXPECT_EQ(Everything(ours), Everything(reference)) << what;
+}
+
+struct DiffCase {
+    const char* what;
+    Start start;
+    AppliesToBar bar;
+};
+
+Text ShortLines(int count, const std::string& line)
+{
+    return Text(static_cast<std::size_t>(count), line);
+}
+
+AppliesToBar Checked(bool object, bool other, bool self, std::string name = "o")
+{
+    AppliesToBar bar;
+    bar.objectChecked = object;
+    bar.otherChecked = other;
+    bar.selfChecked = self;
+    bar.objectName = std::move(name);
+    return bar;
+}
+
+const DiffCase kDiffCases[] = {
+    {"empty buffer", Start({}, {1, 1}, {1, 1}), Self()},
+    {"empty buffer, caret beyond the end", Start({}, {1, 5}, {1, 5}), Other()},
+    {"one empty line", Start({""}, {1, 1}, {1, 1}), Self()},
+    {"one empty line, caret beyond the end", Start({""}, {1, 4}, {1, 4}), Object("ob")},
+    {"caret beyond the end onto the next line", Start({"ab", "cd"}, {1, 6}, {1, 6}), Self()},
+    {"caret far beyond the end over many short lines", Start(ShortLines(30, "x"), {2, 40}, {2, 40}), Self()},
+    {"caret beyond the end of the last line", Start({"ab", "cd"}, {2, 9}, {2, 9}), Self()},
+    {"caret at the end of a line longer than the caret limit",
+     Start({std::string(1100, 'a'), "b"}, {1, 1101}, {1, 1101}), Other()},
+    {"selection", Start({"abc", "def"}, {2, 2}, {1, 2}), Self()},
+    {"selection made backwards", Start({"abc", "def"}, {1, 2}, {2, 2}), Self()},
+    {"column selection", Start({"abcdef", "gh", "ijklmn"}, {3, 5}, {1, 2}, SelectionMode::Column), Self()},
+    {"column selection beyond the line ends", Start({"ab", "c", "de"}, {3, 9}, {1, 7}, SelectionMode::Column),
+     Other()},
+    {"column mode, no selection", Start({"ab", "cd"}, {2, 2}, {2, 2}, SelectionMode::Column), Self()},
+    {"line selection", Start({"ab", "cd", "ef"}, {3, 1}, {2, 2}, SelectionMode::Line), Self()},
+    {"all three checked", Start({"x", "y"}, {2, 2}, {2, 2}), Checked(true, true, true)},
+    {"other and self checked", Start({"x"}, {1, 2}, {1, 2}), Checked(false, true, true)},
+    {"nothing checked", Start({"x"}, {1, 2}, {1, 2}), Checked(false, false, false)},
+    {"a last line that is empty", Start({"x", ""}, {2, 1}, {2, 1}), Other()},
+    {"a last line that is empty, caret beyond it", Start({"x", ""}, {2, 3}, {2, 3}), Self()},
+    {"a NUL in the object name, caret on line 1", Start({"ab", "cd"}, {1, 2}, {1, 2}),
+     Object(std::string("a\0b", 3))},
+    {"a NUL in the object name, caret on line 2", Start({"ab", "cd"}, {2, 2}, {2, 2}),
+     Object(std::string("a\0b", 3))},
+    {"view in the middle of a long script", Start(ShortLines(40, "line"), {20, 3}, {20, 3}).view(LineNo(18), 5),
+     Self()},
+    {"view scrolled sideways, tabs on the last line",
+     Start({"a", "\t\tb\tc"}, {1, 2}, {1, 2}).view(LineNo(1), 3, DisplayCol(6), 4), Object("a_long_object_name")},
+    {"typing just before", Start({"x"}, {1, 2}, {1, 2}).typed("abc"), Self()},
+    {"typing just before, then taken back", Start({"x"}, {1, 2}, {1, 2}).typed("ab", 1), Self()},
+};
+
+TEST(WrapSameAsThroughIndexes, Cases)
+{
+    for (const DiffCase& c : kDiffCases) ExpectSameAsThroughIndexes(c.start, c.bar, c.what);
+}
+
+TEST(WrapSameAsThroughIndexes, RandomStates)
+{
+    std::mt19937 rng(20240611);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::string names[] = {"", "o", "obj_ball", std::string("a\0b", 3), "with(", std::string(40, 'n')};
+    for (int round = 0; round < 3000; ++round) {
+        Start st;
+        const int count = pick(7);
+        for (int i = 0; i < count; ++i) {
+            const int length = pick(10) == 0 ? 1020 + pick(20) : pick(8);
+            std::string line;
+            for (int k = 0; k < length; ++k) line += "ab\t /*'"[pick(8)];
+            st.lines.push_back(line);
+        }
+        const auto randomPos = [&] {
+            const int line = 1 + pick(std::max(1, count) + 1);
+            const int col = pick(4) == 0 ? 1 + pick(1100) : 1 + pick(12);
+            return Pos(line, col);
+        };
+        st.caret = randomPos();
+        st.anchor = pick(2) == 0 ? st.caret : randomPos();
+        st.mode = static_cast<SelectionMode>(pick(3));
+        st.visibleLines = 1 + pick(6);
+        st.visibleColumns = 1 + pick(20);
+        st.topLine = LineNo(1 + pick(std::max(1, count)));
+        st.leftColumn = DisplayCol(1 + pick(30));
+        if (pick(3) == 0) st.typedBefore = std::string(static_cast<std::size_t>(1 + pick(3)), "xy"[pick(2)]);
+        st.undosBefore = pick(2);
+        const AppliesToBar bar = Checked(pick(2) == 0, pick(2) == 0, pick(2) == 0, names[pick(6)]);
+        ExpectSameAsThroughIndexes(st, bar, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure()) break;
+    }
 }
 
 } // namespace

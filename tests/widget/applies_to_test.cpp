@@ -102,8 +102,8 @@ void AppliesToTest::okWrapsForTheChoice()
         f.Edit1->setText(QLatin1String(c.name));
         QTest::mouseClick(f.BitBtn1, c.button);
         QCOMPARE(text(), QLatin1String(c.text));
-        QCOMPARE(f.SynEdit1->state().caret, Pos(1, c.caretCol));
-        QVERIFY(!f.SynEdit1->state().hasSelection());
+        QCOMPARE(f.SynEdit1->State().caret, Pos(1, c.caretCol));
+        QVERIFY(!f.SynEdit1->State().hasSelection());
         if (c.button == Qt::LeftButton) QVERIFY(f.SynEdit1->hasFocus());
         // The bar keeps the choice and the name.
         QVERIFY((f.*c.choice)->isChecked());
@@ -161,7 +161,7 @@ void AppliesToTest::keysThatReachOk()
 void AppliesToTest::twoInsertionsAndNoGroupBreak()
 {
     Form1& f = *form_;
-    const EditorState& s = f.SynEdit1->state();
+    const EditorState& s = f.SynEdit1->State();
     QVERIFY(s.doc.undoList().empty()); // the load emptied it
     QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
     QCOMPARE(s.doc.undoList().size(), std::size_t(2));
@@ -199,7 +199,7 @@ void AppliesToTest::oneUndoTakesTheTypingWithTheWrap()
         QCOMPARE(text(), QStringLiteral("with(self) {xyzabc}"));
         choose("Undo1");
         QCOMPARE(text(), QLatin1String(c.afterUndo));
-        QCOMPARE(f.SynEdit1->state().caret, c.caret);
+        QCOMPARE(f.SynEdit1->State().caret, c.caret);
         choose("Redo1");
         QCOMPARE(text(), QStringLiteral("with(self) {xyzabc}"));
     }
@@ -244,7 +244,7 @@ void AppliesToTest::nameBoxHoldsOneScriptLine()
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         const std::string header = c.header;
         QCOMPARE(f.SynEdit1->WholeText(), header + "abc}");
-        QCOMPARE(f.SynEdit1->state().caret, Pos(1, 2 + int(header.size()))); // back after the "a"
+        QCOMPARE(f.SynEdit1->State().caret, Pos(1, 2 + int(header.size()))); // back after the "a"
     }
 }
 

@@ -67,7 +67,7 @@ void ClipboardTest::copiesPasteBackInTheirMode()
     // Through the editor: a column copy pastes back as a column.
     auto editor = ShownEditor();
     SetLines(*editor, {"abcd", "efgh", "ijkl"});
-    EditorState& s = editor->state();
+    EditorState& s = editor->State();
     s.selectionMode = SelectionMode::Column;
     s.anchor = Pos(1, 2);
     s.caret = Pos(2, 4);
@@ -82,10 +82,10 @@ void ClipboardTest::plainTextPastesInTheEditorsMode()
     QGuiApplication::clipboard()->setText(QStringLiteral("x\u00E9\ny\u0416"));
     auto editor = ShownEditor();
     SetLines(*editor, {"ab"});
-    SetCaret(editor->state(), Pos(1, 2));
+    SetCaret(editor->State(), Pos(1, 2));
     editor->PasteClipboard();
-    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines().text(LineNo(1)))), QByteArray("ax\xE9"));
-    QCOMPARE(Lines(editor->state()).at(1), QStringLiteral("y?b"));
+    QCOMPARE(QByteArray::fromStdString(std::string(editor->State().lines().text(LineNo(1)))), QByteArray("ax\xE9"));
+    QCOMPARE(Lines(editor->State()).at(1), QStringLiteral("y?b"));
 }
 
 void ClipboardTest::malformedBlockFailsAndChangesNothing()
@@ -111,8 +111,8 @@ void ClipboardTest::malformedBlockFailsAndChangesNothing()
             QCOMPARE(QString(f.what()), QStringLiteral("Clipboard paste operation failed."));
         }
         QVERIFY(failed);
-        QCOMPARE(Lines(editor->state()), QStringList({"ab"}));
-        QVERIFY(editor->state().doc.undoList().empty());
+        QCOMPARE(Lines(editor->State()), QStringList({"ab"}));
+        QVERIFY(editor->State().doc.undoList().empty());
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,6 +100,7 @@ private slots:
     void fileFailureGoesToTheFailureBox();
     void saveAndExitWritesTheScript();
     void exitLeavesWithoutWriting();
+    void closeWithoutScriptPathSavesAsExportDoes();
     void aboutAndHelp();
 
 private:
@@ -249,10 +251,10 @@ void CommandMenusTest::accessLetterChoosesAnItem()
 void CommandMenusTest::chosenItemRunsAfterTheMenuClosed()
 {
     Form1& f = *form_;
-    f.SynEdit1->executeCommand(Command::ecSelectAll);
+    f.SynEdit1->ExecuteCommand(Command::ecSelectAll);
     bool menuShowing = true;
     int changes = 0;
-    connect(f.SynEdit1, &ScriptEditor::changed, this, [&] {
+    connect(f.SynEdit1, &ScriptEditor::Changed, this, [&] {
         menuShowing = f.PopupMenu3->isVisible();
         ++changes;
     });
@@ -280,7 +282,7 @@ void CommandMenusTest::chosenItemRunsAfterTheMenuClosed()
 void CommandMenusTest::editItemsActOnTheEditorWhereverTheFocusIs()
 {
     Form1& f = *form_;
-    f.SynEdit1->executeCommand(Command::ecSelectAll);
+    f.SynEdit1->ExecuteCommand(Command::ecSelectAll);
     f.Edit1->setText(QStringLiteral("name"));
     f.Edit1->selectAll();
     f.Edit1->setFocus();
@@ -422,6 +424,28 @@ void CommandMenusTest::exitLeavesWithoutWriting()
     QCOMPARE(RunLoop(), 0);
     QVERIFY(!question.isEmpty());
     QCOMPARE(Read(script_), QByteArray("changed on disk"));
+}
+
+void CommandMenusTest::closeWithoutScriptPathSavesAsExportDoes()
+{
+    form_.reset();
+    SetProcessArguments(1, argv_);
+    Form1 f;
+    QFileDialog* d = f.fileDialogs().SaveDialog1;
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setDirectory(dir_->path());
+    f.showCentred();
+    f.SynEdit1->ReplaceSelection("text");
+
+    // The dialog of "Export to GML...", which appends ".gml" always and
+    // offers the name next time.
+    QString question, offered;
+    AnswerBox(QMessageBox::Yes, &question);
+    AnswerFileDialog(QStringLiteral("kept.gml"), &offered);
+    QVERIFY(f.close());
+    QCOMPARE(question, QStringLiteral("Save the script before closing?"));
+    QCOMPARE(Read(path("kept.gml.gml")), QByteArray("text"));
+    QCOMPARE(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("kept.gml"));
 }
 
 void CommandMenusTest::aboutAndHelp()

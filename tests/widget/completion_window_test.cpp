@@ -51,13 +51,13 @@ struct Setup {
         popups->setApplicationActiveQuery([] { return true; });
         popups->applyStartupAdjustment();
         SetLines(*editor, lines);
-        editor->state().caret = editor->state().anchor = caret;
-        editor->stateChanged();
+        editor->State().caret = editor->State().anchor = caret;
+        editor->StateChanged();
         editor->setFocus();
     }
-    CompletionWindow* window(int popup) const { return popups->popupWindow(popup); }
+    CompletionWindow* window(Popup popup) const { return popups->popupWindow(popup); }
     const CompletionRows& rows(int popup) const { return popups->machine().rows(popup); }
-    QString line() const { return QString::fromLatin1(editor->state().lines().text(LineNo(1))); }
+    QString line() const { return QString::fromLatin1(editor->State().lines().text(LineNo(1))); }
 
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
     ScriptEditor* editor = nullptr;
@@ -128,11 +128,11 @@ void CompletionWindowTest::opensAtTheBottomLeftOfTheCaretCell()
 {
     Setup t({"x = ab"}, Pos(1, 7));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F1);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     QVERIFY(w->isVisible());
-    QVERIFY(!t.window(F2)->isVisible());
-    const QPoint cell = t.editor->caretScreenPosition();
-    QCOMPARE(w->pos(), QPoint(cell.x(), cell.y() + t.editor->lineHeight()));
+    QVERIFY(!t.window(Popup::SynCompletionProposal2)->isVisible());
+    const QPoint cell = t.editor->CaretScreenPosition();
+    QCOMPARE(w->pos(), QPoint(cell.x(), cell.y() + t.editor->LineHeight()));
     QCOMPARE(w->size(), QSize(260, PopupHeight(w->metrics(), 8)));
     QVERIFY(w->windowFlags() & Qt::Tool);
     QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -149,7 +149,7 @@ void CompletionWindowTest::opensAtTheBottomLeftOfTheCaretCell()
 void CompletionWindowTest::staysOnTheDesktop()
 {
     Setup t({""}, Pos(1, 1));
-    CompletionWindow* w = t.window(F1);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const QSize desk = CompletionWindow::desktopSize();
     const int h = PopupHeight(w->metrics(), 8);
 
@@ -167,7 +167,7 @@ void CompletionWindowTest::frameSnapsToWholeRows()
 {
     Setup t({"d"}, Pos(1, 2));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F1);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const PopupMetrics m = w->metrics();
     const int top = w->y();
 
@@ -192,7 +192,7 @@ void CompletionWindowTest::keepsItsSizeForTheNextOpening()
 {
     Setup t({"d"}, Pos(1, 2));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F1);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const PopupMetrics m = w->metrics();
     DragFrame(w, QPoint(w->width() - 2, w->height() - 2), QPoint(40, 4 * m.rowHeight));
     const QSize chosen(300, PopupHeight(m, 12));
@@ -207,14 +207,14 @@ void CompletionWindowTest::keepsItsSizeForTheNextOpening()
     // The other popup keeps its own size.
     QTest::keyClick(t.editor, Qt::Key_Escape);
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
-    QCOMPARE(t.window(F2)->size(), QSize(260, PopupHeight(m, 8)));
+    QCOMPARE(t.window(Popup::SynCompletionProposal2)->size(), QSize(260, PopupHeight(m, 8)));
 }
 
 void CompletionWindowTest::wheelMovesTheSelection()
 {
     Setup t({""}, Pos(1, 1));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F1);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, RowPoint(w, 2));
     QCOMPARE(t.rows(F1).selected(), std::optional<int>(2));
 
@@ -238,7 +238,7 @@ void CompletionWindowTest::scrollBarMovesTheListAndTheSelection()
     CompletionMachine& m = t.popups->machine();
     m.settings(F2).itemList = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"};
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
-    QScrollBar* bar = t.window(F2)->scrollBar();
+    QScrollBar* bar = t.window(Popup::SynCompletionProposal2)->scrollBar();
     QVERIFY(!bar->isEnabled());
     QTest::keyClick(t.editor, Qt::Key_Escape);
 
@@ -264,11 +264,11 @@ void CompletionWindowTest::doubleClickCompletes()
 {
     Setup t({"x = "}, Pos(1, 5));
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F2);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal2);
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, RowPoint(w, 1));
     QCOMPARE(t.line(), QStringLiteral("x = argument0"));
     QVERIFY(!w->isVisible());
-    QCOMPARE(t.editor->state().caret, Pos(1, 14));
+    QCOMPARE(t.editor->State().caret, Pos(1, 14));
     QVERIFY(t.editor->hasFocus());
 }
 
@@ -276,14 +276,14 @@ void CompletionWindowTest::keysReachTheOpenPopupThroughTheEditor()
 {
     Setup t({"ab"}, Pos(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::keyClick(t.editor, Qt::Key_S);
     QCOMPARE(t.popups->machine().currentText(F1), std::string("abs"));
     QCOMPARE(t.line(), QStringLiteral("abs"));
     // Tab completes instead of moving the focus.
     QTest::keyClick(t.editor, Qt::Key_Tab);
     QCOMPARE(t.line(), QStringLiteral("abs(x)"));
-    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.editor->hasFocus());
     // Closed again, Tab is the editor's.
     QTest::keyClick(t.editor, Qt::Key_Z, Qt::ControlModifier);
@@ -291,10 +291,10 @@ void CompletionWindowTest::keysReachTheOpenPopupThroughTheEditor()
 
     // Ctrl+G in the open functions popup closes it and opens nothing.
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
-    QVERIFY(!t.window(F1)->isVisible());
-    QVERIFY(!t.window(F2)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal2)->isVisible());
     QCOMPARE(t.line(), QStringLiteral("abs"));
 }
 
@@ -302,10 +302,10 @@ void CompletionWindowTest::clickIntoTheEditorClosesAndPlacesTheCaret()
 {
     Setup t({"ab    cd"}, Pos(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::mouseClick(t.editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, Pos(1, 6)));
-    QVERIFY(!t.window(F1)->isVisible());
-    QCOMPARE(t.editor->state().caret, Pos(1, 6));
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
+    QCOMPARE(t.editor->State().caret, Pos(1, 6));
     QCOMPARE(t.line(), QStringLiteral("ab    cd"));
 }
 
@@ -336,7 +336,7 @@ void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
         QVERIFY2(t.popups->timerRunning() == !c.endsTheDelay, c.name);
         t.clock = 500;
         t.popups->timerFired();
-        QVERIFY2(t.window(F1)->isVisible() == !c.endsTheDelay, c.name);
+        QVERIFY2(t.window(Popup::SynCompletionProposal1)->isVisible() == !c.endsTheDelay, c.name);
         QVERIFY2(t.line() == QStringLiteral("ab"), c.name); // the editor drops control characters
         QVERIFY2(t.editor->hasFocus(), c.name);
     }
@@ -347,25 +347,25 @@ void CompletionWindowTest::delayOpensThePopup()
     Setup t({""}, Pos(1, 1));
     QTest::keyClicks(t.editor, QStringLiteral("dr"));
     QVERIFY(t.popups->timerRunning());
-    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     t.clock = 499;
     t.popups->timerFired(); // early: nothing yet, the timer runs on
-    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.popups->timerRunning());
     t.clock = 500;
     t.popups->timerFired();
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(!t.popups->timerRunning());
     QCOMPARE(t.popups->machine().currentText(F1), std::string("dr"));
-    const QPoint cell = t.editor->caretScreenPosition();
-    QCOMPARE(t.window(F1)->pos(), QPoint(cell.x(), cell.y() + t.editor->lineHeight()));
+    const QPoint cell = t.editor->CaretScreenPosition();
+    QCOMPARE(t.window(Popup::SynCompletionProposal1)->pos(), QPoint(cell.x(), cell.y() + t.editor->LineHeight()));
 }
 
 void CompletionWindowTest::drawsTheSelectedRowInTheHighlightColours()
 {
     Setup t({"x = "}, Pos(1, 5));
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
-    CompletionWindow* w = t.window(F2);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal2);
     QTest::keyClick(t.editor, Qt::Key_Down);
     const QImage image = w->grab().toImage();
     const QPalette& pal = w->palette();
@@ -383,9 +383,9 @@ void CompletionWindowTest::clickIntoAnEditBoxClosesAndLeavesItTheKeyboard()
     // into the box, not into the script.
     Setup t({"ab"}, Pos(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::mouseClick(t.box, Qt::LeftButton, Qt::NoModifier, t.box->rect().center());
-    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.box->hasFocus());
     QTest::keyClick(t.mainWindow->windowHandle(), 'Q');
     QCOMPARE(t.box->text(), QStringLiteral("Q"));
@@ -396,9 +396,9 @@ void CompletionWindowTest::clickOnARadioButtonClosesAndChecksIt()
 {
     Setup t({"ab"}, Pos(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::mouseClick(t.radios[1], Qt::LeftButton, Qt::NoModifier, QPoint(6, t.radios[1]->height() / 2));
-    QVERIFY(!t.window(F1)->isVisible());
+    QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.radios[1]->isChecked());
     QVERIFY(t.radios[1]->hasFocus());
     QCOMPARE(t.line(), QStringLiteral("ab"));
@@ -408,14 +408,14 @@ void CompletionWindowTest::movingOrResizingTheMainWindowCloses()
 {
     Setup t({"ab"}, Pos(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     t.mainWindow->move(t.mainWindow->pos() + QPoint(30, 20));
-    QTRY_VERIFY(!t.window(F1)->isVisible());
+    QTRY_VERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.editor->hasFocus());
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(t.window(F1)->isVisible());
+    QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     t.mainWindow->resize(t.mainWindow->size() + QSize(0, 40));
-    QTRY_VERIFY(!t.window(F1)->isVisible());
+    QTRY_VERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
     QVERIFY(t.editor->hasFocus());
     QCOMPARE(t.line(), QStringLiteral("ab"));
 }

@@ -44,11 +44,11 @@ inline QStringList Lines(const EditorState& s)
 // Replaces the editor's text by `lines` without touching the histories.
 inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines)
 {
-    EditorState& s = editor.state();
+    EditorState& s = editor.State();
     s.doc.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) s.doc.insertLine(LineNo(static_cast<int>(i) + 1), lines[i]);
     s.caret = s.anchor = Pos(1, 1);
-    editor.stateChanged();
+    editor.StateChanged();
 }
 
 // An editor shown at a fixed size.
@@ -66,8 +66,8 @@ inline std::unique_ptr<ScriptEditor> ShownEditor(int width = 400, int height = 3
 // rounds to the cell's left boundary.
 inline QPoint CellPoint(const ScriptEditor& editor, Pos p)
 {
-    const QPoint at = editor.cellTopLeft(p);
-    return at + QPoint(editor.charWidth() / 4, editor.lineHeight() / 2);
+    const QPoint at = editor.CellTopLeft(p);
+    return at + QPoint(editor.CharWidth() / 4, editor.LineHeight() / 2);
 }
 
 } // namespace scrivelle::test

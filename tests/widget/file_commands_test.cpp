@@ -3,11 +3,12 @@
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
 #include "file_bytes.h"
-#include "commands/editor_ops.h"
 #include "commands/exit_command.h"
 #include "commands/file_commands.h"
 #include "commands/file_filter.h"
+#include "core/commands.h"
 #include "core/failure.h"
+#include "widgets/script_editor.h"
 #endif
 
 #include <QApplication>
@@ -128,10 +129,10 @@ void FileCommandsTest::filterConversion()
 
 void FileCommandsTest::saveCommandsAppendTheirExtensionAlways()
 {
-    EditorState s = TwoLines();
-    StateEditorOps ops(s);
+    ScriptEditor editor;
+    editor.Apply([](EditorState& s) { s = TwoLines(); });
     ScriptedDialogs dialogs;
-    FileCommands commands(ops, dialogs);
+    FileCommands commands(editor, dialogs);
     Write(path("notes.txt"), "old");
 
     dialogs.answers = {path("notes.txt"), path("notes"), path("script.gml"), path("plain")};
@@ -153,10 +154,11 @@ void FileCommandsTest::saveCommandsAppendTheirExtensionAlways()
 
 void FileCommandsTest::importLoadsThePathAsChosen()
 {
-    EditorState s = TwoLines();
-    StateEditorOps ops(s);
+    ScriptEditor editor;
+    editor.Apply([](EditorState& s) { s = TwoLines(); });
+    const EditorState& s = editor.State();
     ScriptedDialogs dialogs;
-    FileCommands commands(ops, dialogs);
+    FileCommands commands(editor, dialogs);
     Write(path("other.txt"), "x\r\ny");
 
     dialogs.answers = {path("other.txt")};
@@ -170,10 +172,10 @@ void FileCommandsTest::importLoadsThePathAsChosen()
 
 void FileCommandsTest::namesAreRememberedPerDialog()
 {
-    EditorState s = TwoLines();
-    StateEditorOps ops(s);
+    ScriptEditor editor;
+    editor.Apply([](EditorState& s) { s = TwoLines(); });
     ScriptedDialogs dialogs;
-    FileCommands commands(ops, dialogs);
+    FileCommands commands(editor, dialogs);
     Write(path("in.gml"), "z");
 
     dialogs.answers = {path("exported"), path("saved"), path("in.gml"), path("again")};
@@ -195,10 +197,11 @@ void FileCommandsTest::namesAreRememberedPerDialog()
 
 void FileCommandsTest::cancelLeavesEverythingAsItWas()
 {
-    EditorState s = TwoLines();
-    StateEditorOps ops(s);
+    ScriptEditor editor;
+    editor.Apply([](EditorState& s) { s = TwoLines(); });
+    const EditorState& s = editor.State();
     ScriptedDialogs dialogs;
-    FileCommands commands(ops, dialogs);
+    FileCommands commands(editor, dialogs);
     Write(path("in.gml"), "z");
 
     dialogs.answers = {path("first"), path("in.gml"), QString(), QString(), QString()};
@@ -217,10 +220,11 @@ void FileCommandsTest::cancelLeavesEverythingAsItWas()
 
 void FileCommandsTest::failuresReachTheCaller()
 {
-    EditorState s = TwoLines();
-    StateEditorOps ops(s);
+    ScriptEditor editor;
+    editor.Apply([](EditorState& s) { s = TwoLines(); });
+    const EditorState& s = editor.State();
     ScriptedDialogs dialogs;
-    FileCommands commands(ops, dialogs);
+    FileCommands commands(editor, dialogs);
 
     dialogs.answers = {path("no/such/folder/x"), path("missing.gml")};
     try {
@@ -334,10 +338,10 @@ void FileCommandsTest::exitAsksOnlyWhenTheTextChanged()
             return yes;
         };
     };
-    QVERIFY(MayLeaveWithoutWriting("a\r\nb", "a\r\nb", answer(false)));
+    QVERIFY(MayLeaveWithoutWriting(true, answer(false)));
     QCOMPARE(asked, 0);
-    QVERIFY(!MayLeaveWithoutWriting("a\r\nb", "a\r\nbc", answer(false)));
-    QVERIFY(MayLeaveWithoutWriting("", "x", answer(true)));
+    QVERIFY(!MayLeaveWithoutWriting(false, answer(false)));
+    QVERIFY(MayLeaveWithoutWriting(false, answer(true)));
     QCOMPARE(asked, 2);
 }
 

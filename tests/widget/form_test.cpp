@@ -163,7 +163,7 @@ void FormTest::failedLoadLeavesTheEditorEmpty()
     } catch (const Failure& f) {
         QCOMPARE(QString(f.what()), QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
     }
-    QCOMPARE(form.SynEdit1->state().lines().count(), 0);
+    QCOMPARE(form.SynEdit1->State().lines().count(), 0);
 
     // The first close creates the file with what was typed.
     form.showCentred();

@@ -52,15 +52,15 @@ void GeometryTest::gutterFitsFourDigitsOfItsFont()
     QFont gutterFont(QStringLiteral("Courier New"));
     gutterFont.setPixelSize(11);
     const int digit = QFontMetrics(gutterFont).horizontalAdvance(QLatin1Char('0'));
-    const int w = editor->gutterWidth();
+    const int w = editor->GutterWidth();
     QCOMPARE(w, 4 * digit + 4);
-    QCOMPARE(editor->lineHeight(), QFontMetrics(editor->font()).height());
+    QCOMPARE(editor->LineHeight(), QFontMetrics(editor->font()).height());
 
     SetLines(*editor, {"a"});
     const QImage img = Shot(*editor);
     const QColor button = editor->palette().color(QPalette::Button);
     const QColor base = editor->palette().color(QPalette::Base);
-    const int y = editor->lineHeight() + 2; // line 2: no number there
+    const int y = editor->LineHeight() + 2; // line 2: no number there
     QCOMPARE(QColor(img.pixel(0, y)), button);
     QCOMPARE(QColor(img.pixel(w - 3, y)), button);
     QCOMPARE(QColor(img.pixel(w - 2, y)), base); // the separator, in the window colour
@@ -71,17 +71,17 @@ void GeometryTest::gutterFitsFourDigitsOfItsFont()
 void GeometryTest::textStartsTwoPixelsRightOfTheGutter()
 {
     auto editor = ShownEditor(600, 200);
-    const int origin = editor->textOrigin();
-    const int cw = editor->charWidth();
-    QCOMPARE(origin, editor->gutterWidth() + 2);
+    const int origin = editor->TextOrigin();
+    const int cw = editor->CharWidth();
+    QCOMPARE(origin, editor->GutterWidth() + 2);
 
     SetLines(*editor, {"M", "\tM", "x\tM", "\x01", "MM"});
-    EditorState& s = editor->state();
+    EditorState& s = editor->State();
     s.anchor = Pos(5, 2);
     s.caret = Pos(5, 3);
-    editor->stateChanged();
+    editor->StateChanged();
     const QImage img = Shot(*editor);
-    const int lh = editor->lineHeight();
+    const int lh = editor->LineHeight();
 
     const auto inCell = [&](int row, int cell, int scanFrom = 0) {
         const auto [first, last] = InkSpan(img, row, lh, origin + scanFrom * cw, img.width());
@@ -102,8 +102,8 @@ void GeometryTest::lineNumbersEndFourPixelsLeftOfTheEdge()
 {
     auto editor = ShownEditor(400, 300);
     SetLines(*editor, std::vector<std::string>(10100, "x"));
-    const int w = editor->gutterWidth();
-    const int lh = editor->lineHeight();
+    const int w = editor->GutterWidth();
+    const int lh = editor->LineHeight();
 
     const QImage first = Shot(*editor);
     const auto [oneFrom, oneTo] = InkSpan(first, 0, lh, 0, w);
@@ -111,8 +111,8 @@ void GeometryTest::lineNumbersEndFourPixelsLeftOfTheEdge()
 
     // Line 9999 at the top, 10000 below it: five digits in the same gutter.
     editor->verticalScrollBar()->setValue(9998);
-    QCOMPARE(editor->state().topLine, LineNo(9999));
-    QCOMPARE(editor->gutterWidth(), w);
+    QCOMPARE(editor->State().topLine, LineNo(9999));
+    QCOMPARE(editor->GutterWidth(), w);
     const QImage img = Shot(*editor);
     const auto [fourFrom, fourTo] = InkSpan(img, 0, lh, 0, w);
     const auto [fiveFrom, fiveTo] = InkSpan(img, 1, lh, 0, w);
@@ -125,19 +125,19 @@ void GeometryTest::rightEdgeMovesWithTheView()
 {
     auto editor = ShownEditor(800, 200);
     SetLines(*editor, {""});
-    const int cw = editor->charWidth();
+    const int cw = editor->CharWidth();
     const QColor silver(0xC0, 0xC0, 0xC0);
 
-    QCOMPARE(editor->rightEdgeX(), editor->textOrigin() + 80 * cw);
+    QCOMPARE(editor->RightEdgeX(), editor->TextOrigin() + 80 * cw);
     QImage img = Shot(*editor);
-    QCOMPARE(QColor(img.pixel(editor->rightEdgeX(), 5)), silver);
-    QVERIFY(QColor(img.pixel(editor->rightEdgeX() - 1, 5)) != silver);
+    QCOMPARE(QColor(img.pixel(editor->RightEdgeX(), 5)), silver);
+    QVERIFY(QColor(img.pixel(editor->RightEdgeX() - 1, 5)) != silver);
 
     editor->horizontalScrollBar()->setValue(10);
-    QCOMPARE(editor->state().leftColumn, DisplayCol(11));
-    QCOMPARE(editor->rightEdgeX(), editor->textOrigin() + 70 * cw);
+    QCOMPARE(editor->State().leftColumn, DisplayCol(11));
+    QCOMPARE(editor->RightEdgeX(), editor->TextOrigin() + 70 * cw);
     img = Shot(*editor);
-    QCOMPARE(QColor(img.pixel(editor->rightEdgeX(), 5)), silver);
+    QCOMPARE(QColor(img.pixel(editor->RightEdgeX(), 5)), silver);
 }
 
 QTEST_MAIN(GeometryTest)

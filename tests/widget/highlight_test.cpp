@@ -30,9 +30,9 @@ Ink InkOf(ScriptEditor& editor, int row)
 {
     const QImage img = editor.viewport()->grab().toImage();
     Ink ink;
-    const int lh = editor.lineHeight();
+    const int lh = editor.LineHeight();
     for (int y = row * lh; y < (row + 1) * lh; ++y)
-        for (int x = editor.textOrigin(); x < img.width() - 1; ++x) {
+        for (int x = editor.TextOrigin(); x < img.width() - 1; ++x) {
             const QColor c(img.pixel(x, y));
             if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++ink.green;
             else if (qGray(c.rgb()) < 128) ++ink.dark;
@@ -43,8 +43,8 @@ Ink InkOf(ScriptEditor& editor, int row)
 std::unique_ptr<ScriptEditor> HighlightedEditor(GmlStyler*& styler)
 {
     auto editor = ShownEditor(500, 200);
-    styler = new GmlStyler(editor->state(), editor.get());
-    editor->setLineStyler(styler);
+    styler = new GmlStyler(editor->State(), editor.get());
+    editor->SetLineStyler(styler);
     return editor;
 }
 
@@ -55,8 +55,8 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     GmlStyler* styler = nullptr;
     auto editor = HighlightedEditor(styler);
     SetLines(*editor, {"// note here", "var", "vaz", "x = 1; /* c */"});
-    editor->state().caret = editor->state().anchor = Pos(4, 30); // the caret's ink out of the way
-    editor->stateChanged();
+    editor->State().caret = editor->State().anchor = Pos(4, 30); // the caret's ink out of the way
+    editor->StateChanged();
     QTest::qWait(20);
 
     const Ink comment = InkOf(*editor, 0);
@@ -67,8 +67,8 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     // editor without highlighting; "vaz" is an identifier, drawn plain.
     auto plain = ShownEditor(500, 200);
     SetLines(*plain, {"// note here", "var", "vaz", ""});
-    plain->state().caret = plain->state().anchor = Pos(4, 30);
-    plain->stateChanged();
+    plain->State().caret = plain->State().anchor = Pos(4, 30);
+    plain->StateChanged();
     QTest::qWait(20);
     const Ink keyword = InkOf(*editor, 1);
     const Ink plainKeyword = InkOf(*plain, 1);
@@ -89,16 +89,16 @@ void HighlightTest::typingBlockCommentStartTurnsLinesBelowGreen()
     QTest::qWait(20);
     QCOMPARE(InkOf(*editor, 2).green, 0);
 
-    editor->state().caret = editor->state().anchor = Pos(1, 1);
-    editor->typeChar('/');
-    editor->typeChar('*');
+    editor->State().caret = editor->State().anchor = Pos(1, 1);
+    editor->TypeChar('/');
+    editor->TypeChar('*');
     QTest::qWait(20);
     QVERIFY(InkOf(*editor, 1).green > 0);
     QCOMPARE(InkOf(*editor, 2).dark, 0);
     const Ink last = InkOf(*editor, 3);
     QVERIFY(last.green > 0 && last.dark > 0); // "*/" green, " c" plain
 
-    editor->executeCommand(Command::ecDeleteLastChar);
+    editor->ExecuteCommand(Command::ecDeleteLastChar);
     QTest::qWait(20);
     QCOMPARE(InkOf(*editor, 2).green, 0);
     QVERIFY(InkOf(*editor, 2).dark > 0);

@@ -38,7 +38,7 @@ void KeysTest::typedCharactersGoThroughTheCodePage()
     // Alt and Ctrl with a letter type nothing.
     QTest::keyClick(editor.get(), Qt::Key_Q, Qt::AltModifier);
     QTest::keyClick(editor.get(), Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(QByteArray::fromStdString(std::string(editor->state().lines().text(LineNo(1)))),
+    QCOMPARE(QByteArray::fromStdString(std::string(editor->State().lines().text(LineNo(1)))),
              QByteArray("a b\x80\xE9"));
 }
 
@@ -49,21 +49,21 @@ void KeysTest::keyTableCommandsRun()
     QTest::keyClicks(editor.get(), QStringLiteral("ab"));
     QTest::keyClick(editor.get(), Qt::Key_Return);
     QTest::keyClicks(editor.get(), QStringLiteral("cd"));
-    QCOMPARE(Lines(editor->state()), QStringList({"ab", "cd"}));
+    QCOMPARE(Lines(editor->State()), QStringList({"ab", "cd"}));
 
     QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(editor->state().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, Pos(1, 1));
     QTest::keyClick(editor.get(), Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(editor->state().caret, Pos(1, 3));
-    QVERIFY(editor->state().hasSelection());
+    QCOMPARE(editor->State().caret, Pos(1, 3));
+    QVERIFY(editor->State().hasSelection());
 
     QTest::keyClick(editor.get(), Qt::Key_Y, Qt::ControlModifier); // deletes the line, never redoes
-    QCOMPARE(Lines(editor->state()), QStringList({"cd"}));
+    QCOMPARE(Lines(editor->State()), QStringList({"cd"}));
     QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Lines(editor->state()), QStringList({"ab", "cd"}));
+    QCOMPARE(Lines(editor->State()), QStringList({"ab", "cd"}));
 
     QTest::keyClick(editor.get(), Qt::Key_Insert);
-    QVERIFY(!editor->state().insertMode);
+    QVERIFY(!editor->State().insertMode);
 }
 
 void KeysTest::shiftedDigitsSetBookmarks()
@@ -76,17 +76,17 @@ void KeysTest::shiftedDigitsSetBookmarks()
     QKeyEvent exclam(QEvent::KeyPress, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, 0, 0,
                      QStringLiteral("!"));
     QApplication::sendEvent(editor.get(), &exclam);
-    QVERIFY(editor->state().bookmarks[1].has_value());
-    QCOMPARE(editor->state().bookmarks[1]->line, LineNo(2));
+    QVERIFY(editor->State().bookmarks[1].has_value());
+    QCOMPARE(editor->State().bookmarks[1]->line, LineNo(2));
     // The US layout's symbol serves where the key code says nothing.
     QTest::keyClick(editor.get(), Qt::Key_Down);
     QTest::keyClick(editor.get(), Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(editor->state().bookmarks[3].has_value());
-    QCOMPARE(editor->state().bookmarks[3]->line, LineNo(3));
+    QVERIFY(editor->State().bookmarks[3].has_value());
+    QCOMPARE(editor->State().bookmarks[3]->line, LineNo(3));
 
     QTest::keyClick(editor.get(), Qt::Key_1, Qt::ControlModifier);
-    QCOMPARE(editor->state().caret.line, LineNo(2));
-    QCOMPARE(Lines(editor->state()), QStringList({"one", "two", "three"}));
+    QCOMPARE(editor->State().caret.line, LineNo(2));
+    QCOMPARE(Lines(editor->State()), QStringList({"one", "two", "three"}));
 }
 
 void KeysTest::tabMovesTheFocus()
@@ -110,7 +110,7 @@ void KeysTest::tabMovesTheFocus()
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(before->hasFocus());
-    QCOMPARE(Lines(editor->state()), QStringList({"ab"}));
+    QCOMPARE(Lines(editor->State()), QStringList({"ab"}));
 }
 
 void KeysTest::pageKeysUseTheVisibleLines()
@@ -118,15 +118,15 @@ void KeysTest::pageKeysUseTheVisibleLines()
     auto editor = ShownEditor(400, 300);
     std::vector<std::string> lines(200, "x");
     SetLines(*editor, lines);
-    const int visible = editor->viewport()->height() / editor->lineHeight();
-    QCOMPARE(editor->state().visibleLines, visible);
-    QCOMPARE(editor->state().visibleColumns, (editor->viewport()->width() - editor->textOrigin()) / editor->charWidth());
+    const int visible = editor->viewport()->height() / editor->LineHeight();
+    QCOMPARE(editor->State().visibleLines, visible);
+    QCOMPARE(editor->State().visibleColumns, (editor->viewport()->width() - editor->TextOrigin()) / editor->CharWidth());
 
     editor->setFocus();
     QTest::keyClick(editor.get(), Qt::Key_PageDown);
-    const int after = editor->state().caret.line.v;
+    const int after = editor->State().caret.line.v;
     QVERIFY2(after > 1 && after <= 1 + visible, qPrintable(QString::number(after)));
-    QCOMPARE(editor->verticalScrollBar()->value(), editor->state().topLine.v - 1);
+    QCOMPARE(editor->verticalScrollBar()->value(), editor->State().topLine.v - 1);
 }
 
 void KeysTest::viewFollowsTheCaret()
@@ -138,7 +138,7 @@ void KeysTest::viewFollowsTheCaret()
     editor->setFocus();
 
     QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
-    const EditorState& s = editor->state();
+    const EditorState& s = editor->State();
     QCOMPARE(s.caret.line, LineNo(100));
     QCOMPARE(s.topLine.v, 100 - s.visibleLines + 1);
     QCOMPARE(editor->verticalScrollBar()->value(), s.topLine.v - 1);
@@ -188,17 +188,17 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
     if (setColumn == 0) {
         QTest::keyClick(editor.get(), Qt::Key_End);
     } else {
-        SetCaret(editor->state(), Pos(1, setColumn));
-        editor->stateChanged();
+        SetCaret(editor->State(), Pos(1, setColumn));
+        editor->StateChanged();
     }
-    const EditorState& s = editor->state();
+    const EditorState& s = editor->State();
     const QScrollBar* h = editor->horizontalScrollBar();
     const auto caretShown = [&](int display) {
         QVERIFY2(s.leftColumn.v <= display && display < s.leftColumn.v + s.visibleColumns,
                  qPrintable(QStringLiteral("column %1, view from %2").arg(display).arg(s.leftColumn.v)));
         QCOMPARE(h->value(), s.leftColumn.v - 1);
-        const int x = editor->cellTopLeft(s.caret).x();
-        QVERIFY(x >= editor->textOrigin() && x + 2 <= editor->viewport()->width());
+        const int x = editor->CellTopLeft(s.caret).x();
+        QVERIFY(x >= editor->TextOrigin() && x + 2 <= editor->viewport()->width());
     };
     QCOMPARE(s.caret, Pos(1, column));
     caretShown(displayColumn);
@@ -219,11 +219,11 @@ void KeysTest::viewStaysWhileTheCaretStaysInView()
     auto editor = ShownEditor(400, 300);
     SetLines(*editor, {std::string(10, '\t') + "abc"});
     editor->setFocus();
-    const EditorState& s = editor->state();
+    const EditorState& s = editor->State();
     QVERIFY(s.visibleColumns > 8);
     // The caret just before "a", drawn at column 81: the view's last column.
-    SetCaret(editor->state(), Pos(1, 11));
-    editor->stateChanged();
+    SetCaret(editor->State(), Pos(1, 11));
+    editor->StateChanged();
     const DisplayCol left = DisplayCol(81) - (s.visibleColumns - 1);
     QCOMPARE(s.leftColumn, left);
 

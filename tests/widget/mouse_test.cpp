@@ -26,9 +26,9 @@ void MouseTest::clickPlacesTheCaret()
     auto editor = ShownEditor();
     SetLines(*editor, {"abc", "\tx"});
     QWidget* vp = editor->viewport();
-    const int cw = editor->charWidth();
-    const int lh = editor->lineHeight();
-    const int origin = editor->textOrigin();
+    const int cw = editor->CharWidth();
+    const int lh = editor->LineHeight();
+    const int origin = editor->TextOrigin();
 
     struct Case {
         QPoint point;
@@ -44,29 +44,29 @@ void MouseTest::clickPlacesTheCaret()
     };
     for (const Case& c : cases) {
         QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, c.point);
-        QCOMPARE(editor->state().caret, c.caret);
-        QVERIFY(!editor->state().hasSelection() || editor->state().caret.col.v > 4);
+        QCOMPARE(editor->State().caret, c.caret);
+        QVERIFY(!editor->State().hasSelection() || editor->State().caret.col.v > 4);
     }
     QVERIFY(editor->hasFocus());
 
     // Far right: the caret stops at column 1025.
     editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum());
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, QPoint(vp->width() - 2, lh / 2));
-    QCOMPARE(editor->state().caret.col, kMaxCaretCol);
+    QCOMPARE(editor->State().caret.col, kMaxCaretCol);
 
     // On a line longer than that, a click reaches every character.
     SetLines(*editor, {std::string(3000, 'w')});
     QTest::keyClick(editor.get(), Qt::Key_End);
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2990)));
-    QCOMPARE(editor->state().caret, Pos(1, 2990));
+    QCOMPARE(editor->State().caret, Pos(1, 2990));
     SetLines(*editor, {"abc", "\tx"});
 
     // Shift+click extends the selection.
     editor->horizontalScrollBar()->setValue(0);
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
     QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, CellPoint(*editor, Pos(2, 2)));
-    QCOMPARE(editor->state().anchor, Pos(1, 2));
-    QCOMPARE(editor->state().caret, Pos(2, 2));
+    QCOMPARE(editor->State().anchor, Pos(1, 2));
+    QCOMPARE(editor->State().caret, Pos(2, 2));
 }
 
 void MouseTest::dragSelects()
@@ -77,8 +77,8 @@ void MouseTest::dragSelects()
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 3)));
     QTest::mouseMove(vp, CellPoint(*editor, Pos(2, 4)));
     QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(2, 4)));
-    QCOMPARE(editor->state().anchor, Pos(1, 3));
-    QCOMPARE(editor->state().caret, Pos(2, 4));
+    QCOMPARE(editor->State().anchor, Pos(1, 3));
+    QCOMPARE(editor->State().caret, Pos(2, 4));
 }
 
 void MouseTest::dragPastTheEdgeScrolls()
@@ -87,15 +87,15 @@ void MouseTest::dragPastTheEdgeScrolls()
     SetLines(*editor, std::vector<std::string>(100, "text"));
     QWidget* vp = editor->viewport();
     QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
-    QTest::mouseMove(vp, QPoint(editor->textOrigin() + 5, vp->height() + 20));
-    const int visible = editor->state().visibleLines;
-    QTRY_VERIFY(editor->state().topLine.v >= 3);
-    QVERIFY(editor->state().caret.line.v > visible);
-    QCOMPARE(editor->state().anchor, Pos(1, 2));
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(editor->textOrigin() + 5, vp->height() + 20));
-    const LineNo top = editor->state().topLine;
+    QTest::mouseMove(vp, QPoint(editor->TextOrigin() + 5, vp->height() + 20));
+    const int visible = editor->State().visibleLines;
+    QTRY_VERIFY(editor->State().topLine.v >= 3);
+    QVERIFY(editor->State().caret.line.v > visible);
+    QCOMPARE(editor->State().anchor, Pos(1, 2));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(editor->TextOrigin() + 5, vp->height() + 20));
+    const LineNo top = editor->State().topLine;
     QTest::qWait(250);
-    QCOMPARE(editor->state().topLine, top); // stops with the button
+    QCOMPARE(editor->State().topLine, top); // stops with the button
 }
 
 void MouseTest::doubleClickSelectsAWord()
@@ -103,8 +103,8 @@ void MouseTest::doubleClickSelectsAWord()
     auto editor = ShownEditor();
     SetLines(*editor, {"b a=x+1; c"});
     QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 6)));
-    QCOMPARE(editor->state().selectionBegin(), Pos(1, 3));
-    QCOMPARE(editor->state().selectionEnd(), Pos(1, 9));
+    QCOMPARE(editor->State().selectionBegin(), Pos(1, 3));
+    QCOMPARE(editor->State().selectionEnd(), Pos(1, 9));
 }
 
 void MouseTest::draggingTheSelectionMovesOrCopiesIt()
@@ -120,10 +120,10 @@ void MouseTest::draggingTheSelectionMovesOrCopiesIt()
     for (const Case& c : cases) {
         auto editor = ShownEditor();
         SetLines(*editor, {"hello world"});
-        EditorState& s = editor->state();
+        EditorState& s = editor->State();
         s.anchor = Pos(1, 1);
         s.caret = Pos(1, 6);
-        editor->stateChanged();
+        editor->StateChanged();
         QWidget* vp = editor->viewport();
 
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
@@ -140,12 +140,12 @@ void MouseTest::draggingTheSelectionMovesOrCopiesIt()
     // Pressed and released inside the selection without moving: a click.
     auto editor = ShownEditor();
     SetLines(*editor, {"hello world"});
-    editor->state().anchor = Pos(1, 1);
-    editor->state().caret = Pos(1, 6);
-    editor->stateChanged();
+    editor->State().anchor = Pos(1, 1);
+    editor->State().caret = Pos(1, 6);
+    editor->StateChanged();
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 3)));
-    QVERIFY(!editor->state().hasSelection());
-    QCOMPARE(editor->state().caret, Pos(1, 3));
+    QVERIFY(!editor->State().hasSelection());
+    QCOMPARE(editor->State().caret, Pos(1, 3));
 }
 
 void MouseTest::clickAddsNoGroupBreak()
@@ -155,9 +155,9 @@ void MouseTest::clickAddsNoGroupBreak()
     QTest::keyClicks(editor.get(), QStringLiteral("ab"));
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 1)));
     QTest::keyClicks(editor.get(), QStringLiteral("c"));
-    QCOMPARE(Lines(editor->state()), QStringList({"cab"}));
+    QCOMPARE(Lines(editor->State()), QStringList({"cab"}));
     editor->Undo();
-    QCOMPARE(WholeText(editor->state()), std::string());
+    QCOMPARE(WholeText(editor->State()), std::string());
 }
 
 void MouseTest::wheelScrollsBySystemLines()
@@ -169,8 +169,8 @@ void MouseTest::wheelScrollsBySystemLines()
     QWheelEvent down(at, vp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(vp, &down);
-    QCOMPARE(editor->state().topLine.v, 1 + QApplication::wheelScrollLines());
-    QCOMPARE(editor->state().caret, Pos(1, 1)); // the caret stays
+    QCOMPARE(editor->State().topLine.v, 1 + QApplication::wheelScrollLines());
+    QCOMPARE(editor->State().caret, Pos(1, 1)); // the caret stays
 }
 
 QTEST_MAIN(MouseTest)

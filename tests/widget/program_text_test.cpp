@@ -1,5 +1,5 @@
-// The Qt-free texts of start-up and of the failure box: splitting a raw
-// command line, the program title and the full-stop rule.
+// The Qt-free texts of start-up and of the failure box: the script path, the
+// program title and the full-stop rule.
 #include "app/command_line.h"
 #include "app/program_title.h"
 
@@ -13,46 +13,10 @@ using namespace scrivelle;
 class ProgramTextTest : public QObject {
     Q_OBJECT
 private slots:
-    void splitsCommandLines();
     void scriptPathIsArgumentOne();
     void programTitle();
     void fullStopRule();
 };
-
-namespace {
-
-QStringList toList(const std::vector<std::string>& v)
-{
-    QStringList out;
-    for (const auto& s : v) out << QString::fromStdString(s);
-    return out;
-}
-
-} // namespace
-
-void ProgramTextTest::splitsCommandLines()
-{
-    struct Case {
-        const char* line;
-        QStringList args;
-    };
-    const Case cases[] = {
-        {"prog a.gml", {"prog", "a.gml"}},
-        {"  prog\t\ta.gml  b ", {"prog", "a.gml", "b"}},
-        {"prog \"C:\\My Scripts\\a b.gml\"", {"prog", "C:\\My Scripts\\a b.gml"}},
-        {"prog C:\\My Scripts\\a.gml", {"prog", "C:\\My", "Scripts\\a.gml"}}, // no quotes: cut at the blank
-        {"prog x\"a b\"y", {"prog", "xa by"}},                                 // quotes anywhere in an argument
-        {"prog \"open to the end", {"prog", "open to the end"}},               // never closed
-        {"prog \"\" a.gml", {"prog", "a.gml"}},                                // empty quoted argument skipped
-        {"prog \"\"\"\" a.gml", {"prog", "a.gml"}},
-        {"prog a\\\"b c\"", {"prog", "a\\b c"}},                               // a backslash escapes nothing
-        {"prog\x01\x1f" "a.gml", {"prog", "a.gml"}},                           // codes 1 to 32 separate
-        {"prog a\x7f" "b", {"prog", "a\x7f" "b"}},                             // 127 does not
-        {"", {}},
-        {"   ", {}},
-    };
-    for (const Case& c : cases) QCOMPARE(toList(SplitCommandLine(c.line)), c.args);
-}
 
 void ProgramTextTest::scriptPathIsArgumentOne()
 {
