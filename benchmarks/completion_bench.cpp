@@ -26,8 +26,6 @@ namespace {
 using namespace scrivelle;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFunctions = CompletionMachine::kFunctions;
-
 CompletionEnvironment FixedTime(std::int64_t& now)
 {
     return {[&now] { return now; }, [] { return true; }};
@@ -48,7 +46,7 @@ void Keystroke(benchmark::State& state)
     CompletionMachine m(s, FixedTime(now));
     m.applyStartupAdjustment();
     m.keyDown(CompletionKey::F, Ctrl); // open on an empty current text: all 1023 entries
-    if (m.shownCount(kFunctions) != 1023) state.SkipWithError("popup did not open with every entry");
+    if (m.shownCount(Popup::SynCompletionProposal1) != 1023) state.SkipWithError("popup did not open with every entry");
     for (auto _ : state) {
         const auto t0 = Clock::now();
         m.typed('d');

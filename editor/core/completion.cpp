@@ -10,8 +10,8 @@ namespace scrivelle {
 CompletionMachine::CompletionMachine(EditorState& editor, CompletionEnvironment env, const SyntaxPort* syntax)
     : s_(editor), env_(std::move(env)), syntax_(syntax)
 {
-    popups_[kFunctions].settings = SynCompletionProposal1Settings();
-    popups_[kConstants].settings = SynCompletionProposal2Settings();
+    state(Popup::SynCompletionProposal1).settings = SynCompletionProposal1Settings();
+    state(Popup::SynCompletionProposal2).settings = SynCompletionProposal2Settings();
 }
 
 // ---- Input -----------------------------------------------------------------
@@ -19,10 +19,10 @@ CompletionMachine::CompletionMachine(EditorState& editor, CompletionEnvironment 
 bool CompletionMachine::keyDown(CompletionKey key, unsigned modifiers)
 {
     if (const auto open = openPopup()) return popupKeyDown(*open, key, modifiers);
-    for (int p = 0; p < kPopupCount; ++p) {
-        const CompletionSettings& set = popups_[p].settings;
+    for (const Popup p : kPopups) {
+        const CompletionSettings& set = state(p).settings;
         if (key != set.shortCutKey || modifiers != set.shortCutModifiers) continue;
-        popups_[p].phase = Phase::Closed;
+        state(p).phase = Phase::Closed;
         runOpening(p);
         return true;
     }
@@ -42,8 +42,8 @@ bool CompletionMachine::typed(unsigned char c)
 void CompletionMachine::editorChar(unsigned char c)
 {
     const std::int64_t now = env_.now ? env_.now() : 0;
-    for (int p = 0; p < kPopupCount; ++p) {
-        Popup& pop = popups_[p];
+    for (const Popup p : kPopups) {
+        PopupState& pop = state(p);
         if (!isTrigger(p, c)) {
             pop.phase = Phase::Closed;
         } else if (pop.phase == Phase::Closed) {
@@ -57,8 +57,8 @@ void CompletionMachine::timerExpired()
 {
     if (openPopup()) return;
     const std::int64_t now = env_.now ? env_.now() : 0;
-    for (int p = 0; p < kPopupCount; ++p) {
-        Popup& pop = popups_[p];
+    for (const Popup p : kPopups) {
+        PopupState& pop = state(p);
         if (pop.phase != Phase::Pending || now < pop.deadline) continue;
         pop.phase = Phase::Closed;
         const bool active = !env_.applicationActive || env_.applicationActive();
@@ -78,30 +78,30 @@ void CompletionMachine::focusLost()
 
 void CompletionMachine::pressRow(int visibleRow)
 {
-    if (const auto open = openPopup()) popups_[*open].rows.selectVisibleRow(visibleRow);
+    if (const auto open = openPopup()) state(*open).rows.selectVisibleRow(visibleRow);
 }
 
 void CompletionMachine::doubleClickRow(int visibleRow)
 {
     const auto open = openPopup();
-    if (open && popups_[*open].rows.selectVisibleRow(visibleRow)) complete(*open, Range::ToWordEnd);
+    if (open && state(*open).rows.selectVisibleRow(visibleRow)) complete(*open, Range::ToWordEnd);
 }
 
 void CompletionMachine::wheel(int delta, int lineCount, bool page)
 {
-    if (const auto open = openPopup()) popups_[*open].rows.wheel(delta, lineCount, page);
+    if (const auto open = openPopup()) state(*open).rows.wheel(delta, lineCount, page);
 }
 
 void CompletionMachine::scrollTo(int topRow)
 {
-    if (const auto open = openPopup()) popups_[*open].rows.scrollTo(topRow);
+    if (const auto open = openPopup()) state(*open).rows.scrollTo(topRow);
 }
 
 // ---- The open popup's keys -------------------------------------------------
 
-bool CompletionMachine::popupKeyDown(int p, CompletionKey key, unsigned modifiers)
+bool CompletionMachine::popupKeyDown(Popup p, CompletionKey key, unsigned modifiers)
 {
-    Popup& pop = popups_[p];
+    PopupState& pop = state(p);
     CompletionRows& rows = pop.rows;
     switch (key) {
     case CompletionKey::Tab:
@@ -161,14 +161,14 @@ bool CompletionMachine::popupKeyDown(int p, CompletionKey key, unsigned modifier
     return false;
 }
 
-void CompletionMachine::popupChar(int p, unsigned char c)
+void CompletionMachine::popupChar(Popup p, unsigned char c)
 {
     if (c == ' ' || (c > ' ' && isEndOfToken(p, c))) {
         complete(p, c == ' ' ? Range::ToWordEnd : Range::UpToCaret);
         type(c);
         if (isTrigger(p, c)) runOpening(p);
     } else if (c > ' ' && c <= 'z') {
-        popups_[p].text += static_cast<char>(c);
+        state(p).text += static_cast<char>(c);
         rematch(p);
         type(c);
     } else if (c == 8 || c == 13 || c == 27) {
@@ -181,9 +181,9 @@ void CompletionMachine::popupChar(int p, unsigned char c)
 
 // ---- Opening, matching, completing, closing ---------------------------------
 
-bool CompletionMachine::runOpening(int p)
+bool CompletionMachine::runOpening(Popup p)
 {
-    Popup& pop = popups_[p];
+    PopupState& pop = state(p);
     CurrentText current = ScanCurrentText(caretLine(), s_.caret.col, pop.settings.endOfTokenChr);
     pop.text = std::move(current.text);
     pop.start = current.start;
@@ -191,8 +191,8 @@ bool CompletionMachine::runOpening(int p)
     if (pop.settings.itemList.empty() || pop.shown.empty()) return false;
     // The popup takes the keyboard: from another open popup, which closes,
     // and from the editor, which ends every delay.
-    for (int q = 0; q < kPopupCount; ++q)
-        if (q != p && popups_[q].phase == Phase::Open) close(q);
+    for (const Popup q : kPopups)
+        if (q != p && state(q).phase == Phase::Open) close(q);
     endDelays();
     pop.phase = Phase::Open;
     pop.rows.resetWheel();
@@ -200,16 +200,16 @@ bool CompletionMachine::runOpening(int p)
     return true;
 }
 
-void CompletionMachine::rematch(int p)
+void CompletionMachine::rematch(Popup p)
 {
-    Popup& pop = popups_[p];
+    PopupState& pop = state(p);
     MatchEntries(pop.settings.itemList, pop.text, pop.shown);
     pop.rows.setList(static_cast<int>(pop.shown.size()));
 }
 
-void CompletionMachine::complete(int p, Range range)
+void CompletionMachine::complete(Popup p, Range range)
 {
-    Popup& pop = popups_[p];
+    PopupState& pop = state(p);
     {
         UndoGroup group(s_);
         const std::string_view line = caretLine();
@@ -235,16 +235,16 @@ void CompletionMachine::complete(int p, Range range)
     close(p);
 }
 
-void CompletionMachine::close(int p)
+void CompletionMachine::close(Popup p)
 {
-    if (popups_[p].phase != Phase::Open) return;
-    popups_[p].phase = Phase::Closed;
+    if (state(p).phase != Phase::Open) return;
+    state(p).phase = Phase::Closed;
     events_.push_back({CompletionEvent::Closed, p});
 }
 
 void CompletionMachine::endDelays()
 {
-    for (Popup& pop : popups_)
+    for (PopupState& pop : popups_)
         if (pop.phase == Phase::Pending) pop.phase = Phase::Closed;
 }
 
@@ -268,42 +268,42 @@ std::string_view CompletionMachine::caretLine() const
     return n.v >= 1 && n.v <= s_.lines().count() ? s_.lines().text(n) : std::string_view();
 }
 
-bool CompletionMachine::isTrigger(int p, unsigned char c) const
+bool CompletionMachine::isTrigger(Popup p, unsigned char c) const
 {
-    return c != 0 && popups_[p].settings.triggerChars.find(static_cast<char>(c)) != std::string::npos;
+    return c != 0 && state(p).settings.triggerChars.find(static_cast<char>(c)) != std::string::npos;
 }
 
-bool CompletionMachine::isEndOfToken(int p, unsigned char c) const
+bool CompletionMachine::isEndOfToken(Popup p, unsigned char c) const
 {
-    return c != 0 && popups_[p].settings.endOfTokenChr.find(static_cast<char>(c)) != std::string::npos;
+    return c != 0 && state(p).settings.endOfTokenChr.find(static_cast<char>(c)) != std::string::npos;
 }
 
 // ---- Output ----------------------------------------------------------------
 
-std::optional<int> CompletionMachine::openPopup() const
+std::optional<Popup> CompletionMachine::openPopup() const
 {
-    for (int p = 0; p < kPopupCount; ++p)
-        if (popups_[p].phase == Phase::Open) return p;
+    for (const Popup p : kPopups)
+        if (state(p).phase == Phase::Open) return p;
     return std::nullopt;
 }
 
 std::optional<std::int64_t> CompletionMachine::timerDeadline() const
 {
     std::optional<std::int64_t> earliest;
-    for (const Popup& pop : popups_)
+    for (const PopupState& pop : popups_)
         if (pop.phase == Phase::Pending && (!earliest || pop.deadline < *earliest)) earliest = pop.deadline;
     return earliest;
 }
 
-std::string_view CompletionMachine::shownEntry(int popup, int index) const
+std::string_view CompletionMachine::shownEntry(Popup popup, int index) const
 {
-    const Popup& pop = popups_[popup];
+    const PopupState& pop = state(popup);
     return pop.settings.itemList[static_cast<std::size_t>(pop.shown[static_cast<std::size_t>(index)])];
 }
 
-std::optional<std::string_view> CompletionMachine::selectedEntry(int popup) const
+std::optional<std::string_view> CompletionMachine::selectedEntry(Popup popup) const
 {
-    const auto sel = popups_[popup].rows.selected();
+    const auto sel = state(popup).rows.selected();
     if (!sel) return std::nullopt;
     return shownEntry(popup, *sel);
 }

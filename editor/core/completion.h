@@ -16,6 +16,7 @@
 #pragma once
 
 #include "commands.h"
+#include "completion_popup.h"
 #include "completion_rows.h"
 #include "completion_settings.h"
 
@@ -40,22 +41,18 @@ struct CompletionEnvironment {
 struct CompletionEvent {
     enum Kind { Opened, Closed };
     Kind kind;
-    int popup;
+    Popup popup;
     bool operator==(const CompletionEvent&) const = default;
 };
 
 class CompletionMachine {
 public:
-    static constexpr int kFunctions = 0; // SynCompletionProposal1
-    static constexpr int kConstants = 1; // SynCompletionProposal2
-    static constexpr int kPopupCount = 2;
-
     CompletionMachine(EditorState& editor, CompletionEnvironment env, const SyntaxPort* syntax = nullptr);
 
-    CompletionSettings& settings(int popup) { return popups_[popup].settings; }
-    const CompletionSettings& settings(int popup) const { return popups_[popup].settings; }
+    CompletionSettings& settings(Popup popup) { return state(popup).settings; }
+    const CompletionSettings& settings(Popup popup) const { return state(popup).settings; }
     // The start-up adjustment of the built-in functions popup.
-    void applyStartupAdjustment() { ApplyStartupAdjustment(settings(kFunctions)); }
+    void applyStartupAdjustment() { ApplyStartupAdjustment(settings(Popup::SynCompletionProposal1)); }
 
     // ---- Input ----
     // A key-down: in the editor while all popups are closed (a shortcut is
@@ -79,21 +76,21 @@ public:
     void wheel(int delta, int lineCount, bool page);
     void scrollTo(int topRow);
     // The popup's window was resized to this many whole rows.
-    void setRowsShown(int popup, int rows) { popups_[popup].rows.setRowsShown(rows); }
+    void setRowsShown(Popup popup, int rows) { state(popup).rows.setRowsShown(rows); }
 
     // ---- Output ----
-    std::optional<int> openPopup() const;
-    bool pending(int popup) const { return popups_[popup].phase == Phase::Pending; }
+    std::optional<Popup> openPopup() const;
+    bool pending(Popup popup) const { return state(popup).phase == Phase::Pending; }
     // When the earliest running delay ends; none while no delay runs.
     std::optional<std::int64_t> timerDeadline() const;
-    const std::string& title(int popup) const { return settings(popup).title; }
-    const std::string& currentText(int popup) const { return popups_[popup].text; }
-    ColNo completionStart(int popup) const { return popups_[popup].start; }
-    int shownCount(int popup) const { return static_cast<int>(popups_[popup].shown.size()); }
-    std::string_view shownEntry(int popup, int index) const;
-    const CompletionRows& rows(int popup) const { return popups_[popup].rows; }
+    const std::string& title(Popup popup) const { return settings(popup).title; }
+    const std::string& currentText(Popup popup) const { return state(popup).text; }
+    ColNo completionStart(Popup popup) const { return state(popup).start; }
+    int shownCount(Popup popup) const { return static_cast<int>(state(popup).shown.size()); }
+    std::string_view shownEntry(Popup popup, int index) const;
+    const CompletionRows& rows(Popup popup) const { return state(popup).rows; }
     // The selected entry of the open popup, if any.
-    std::optional<std::string_view> selectedEntry(int popup) const;
+    std::optional<std::string_view> selectedEntry(Popup popup) const;
 
     std::vector<CompletionEvent> takeEvents();
     bool hasEvents() const { return !events_.empty(); }
@@ -101,7 +98,7 @@ public:
 
 private:
     enum class Phase { Closed, Pending, Open };
-    struct Popup {
+    struct PopupState {
         CompletionSettings settings;
         Phase phase = Phase::Closed;
         std::int64_t deadline = 0;
@@ -112,24 +109,27 @@ private:
     };
     enum class Range { ToWordEnd, UpToCaret };
 
-    bool popupKeyDown(int p, CompletionKey key, unsigned modifiers);
-    void popupChar(int p, unsigned char c);
+    PopupState& state(Popup p) { return popups_[Index(p)]; }
+    const PopupState& state(Popup p) const { return popups_[Index(p)]; }
+
+    bool popupKeyDown(Popup p, CompletionKey key, unsigned modifiers);
+    void popupChar(Popup p, unsigned char c);
     void editorChar(unsigned char c);
-    bool runOpening(int p);
-    void rematch(int p);
-    void complete(int p, Range range);
-    void close(int p);
+    bool runOpening(Popup p);
+    void rematch(Popup p);
+    void complete(Popup p, Range range);
+    void close(Popup p);
     void endDelays();
     void run(Command c);
     void type(unsigned char c);
     std::string_view caretLine() const;
-    bool isTrigger(int p, unsigned char c) const;
-    bool isEndOfToken(int p, unsigned char c) const;
+    bool isTrigger(Popup p, unsigned char c) const;
+    bool isEndOfToken(Popup p, unsigned char c) const;
 
     EditorState& s_;
     CompletionEnvironment env_;
     const SyntaxPort* syntax_;
-    std::array<Popup, kPopupCount> popups_;
+    std::array<PopupState, kPopupCount> popups_;
     std::vector<CompletionEvent> events_;
     bool editorChanged_ = false;
 };

@@ -13,16 +13,6 @@
 
 namespace scrivelle {
 
-namespace {
-
-// The popup that the machine numbers so.
-Popup PopupAt(int index)
-{
-    return index == CompletionMachine::kFunctions ? Popup::SynCompletionProposal1 : Popup::SynCompletionProposal2;
-}
-
-} // namespace
-
 CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax)
     : QObject(owner), editor_(editor)
 {
@@ -33,10 +23,10 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     env.applicationActive = [this] { return !active_ || active_(); };
     machine_ = std::make_unique<CompletionMachine>(editor->State(), std::move(env), syntax);
 
-    for (int p = 0; p < CompletionMachine::kPopupCount; ++p) {
+    for (const Popup p : kPopups) {
         auto* w = new CompletionWindow(*machine_, p, owner);
         connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
-        windows_[static_cast<std::size_t>(p)] = w;
+        windows_[Index(p)] = w;
     }
 
     timer_.setSingleShot(true);
@@ -94,7 +84,7 @@ void CompletionPopups::commandBefore(Command)
 void CompletionPopups::focusChanged(bool hasFocus)
 {
     const auto open = machine_->openPopup();
-    if (open && !hasFocus && QApplication::activeWindow() == popupWindow(PopupAt(*open))) {
+    if (open && !hasFocus && QApplication::activeWindow() == popupWindow(*open)) {
         // A windowing system that activates the popup's window although it
         // takes no focus: the keyboard goes back to the editor's window and
         // the popup stays.
@@ -160,7 +150,7 @@ bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
         // then goes on to do its own work (a click into the editor places
         // the caret).
         const auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() != popupWindow(PopupAt(*open))) {
+        if (w && w->window() != popupWindow(*open)) {
             machine_->focusLost();
             sync();
         }
@@ -184,18 +174,18 @@ void CompletionPopups::sync()
         for (std::size_t i = 0; i < events.size(); ++i) {
             const CompletionEvent& ev = events[i];
             if (ev.kind == CompletionEvent::Opened) {
-                openWindow(PopupAt(ev.popup));
+                openWindow(ev.popup);
             } else if (i + 1 < events.size() && events[i + 1] == CompletionEvent{CompletionEvent::Opened, ev.popup}) {
                 // Opening again at once: the window stays and moves.
-                popupWindow(PopupAt(ev.popup))->keepSize();
+                popupWindow(ev.popup)->keepSize();
             } else {
-                closeWindow(PopupAt(ev.popup));
+                closeWindow(ev.popup);
             }
         }
     }
 
     const auto open = machine_->openPopup();
-    if (open) popupWindow(PopupAt(*open))->refresh();
+    if (open) popupWindow(*open)->refresh();
     if (open.has_value() != watchingMouse_) {
         watchingMouse_ = open.has_value();
         if (watchingMouse_) qApp->installEventFilter(this);

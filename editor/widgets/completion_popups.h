@@ -39,12 +39,6 @@ namespace scrivelle {
 class CompletionWindow;
 class ScriptEditor;
 
-// The two popups, by the names the main window gives them.
-enum class Popup {
-    SynCompletionProposal1 = CompletionMachine::kFunctions, // the built-in functions
-    SynCompletionProposal2 = CompletionMachine::kConstants, // the constants and variables
-};
-
 class CompletionPopups : public QObject, public EditorHook {
     Q_OBJECT
 public:
@@ -57,7 +51,7 @@ public:
     void applyStartupAdjustment() { machine_->applyStartupAdjustment(); }
 
     CompletionMachine& machine() { return *machine_; }
-    CompletionWindow* popupWindow(Popup popup) const { return windows_[static_cast<std::size_t>(popup)].data(); }
+    CompletionWindow* popupWindow(Popup popup) const { return windows_[Index(popup)].data(); }
 
     // What the machine asks of the system, replaceable for tests: whether
     // the program is the active application, and the clock in ms.
@@ -86,7 +80,7 @@ private:
 
     QPointer<ScriptEditor> editor_;
     std::unique_ptr<CompletionMachine> machine_;
-    std::array<QPointer<CompletionWindow>, CompletionMachine::kPopupCount> windows_{};
+    std::array<QPointer<CompletionWindow>, kPopupCount> windows_{};
     QTimer timer_;
     std::optional<std::int64_t> armedFor_;
     QElapsedTimer elapsed_;

@@ -40,11 +40,11 @@ QString Shown(std::string_view bytes)
 
 } // namespace
 
-CompletionWindow::CompletionWindow(CompletionMachine& machine, int popup, QWidget* owner)
+CompletionWindow::CompletionWindow(CompletionMachine& machine, Popup popup, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       machine_(machine), popup_(popup), font_(InterfaceFont(false)), titleFont_(InterfaceFont(true))
 {
-    setObjectName(popup == CompletionMachine::kFunctions ? QStringLiteral("SynCompletionProposal1")
+    setObjectName(popup == Popup::SynCompletionProposal1 ? QStringLiteral("SynCompletionProposal1")
                                                          : QStringLiteral("SynCompletionProposal2"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

@@ -31,7 +31,7 @@ public:
     static constexpr int kStartWidth = 260;
 
     // A hidden window for `popup` of `machine`, above `owner`.
-    CompletionWindow(CompletionMachine& machine, int popup, QWidget* owner = nullptr);
+    CompletionWindow(CompletionMachine& machine, Popup popup, QWidget* owner = nullptr);
 
     // Shows the window at screen point `at`, the bottom of the caret's line
     // under the left edge of its cell, in the size kept from the last time,
@@ -76,7 +76,7 @@ private:
     void updateCursor(QPoint p);
 
     CompletionMachine& machine_;
-    const int popup_;
+    const Popup popup_;
     QFont font_;
     QFont titleFont_;
     QScrollBar* bar_ = nullptr;

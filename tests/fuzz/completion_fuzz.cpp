@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 10:
             m.scrollTo(in.range(-5, 1100));
-            m.setRowsShown(in.range(0, 1), in.range(0, 20));
+            m.setRowsShown(kPopups[in.range(0, 1)], in.range(0, 20));
             break;
         case 11:
             active = !active;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 using namespace scrivelle;
@@ -22,10 +23,18 @@ using fixture::Lines;
 using fixture::Make;
 using Text = std::vector<std::string>;
 
+namespace scrivelle {
+// A failed expectation names the popup.
+void PrintTo(Popup p, std::ostream* os)
+{
+    *os << (p == Popup::SynCompletionProposal1 ? "SynCompletionProposal1" : "SynCompletionProposal2");
+}
+} // namespace scrivelle
+
 namespace {
 
-constexpr int F1 = CompletionMachine::kFunctions;
-constexpr int F2 = CompletionMachine::kConstants;
+constexpr Popup F1 = Popup::SynCompletionProposal1;
+constexpr Popup F2 = Popup::SynCompletionProposal2;
 using K = CompletionKey;
 
 class Harness {

@@ -24,8 +24,8 @@ using namespace scrivelle::test;
 
 namespace {
 
-constexpr int F1 = CompletionMachine::kFunctions;
-constexpr int F2 = CompletionMachine::kConstants;
+constexpr Popup F1 = Popup::SynCompletionProposal1;
+constexpr Popup F2 = Popup::SynCompletionProposal2;
 
 // A window with an editor and, after it, an edit box that Tab would move
 // the focus to and two radio buttons; the popups for the editor go before
@@ -56,7 +56,7 @@ struct Setup {
         editor->setFocus();
     }
     CompletionWindow* window(Popup popup) const { return popups->popupWindow(popup); }
-    const CompletionRows& rows(int popup) const { return popups->machine().rows(popup); }
+    const CompletionRows& rows(Popup popup) const { return popups->machine().rows(popup); }
     QString line() const { return QString::fromLatin1(editor->State().lines().text(LineNo(1))); }
 
     std::unique_ptr<QWidget> mainWindow = std::make_unique<QWidget>();
