@@ -330,8 +330,9 @@ TEST(UndoProperty, UndoAllAndRedoAllAfterRandomEdits)
             ASSERT_GE(s.caret.line.v, 1);
             ASSERT_LE(s.caret.line.v, std::max(1, s.lines().count()));
             ASSERT_LE(s.caret.col.v, 1025);
-            if (s.selectionMode != SelectionMode::Column)
+            if (s.selectionMode != SelectionMode::Column) {
                 ASSERT_EQ(s.anchor, s.clampToText(s.anchor)) << "round " << round << " step " << step;
+            }
         }
         const std::string edited = WholeText(s);
         UndosUntilEmpty(s);
