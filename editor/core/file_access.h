@@ -38,6 +38,15 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
+// Reads into `bytes`, from bytes.size on, until the file reports its end:
+// `readSome(into, room, offset)` reads at most `room` bytes at `offset` and
+// returns how many, 0 at the end (it fails itself). `capacity` is the size
+// the file told; a block of capacity + 1 bytes is given, and it grows when
+// the file turns out longer, as one that grows meanwhile does. Shared by the
+// systems' ReadWholeFile.
+using ReadSome = std::function<std::size_t(char* into, std::size_t room, std::size_t offset)>;
+void ReadToEnd(FileBytes& bytes, std::size_t capacity, const ReadSome& readSome);
+
 // Reads the whole file, which must be a regular file, letting other programs
 // read and write it meanwhile. Fails with FailOpen when it cannot be opened
 // or read, or is a folder, a pipe or a device; it never waits for a pipe's

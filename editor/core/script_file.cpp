@@ -7,6 +7,7 @@
 
 #include "failure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,22 @@ void FailCreate(const std::string& path, SystemError code)
 }
 
 void FailWrite() { throw Failure("Stream write error"); }
+
+void ReadToEnd(FileBytes& bytes, std::size_t capacity, const ReadSome& readSome)
+{
+    for (;;) {
+        if (bytes.size == capacity + 1) {
+            const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
+            std::unique_ptr<char[]> grown(new char[bigger + 1]);
+            std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(grown);
+            capacity = bigger;
+        }
+        const std::size_t n = readSome(bytes.data.get() + bytes.size, capacity + 1 - bytes.size, bytes.size);
+        if (n == 0) return;
+        bytes.size += n;
+    }
+}
 
 namespace {
 

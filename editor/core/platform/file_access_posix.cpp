@@ -396,32 +396,21 @@ FileBytes ReadWholeFile(const std::string& path)
     // that tells no size, until it reports its end. A big file is read in
     // stretches side by side first; should it have shrunk meanwhile, it is
     // read again from the start in one go.
-    std::size_t capacity = std::size_t(st.st_size);
-    std::unique_ptr<char[]> data(new char[capacity + 1]);
-    std::size_t size = 0;
+    const std::size_t capacity = std::size_t(st.st_size);
+    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity + 1]), 0};
     if (capacity >= kReadSideBySideFrom) {
-        const int outcome = readSideBySide(f.fd, data.get(), capacity);
+        const int outcome = readSideBySide(f.fd, bytes.data.get(), capacity);
         if (outcome > 0) FailOpen(path, outcome);
-        if (outcome == 0) size = capacity;
+        if (outcome == 0) bytes.size = capacity;
     }
-    for (;;) {
-        if (size == capacity + 1) {
-            const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
-            std::unique_ptr<char[]> grown(new char[bigger + 1]);
-            std::memcpy(grown.get(), data.get(), size);
-            data = std::move(grown);
-            capacity = bigger;
+    ReadToEnd(bytes, capacity, [&](char* into, std::size_t room, std::size_t offset) {
+        for (;;) {
+            const ssize_t n = ::pread(f.fd, into, room, off_t(offset));
+            if (n >= 0) return std::size_t(n);
+            if (errno != EINTR) FailOpen(path, errno);
         }
-        const ssize_t n = ::pread(f.fd, data.get() + size, capacity + 1 - size, off_t(size));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            FailOpen(path, errno);
-        }
-        if (n == 0) break;
-        size += std::size_t(n);
-    }
-
-    return FileBytes{std::move(data), size};
+    });
+    return bytes;
 }
 
 void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)

@@ -347,26 +347,16 @@ FileBytes ReadWholeFile(const std::string& path)
     if (!::GetFileSizeEx(f.h, &length)) FailOpen(path, SystemError(::GetLastError()));
 
     // Read in one go; a file that grows meanwhile until it reports its end.
-    std::size_t capacity = std::size_t(length.QuadPart);
-    std::unique_ptr<char[]> data(new char[capacity + 1]);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == capacity + 1) {
-            const std::size_t bigger = std::max(capacity * 2 + 1, std::size_t(64) << 10);
-            std::unique_ptr<char[]> grown(new char[bigger + 1]);
-            std::memcpy(grown.get(), data.get(), size);
-            data = std::move(grown);
-            capacity = bigger;
-        }
+    const std::size_t capacity = std::size_t(length.QuadPart);
+    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity + 1]), 0};
+    ReadToEnd(bytes, capacity, [&](char* into, std::size_t room, std::size_t) {
         DWORD n = 0;
-        if (!::ReadFile(f.h, data.get() + size, DWORD(std::min(capacity + 1 - size, kChunk)), &n, nullptr)) {
+        if (!::ReadFile(f.h, into, DWORD(std::min(room, kChunk)), &n, nullptr)) {
             FailOpen(path, SystemError(::GetLastError()));
         }
-        if (n == 0) break;
-        size += n;
-    }
-
-    return FileBytes{std::move(data), size};
+        return std::size_t(n);
+    });
+    return bytes;
 }
 
 void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
