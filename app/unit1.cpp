@@ -427,7 +427,8 @@ void Form1::closeEvent(QCloseEvent* e)
     e->accept();
     ended_ = true;
     // The program ends with the main window, whatever else is showing.
-    QCoreApplication::exit(outcome == CloseOutcome::Written ? 0 : 1);
+    if (outcome == CloseOutcome::Written) QCoreApplication::quit();
+    else QCoreApplication::exit(1);
 }
 
 void Form1::adjustCompletionAtStartup()
