@@ -354,10 +354,23 @@ if $root && command -v mkfs.ext2 >/dev/null && truncate -s 4M "$image" &&
     ln "$script" "$work/ext2/second.gml"
     cp "$script" "$work/ext2.orig"
     start_program "$script"
-    need=$(stat -c %s "$script") # the pasted text below doubles the script
+    # The pasted text below doubles the script; a count of free space that
+    # knows only the data's blocks finds exactly enough room beside the
+    # blocks the script holds.
+    need=$((2 * $(stat -c %s "$script") - $(stat -c '%b * %B' "$script")))
     free=$(($(stat -f -c '%f * %S' "$work/ext2")))
-    dd if=/dev/zero of="$work/ext2/filler" bs=1k count=$(((free - need) / 1024)) 2>/dev/null
-    sync
+    # The filler's own bookkeeping blocks take some room too: it is made
+    # again until the free room is just what the count asks for.
+    kib=$(((free - need) / 1024))
+    for _ in $(seq 8); do
+        rm -f "$work/ext2/filler"
+        dd if=/dev/zero of="$work/ext2/filler" bs=1k count=$kib 2>/dev/null
+        sync
+        free=$(($(stat -f -c '%f * %S' "$work/ext2")))
+        [ "$free" = "$need" ] && break
+        kib=$((kib + (free - need) / 1024))
+    done
+    [ "$free" = "$need" ] || fail "could not leave exactly $need bytes free on the ext2 disk (left $free)"
     # Pasting the whole text once more doubles it.
     press ctrl+a ctrl+c End ctrl+v
     close_by_wm
