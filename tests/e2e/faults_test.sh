@@ -247,7 +247,7 @@ start_program "$script"
 type_text 'C'
 printf 'their text' >"$script"
 close_by_wm
-answer_changed_question n "rewritten by another program"
+answer_changed_question n "rewritten by another program" faults_changed_question
 expect_still_open "after No"
 expect_bytes "$script" 'their text'
 close_by_wm
@@ -385,5 +385,21 @@ if $root && command -v mkfs.ext2 >/dev/null && truncate -s 4M "$image" &&
 else
     skip_part "a full ext2 disk (needs root, mkfs.ext2 and a loop device)"
 fi
+
+# 13. A script too big for the memory the program may have: the load fails
+#     ("Cannot allocate memory"), and the close leaves the script as it was,
+#     ending with a status that is not 0.
+script="$work/huge.gml"
+truncate -s 1500M "$script" # no blocks: a file of zeros the system makes up
+printf 'the end' >>"$script"
+launch_refused "too big for the memory" "$script" bash -c 'ulimit -v 1048576 && exec "$@"' limited
+close_by_wm
+wait_for_end "too big for the memory"
+[ "$status" != 0 ] || fail "exit status 0 without the script written (too big for the memory)"
+[ "$(stat -c %s "$script")" = $((1500 * 1024 * 1024 + 7)) ] || fail "the close changed the big script"
+[ "$(tail -c 7 "$script")" = 'the end' ] || fail "the close changed the big script's end"
+grep -qF "was not written: it could not be read when the program started" "$work/program.log" ||
+    fail "standard error holds: $(cat "$work/program.log")"
+rm "$script"
 
 pass_or_skip

@@ -282,11 +282,13 @@ dismiss_failure_box() {
 }
 
 # Answers the question box that a close shows over a script another program
-# changed: $1 is y (write over it) or n (leave it); $2 says which close.
+# changed: $1 is y (write over it) or n (leave it); $2 says which close; a
+# third argument names a screenshot of the box.
 answer_changed_question() {
     local box
     box=$(wait_failure_box) || fail "no question box ($2)"
     xdotool windowactivate --sync "$box"
+    [ -z "${3:-}" ] || screenshot "$3"
     xdotool key "$1"
     wait_gone "$box" || fail "the question box did not close ($2)"
 }
