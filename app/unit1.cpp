@@ -368,7 +368,9 @@ bool Form1::closeUnattended()
     if (ended_) return true;
     if (!ScriptPath().empty()) {
         bool keptAside = false;
-        RunHandler([&] { keptAside = keepAsideUnattended(); });
+        // A copy that cannot be written is shown in the failure box, and
+        // the window stays with the text.
+        if (!RunHandler([&] { keptAside = keepAsideUnattended(); })) return false;
         if (keptAside) {
             ended_ = true;
             QCoreApplication::exit(1);

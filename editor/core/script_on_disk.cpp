@@ -26,7 +26,9 @@ void NoteLoadFailed(ScriptOnDisk& script, const std::string& failure)
 {
     SystemError error = 0;
     script.identity = IdentityAt(script.path, &error);
-    if (!script.identity.present) return;
+    // Nothing there, or only a link that leads nowhere the load could go:
+    // no text of the script's is lost when the close puts a file there.
+    if (!script.identity.present || script.identity.link) return;
     script.unread = true;
     // The reason is what follows the quoted path.
     const std::size_t end = failure.rfind("\". ");

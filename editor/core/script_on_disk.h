@@ -31,8 +31,9 @@ ScriptOnDisk ResolveScript(const std::string& scriptPath);
 // After the load. A load that succeeded confirms what it read; a file that
 // changed while it was read counts as changed by another program. A load
 // that failed marks a script that is there as unread, with the reason the
-// failure gave ("Cannot open file "...". REASON"); a missing one stays
-// missing, and the close may create it.
+// failure gave ("Cannot open file "...". REASON"); a missing one (or a link
+// to nothing the load could reach) stays missing, and the close may put a
+// file there.
 void NoteLoaded(ScriptOnDisk& script);
 void NoteLoadFailed(ScriptOnDisk& script, const std::string& failure);
 

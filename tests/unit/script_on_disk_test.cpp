@@ -109,6 +109,22 @@ TEST_F(ScriptFileTest, AScriptTheLoadCouldNotReadStaysUnread)
     EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Changed);
 }
 
+// A link to nothing is a missing script: the close puts a file in the
+// link's place, and nothing is written where the link pointed.
+TEST_F(ScriptFileTest, ALinkToNothingIsAMissingScript)
+{
+    const std::string script = path("dangling.gml");
+    fs::create_symlink("nowhere.gml", script);
+    ScriptOnDisk remembered = ResolveScript(script);
+    NoteLoadFailed(remembered, MessageOf([&] { (void)ReadScriptFile(script); }));
+    EXPECT_FALSE(remembered.unread);
+    ASSERT_EQ(CheckBeforeWrite(remembered), CloseCheck::Write);
+    WriteScript(remembered, BufferOf({"typed"}), LineBreakStyle::Lf);
+    EXPECT_FALSE(fs::is_symlink(script));
+    EXPECT_EQ(Slurp(script), "typed");
+    EXPECT_FALSE(fs::exists(path("nowhere.gml")));
+}
+
 // Save to file or Export onto the script is the program's own write: the
 // close that follows does not ask.
 TEST_F(ScriptFileTest, OwnWritesOntoTheScriptAreRemembered)
