@@ -1,6 +1,7 @@
 // The system's side of script files: reading a whole file, and saving a
 // file soundly (a new file renamed over the old one, or a write in place
-// with the room reserved first). Each operating system has its own
+// once a whole copy of the new text is on the disk and the room for it is
+// taken). Each operating system has its own
 // implementation in platform/; what is read and written, and the failure
 // messages, stay with the script file format (script_file.cpp).
 //

@@ -7,6 +7,7 @@
 #include "script_file_posix_fixture.h"
 
 #include "core/platform/posix_calls.h"
+#include "core/script_on_disk.h"
 
 #include <atomic>
 #include <cerrno>
@@ -270,6 +271,28 @@ TEST_F(ScriptFileTest, AFailedSyncOfTheFolderIsAFailedWrite)
     EXPECT_EQ(Slurp(script), "new");
     EXPECT_TRUE(written.present);
     EXPECT_EQ(written, IdentityAt(script));
+}
+
+// A close whose write in place failed half way changed the script itself:
+// the next close does not take that for another program's change.
+TEST_F(ScriptFileTest, AWriteThatFailedHalfWayIsTheProgramsOwn)
+{
+    const std::string script = path("s.gml");
+    Spit(script, std::string(100000, 'o'));
+    fs::create_hard_link(script, path("second.gml"));
+    fs::create_directory(path("run"));
+    ScriptOnDisk remembered = ResolveScript(script);
+    NoteLoaded(remembered);
+    const LineBuffer text = BufferOf({std::string(150000, 'n')});
+    {
+        // The copy's write, then the write into the script, which fails.
+        const FaultyCalls faults(Call::Write, 2, EIO, true, path("run"));
+        const std::string message = MessageOf([&] { WriteScript(remembered, text, LineBreakStyle::Lf); });
+        EXPECT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+    }
+    EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Write);
+    WriteScript(remembered, text, LineBreakStyle::Lf);
+    EXPECT_EQ(Slurp(script), std::string(150000, 'n'));
 }
 
 // Memory that runs out fails the load like any other reason.
