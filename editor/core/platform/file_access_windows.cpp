@@ -232,8 +232,42 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
     ::DeleteFileW(wideCopy.c_str());
 }
 
-// Creates a new hidden file with a name of its own beside `target`; an
-// invalid handle and the error in GetLastError() when that is refused.
+// Removes the temporary files of earlier saves of `base` in the folder
+// (given with its separator) whose process no longer runs: a save that was
+// ended part way leaves its file behind. Files of a process that still runs
+// stay, and so do files whose names tell no process.
+void removeLeftovers(const std::wstring& folder, const std::wstring& base)
+{
+    const std::wstring prefix = L"." + base + L".save-";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder + prefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const DWORD self = ::GetCurrentProcessId();
+    do {
+        const std::wstring name = found.cFileName;
+        if (name.size() <= prefix.size() || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const std::wstring rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find(L'-');
+        if (dash == 0 || dash == std::wstring::npos || dash > 10) continue;
+        if (rest.substr(0, dash).find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+        const DWORD pid = DWORD(std::stoul(rest.substr(0, dash)));
+        if (pid == 0 || pid == self) continue;
+        const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (process) {
+            ::CloseHandle(process);
+            continue;
+        }
+        // Only a process that is not there at all counts as gone.
+        if (::GetLastError() != ERROR_INVALID_PARAMETER) continue;
+        ::DeleteFileW((folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// Creates a new hidden file with a name of its own beside `target`, named
+// after it and this process (once the left-overs of ended saves of it are
+// removed); an invalid handle and the error in GetLastError() when that is
+// refused.
 HANDLE createTemp(const std::wstring& target, std::wstring& name)
 {
     const std::wstring folder = folderOf(target);
@@ -241,12 +275,14 @@ HANDLE createTemp(const std::wstring& target, std::wstring& name)
     // 255 UTF-16 units or 255 bytes of UTF-8, and keeps surrogate pairs whole.
     std::wstring base = target.substr(folder.size(), 80);
     if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF) base.pop_back();
+    removeLeftovers(folder, base);
+    const std::wstring prefix = folder + L"." + base + L".save-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
     std::random_device rd;
     std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::wstring suffix;
         for (unsigned v = pick(rd), digit = 0; digit < 6; ++digit, v >>= 4) suffix += L"0123456789abcdef"[v & 15];
-        name = folder + L"." + base + L".save-" + suffix;
+        name = prefix + suffix;
         const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
