@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     static char fallbackName[] = "scrivelle";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    scrivelle::StartNoSessionBus(); // before Qt looks for one
     scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
