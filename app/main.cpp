@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/host_watch.h"
 #include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv)
     // From here on the window may hold text that only it has.
     scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();
+    scrivelle::HostWatch hostWatch(&form1); // the launcher that started it may go
     return app.exec();
 }
