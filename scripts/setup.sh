@@ -25,14 +25,15 @@ SCRIVELLE_FUZZ_PACKAGES=(
 # (wine32 is a package of the i386 architecture, which scrivelle_install
 # adds); dbus-launch, with which the D-Bus library would start a session bus
 # where none is set, so that the tests see that the program starts none; the
-# desktop's file types and menu entries, to check an installation. ./test
-# builds the benchmark program too, so that it keeps building.
+# desktop's file types and menu entries with GIO's look-up, to check an
+# installation. ./test builds the benchmark program too, so that it keeps
+# building.
 SCRIVELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb openbox xdotool x11-utils imagemagick
   wine wine64 wine32:i386 procps
   dbus-x11
-  shared-mime-info xdg-utils desktop-file-utils
+  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
   libbenchmark-dev
 )
 # The Windows build of the core and its tests, which run under the Wine
