@@ -390,13 +390,15 @@ fi
 #     ("Cannot allocate memory"), and the close leaves the script as it was,
 #     ending with a status that is not 0.
 script="$work/huge.gml"
-truncate -s 1500M "$script" # no blocks: a file of zeros the system makes up
+# The limit leaves the toolkit room for its own threads (a thread it cannot
+# start can stall its painting), but not for the script.
+truncate -s 2000M "$script" # no blocks: a file of zeros the system makes up
 printf 'the end' >>"$script"
-launch_refused "too big for the memory" "$script" bash -c 'ulimit -v 1048576 && exec "$@"' limited
+launch_refused "too big for the memory" "$script" bash -c 'ulimit -v 1572864 && exec "$@"' limited
 close_by_wm
 wait_for_end "too big for the memory"
 [ "$status" != 0 ] || fail "exit status 0 without the script written (too big for the memory)"
-[ "$(stat -c %s "$script")" = $((1500 * 1024 * 1024 + 7)) ] || fail "the close changed the big script"
+[ "$(stat -c %s "$script")" = $((2000 * 1024 * 1024 + 7)) ] || fail "the close changed the big script"
 [ "$(tail -c 7 "$script")" = 'the end' ] || fail "the close changed the big script's end"
 grep -qF "was not written: it could not be read when the program started" "$work/program.log" ||
     fail "standard error holds: $(cat "$work/program.log")"
