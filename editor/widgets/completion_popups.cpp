@@ -68,6 +68,13 @@ bool CompletionPopups::keyDown(QKeyEvent& event)
     return consumed;
 }
 
+void CompletionPopups::otherShortcut()
+{
+    machine_->focusLost();
+    machine_->editorCommand();
+    sync();
+}
+
 bool CompletionPopups::charTyped(unsigned char c)
 {
     const bool dropped = machine_->typed(c);

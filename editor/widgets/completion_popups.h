@@ -61,6 +61,11 @@ public:
     // What happens when the delay's timer fires.
     void timerFired();
 
+    // A key of another command, consumed before the popups see it, as a
+    // popup's shortcut is: an open popup closes without completing and a
+    // pending opening ends.
+    void otherShortcut();
+
     // EditorHook.
     bool keyDown(QKeyEvent& event) override;
     bool charTyped(unsigned char c) override;

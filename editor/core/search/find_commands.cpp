@@ -175,7 +175,7 @@ FindOutcome FindNext(EditorState& s, const Matcher& m, bool forward)
 
 // ---- Replace ---------------------------------------------------------------
 
-bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replacement)
+bool ReplaceSelectedMatch(EditorState& s, const Matcher& m, std::string_view replacement)
 {
     bool replaced = false;
     if (m.ok() && s.hasSelection() && s.selectionMode != SelectionMode::Line) {
@@ -195,6 +195,12 @@ bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replaceme
             }
         }
     }
+    return replaced;
+}
+
+bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replacement)
+{
+    const bool replaced = ReplaceSelectedMatch(s, m, replacement);
     FindNext(s, m, true);
     return replaced;
 }
@@ -293,12 +299,16 @@ std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replac
     while (!run.step(s.lines())) {
     }
     const std::size_t n = run.count();
-    if (n > 0) {
-        AddGroupBreak(s);
-        ReplaceRun(s, run.run());
-        ScrollCaretIntoView(s);
-    }
+    ApplyReplaceAll(s, run.run());
     return n;
+}
+
+void ApplyReplaceAll(EditorState& s, std::shared_ptr<const ReplaceRunData> run)
+{
+    if (!run || run->changes.empty()) return;
+    AddGroupBreak(s);
+    ReplaceRun(s, std::move(run));
+    ScrollCaretIntoView(s);
 }
 
 // ---- Go to line ------------------------------------------------------------

@@ -97,9 +97,13 @@ struct FindOutcome {
     bool wrapped = false;
 };
 FindOutcome FindNext(EditorState& s, const Matcher& m, bool forward = true);
-// Replace: when the selection is a match, replaces it (one undo group);
-// then finds the next match. Returns whether it replaced.
+// When the selection is a match, replaces it (one undo group) and tells so.
+bool ReplaceSelectedMatch(EditorState& s, const Matcher& m, std::string_view replacement);
+// Replace: ReplaceSelectedMatch, then the next match is found.
 bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replacement);
+// Carries out what a ReplaceAllRun found, as one undo group, the caret
+// after the last replacement.
+void ApplyReplaceAll(EditorState& s, std::shared_ptr<const ReplaceRunData> run);
 // Replace All as one undo group; returns how many it replaced.
 std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement);
 
