@@ -12,6 +12,7 @@ FindKeys::FindKeys(ScriptEditor* editor, CompletionPopups* popups, QObject* pare
     : QObject(parent), editor_(editor), popups_(popups)
 {
     editor_->installEventFilter(this);
+    if (popups_) popups_->setOtherShortcuts([](const QKeyEvent& e) { return KeyOf(e) != Key::None; });
 }
 
 FindKeys::~FindKeys()
