@@ -47,7 +47,6 @@ struct LineCase {
 
 TEST(SearchMatcher, FindsTheFirstMatchFromAnOffset)
 {
-    using namespace std::string_literals;
     const LineCase cases[] = {
         {"abc", "", "xxabcxx", 0, 2, 3},
         {"abc", "", "xxABCxx", 0, 2, 3},          // case ignored by default
@@ -57,7 +56,6 @@ TEST(SearchMatcher, FindsTheFirstMatchFromAnOffset)
         {"aa", "", "aaaa", 1, 1, 2},              // overlapping candidates
         {"x", "", "x", 0, 0, 1},                  // at the line's start and end
         {"end", "", "the end", 0, 4, 3},
-        {"a\0b"s.c_str(), "", "", 0, -1, 0},      // placeholder row (replaced below)
         {"foo", "w", "foobar foo_x foo", 0, 13, 3},   // whole word: GML names
         {"foo", "w", "(foo)", 0, 1, 3},
         {"foo", "w", "foo1 foo", 0, 5, 3},
@@ -75,7 +73,6 @@ TEST(SearchMatcher, FindsTheFirstMatchFromAnOffset)
         {"\xc9", "", "caf\xe9", 0, -1, 0},        // case folding is A-Z only
     };
     for (const LineCase& c : cases) {
-        if (std::strlen(c.pattern) == 3 && c.line.empty()) continue;
         const Matcher m(c.pattern, Opt(c.flags));
         ASSERT_TRUE(m.ok()) << c.pattern << ": " << m.error();
         const auto found = m.next(c.line, c.from);
