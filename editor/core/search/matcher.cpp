@@ -86,6 +86,45 @@ struct Matcher::Regex {
     }
 };
 
+// The same pattern over lines joined by their line breaks: ^ and $ at each
+// line's start and end (CR, LF or CR LF), "." not across a break. A match
+// of a line alone is then a match of the joined lines at the same place, as
+// long as the pattern has nothing that tells the end of the text from a line
+// break and never gives up what it took (negative look-arounds, \z \Z \A
+// \G, atomic groups and possessive repeats, backtracking verbs, callouts).
+struct Matcher::BlockCode {
+    pcre2_code* code = nullptr;
+    pcre2_match_data* data = nullptr;
+    ~BlockCode()
+    {
+        if (data) pcre2_match_data_free(data);
+        if (code) pcre2_code_free(code);
+    }
+};
+
+namespace {
+
+bool SameOnJoinedLines(std::string_view pattern)
+{
+    for (const char* no : {"(?!", "(?<!", "\\z", "\\Z", "\\A", "\\G", "(*", "(?C", "(?>", "*+", "++", "?+", "}+"})
+        if (pattern.find(no) != std::string_view::npos) return false;
+    return true;
+}
+
+} // namespace
+
+long long Matcher::findInRun(std::string_view piece, std::size_t from) const
+{
+    if (!blockCode_ || !re_) return kBlockUnknown;
+    static const char empty = 0;
+    const auto* subject = reinterpret_cast<PCRE2_SPTR>(piece.data() ? piece.data() : &empty);
+    const int rc = re_->jit ? pcre2_jit_match(blockCode_->code, subject, piece.size(), from, 0, blockCode_->data, re_->context)
+                            : pcre2_match(blockCode_->code, subject, piece.size(), from, 0, blockCode_->data, re_->context);
+    if (rc == PCRE2_ERROR_NOMATCH) return kNoBlockMatch;
+    if (rc < 0) return kBlockUnknown;
+    return static_cast<long long>(pcre2_get_ovector_pointer(blockCode_->data)[0]);
+}
+
 Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), options_(options)
 {
     if (text_.empty()) {
@@ -113,6 +152,18 @@ Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), op
     if (re_->jit) {
         re_->stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
         if (re_->stack) pcre2_jit_stack_assign(re_->context, nullptr, re_->stack);
+    }
+    if (SameOnJoinedLines(text_)) {
+        pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+        pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        auto block = std::make_unique<BlockCode>();
+        block->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text_.data()), text_.size(), flags | PCRE2_MULTILINE,
+                                    &code, &at, cc);
+        pcre2_compile_context_free(cc);
+        if (block->code && (!re_->jit || pcre2_jit_compile(block->code, PCRE2_JIT_COMPLETE) == 0)) {
+            block->data = pcre2_match_data_create_from_pattern(block->code, nullptr);
+            blockCode_ = std::move(block);
+        }
     }
     // A byte that every match holds: the fixed first one, else the last
     // fixed one.

@@ -70,6 +70,15 @@ public:
     // of which every match holds at least one, or none when the pattern
     // names no such byte. A line without them holds no match.
     std::string requiredBytes() const { return required_; }
+    // For a regular expression that behaves the same on a run of lines
+    // joined by their line breaks as on each line alone (as far as finding
+    // whether a line has a match goes): the start of the first match in
+    // `piece` from `from` on, in that joined form. A line that holds a match
+    // holds one at or after that start, so the lines before it hold none.
+    // Nothing when the pattern is not of that kind.
+    enum : long long { kNoBlockMatch = -1, kBlockUnknown = -2 };
+    bool searchesRuns() const { return blockCode_ != nullptr; }
+    long long findInRun(std::string_view piece, std::size_t from) const;
 
     // The replacement for match m of `line`: in plain mode `replacement` as
     // it is; for a regular expression with $1..$9 and ${name} (also ${10})
@@ -84,11 +93,13 @@ private:
     std::optional<Match> nextRaw(std::string_view line, std::size_t from) const;
 
     struct Regex;
+    struct BlockCode;
     std::string text_;
     SearchOptions options_;
     std::string error_;
     std::string required_;
     std::unique_ptr<Regex> re_;
+    std::unique_ptr<BlockCode> blockCode_;
     mutable bool overLimit_ = false;
 };
 

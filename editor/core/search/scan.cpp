@@ -9,30 +9,45 @@ namespace {
 
 constexpr int kBatch = 256;
 
-bool InBlock(std::string_view block, std::string_view v)
-{
-    return !block.empty() && v.data() >= block.data() && v.data() + v.size() <= block.data() + block.size();
-}
+} // namespace
 
-// Whether line b follows line a in the file block with only a line break
-// (or two, where an empty line between them is gone) in between.
-bool Follows(std::string_view block, std::string_view a, std::string_view b)
-{
-    if (!InBlock(block, a) || !InBlock(block, b)) return false;
-    const char* end = a.data() + a.size();
-    const std::ptrdiff_t gap = b.data() - end;
-    if (gap < 1 || gap > 2) return false;
-    for (const char* p = end; p < b.data(); ++p)
-        if (*p != '\r' && *p != '\n') return false;
-    return true;
-}
+namespace {
 
-// The index in v[i..j) of the line holding byte p.
-int LineOf(const std::string_view* v, int i, int j, const char* p)
-{
-    const auto* it = std::upper_bound(v + i, v + j, p, [](const char* q, std::string_view s) { return q < s.data(); });
-    return static_cast<int>(it - v) - 1;
-}
+// Walks the lines of a run (a piece of the file block whose lines are parted
+// by single line breaks) forward, to find the line of a byte.
+class RunCursor {
+public:
+    RunCursor(std::string_view piece, LineNo first) : piece_(piece), start_(piece.data()), line_(first) {}
+    // Moves to the line that holds byte p, or that p ends (p on its line
+    // break); false when p lies past the piece's last line.
+    bool moveTo(const char* p)
+    {
+        const char* end = piece_.data() + piece_.size();
+        for (const char* c = start_; c < p; ++c) {
+            if (*c != '\r' && *c != '\n') continue;
+            if (*c == '\r' && c + 1 < end && c[1] == '\n') ++c;
+            start_ = c + 1;
+            line_ = line_ + 1;
+        }
+        return start_ <= end;
+    }
+    LineNo line() const { return line_; }
+    const char* start() const { return start_; }
+    std::string_view text() const
+    {
+        const char* end = piece_.data() + piece_.size();
+        const char* c = start_;
+        while (c < end && *c != '\r' && *c != '\n') ++c;
+        return std::string_view(start_, static_cast<std::size_t>(c - start_));
+    }
+
+private:
+    std::string_view piece_;
+    const char* start_;
+    LineNo line_;
+};
+
+constexpr int kRunLines = 8192;
 
 } // namespace
 
@@ -42,83 +57,73 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
     ScanResult r;
     last = std::min(last, lines.last());
     if (!m.ok() || line > last) return r;
+    const auto found = [&](LineNo at, Match match) {
+        r.kind = ScanResult::Found;
+        r.line = at;
+        r.match = match;
+        return r;
+    };
     if (from > 0) {
         const std::string_view t = lines.text(line);
-        if (const auto found = m.next(t, from)) {
-            r.kind = ScanResult::Found;
-            r.line = line;
-            r.match = *found;
-            return r;
-        }
+        if (const auto f = m.next(t, from)) return found(line, *f);
         r.bytes += t.size() + 1;
         line = line + 1;
     }
-    const std::string_view block = lines.fileBlock();
     const std::string required = m.plain() ? m.text() : m.requiredBytes();
-    // A plain text or a required byte is searched for over whole runs of
+    // Plain text, a byte that every match holds, or the pattern itself where
+    // it behaves alike on joined lines, is searched for over whole runs of
     // lines; a needle with a line break in it cannot lie within a line.
-    const bool runs = !required.empty() && required.find_first_of("\r\n") == std::string::npos;
+    const bool blockRegex = !m.plain() && m.searchesRuns();
+    const bool runs = blockRegex || (!required.empty() && required.find_first_of("\r\n") == std::string::npos);
     const std::string needle = m.plain() ? required : required.substr(0, 1);
     const bool fold = m.plain() ? !m.options().matchCase : required.size() == 2;
-    std::string_view v[kBatch];
     while (line <= last) {
         if (r.bytes >= budget) {
             r.kind = ScanResult::Paused;
             r.resume = line;
             return r;
         }
-        const int got = lines.views(line, v, std::min(kBatch, last.v - line.v + 1));
-        for (int i = 0; i < got;) {
-            int j = i + 1;
-            if (runs)
-                while (j < got && Follows(block, v[j - 1], v[j])) ++j;
-            if (j - i == 1 && (m.plain() || !runs)) {
-                if (const auto found = m.next(v[i], 0)) {
-                    r.kind = ScanResult::Found;
-                    r.line = line + i;
-                    r.match = *found;
-                    return r;
-                }
-                r.bytes += v[i].size() + 1;
-                i = j;
-                continue;
-            }
-            // One piece from the start of v[i] to the end of v[j - 1].
-            const char* base = v[i].data();
-            const std::string_view piece(base, static_cast<std::size_t>(v[j - 1].data() + v[j - 1].size() - base));
-            if (!runs && piece.empty()) {
-                i = j;
-                continue;
-            }
-            for (std::size_t pos = 0;;) {
-                const std::size_t at = FindBytes(piece, needle, fold, pos);
-                if (at == std::string_view::npos) break;
-                const int k = LineOf(v, i, j, base + at);
-                const std::string_view t = v[k];
-                const auto offset = static_cast<std::size_t>(base + at - t.data());
-                if (m.plain()) {
-                    const Match found{offset, needle.size()};
-                    if (!m.options().wholeWord || Matcher::WholeWordAt(t, found)) {
-                        r.kind = ScanResult::Found;
-                        r.line = line + k;
-                        r.match = found;
-                        return r;
-                    }
-                    pos = at + 1;
-                } else {
-                    if (const auto found = m.next(t, 0)) {
-                        r.kind = ScanResult::Found;
-                        r.line = line + k;
-                        r.match = *found;
-                        return r;
-                    }
-                    pos = static_cast<std::size_t>(t.data() + t.size() - base) + 1;
-                }
-            }
-            r.bytes += piece.size() + 1;
-            i = j;
+        int count = 0;
+        const std::string_view piece = runs ? lines.fileRun(line, std::min(kRunLines, last.v - line.v + 1), count)
+                                            : std::string_view();
+        if (count < 2) {
+            const std::string_view t = lines.text(line);
+            if (const auto f = m.next(t, 0)) return found(line, *f);
+            r.bytes += t.size() + 1;
+            line = line + 1;
+            continue;
         }
-        line = line + got;
+        RunCursor cursor(piece, line);
+        bool unknown = false; // the joined search gave up: line by line from there
+        for (std::size_t pos = 0; pos <= piece.size();) {
+            std::size_t at = std::string_view::npos;
+            if (unknown) {
+                at = pos;
+            } else if (blockRegex) {
+                const long long f = m.findInRun(piece, pos);
+                if (f == Matcher::kBlockUnknown) {
+                    unknown = true;
+                    at = pos;
+                } else if (f >= 0) {
+                    at = static_cast<std::size_t>(f);
+                }
+            } else {
+                at = FindBytes(piece, needle, fold, pos);
+            }
+            if (at == std::string_view::npos) break;
+            if (!cursor.moveTo(piece.data() + std::min(at, piece.size()))) break;
+            const std::string_view t = cursor.text();
+            if (m.plain()) {
+                const Match f{static_cast<std::size_t>(piece.data() + at - t.data()), needle.size()};
+                if (!m.options().wholeWord || Matcher::WholeWordAt(t, f)) return found(cursor.line(), f);
+                pos = at + 1;
+            } else {
+                if (const auto f = m.next(t, 0)) return found(cursor.line(), *f);
+                pos = static_cast<std::size_t>(t.data() + t.size() - piece.data()) + 1;
+            }
+        }
+        r.bytes += piece.size() + 1;
+        line = line + count;
     }
     return r;
 }
