@@ -52,6 +52,26 @@ void FindNone(benchmark::State& state, const char* text, search::SearchOptions o
     state.counters["bytes"] = static_cast<double>(s.lines().fileBlock().size());
 }
 
+// The longest single step of a Find over the 1 GB script: the window runs
+// steps for about 20 ms at a time between events, so a key press waits at
+// most that plus one step.
+void FindLongestStep(benchmark::State& state, search::SearchOptions o)
+{
+    EditorState& s = gigabyte();
+    const search::Matcher m(o.regex ? kRegex : kPlain, o);
+    double longest = 0;
+    for (auto _ : state) {
+        s.caret = s.anchor = Pos(1, 1);
+        search::FindRun run(s, m, true);
+        for (bool done = false; !done;) {
+            const auto t0 = Clock::now();
+            done = run.step(s.lines());
+            longest = std::max(longest, std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+    }
+    state.counters["longest"] = longest;
+}
+
 void MemmemFloor(benchmark::State& state)
 {
     const std::string_view block = gigabyte().lines().fileBlock();
@@ -140,6 +160,26 @@ void ReplaceAllMillion(benchmark::State& state)
     state.counters["records"] = static_cast<double>(records);
 }
 
+// The part of Replace All that changes the script, in one step: what the
+// window runs once the matches are found.
+void ReplaceAllApply(benchmark::State& state)
+{
+    EditorState& s = replaceScript();
+    const search::Matcher m("player_hp", {});
+    for (auto _ : state) {
+        s.caret = s.anchor = Pos(1, 1);
+        search::ReplaceAllRun run(s, m, "player_health");
+        while (!run.step(s.lines())) {
+        }
+        const auto t0 = Clock::now();
+        search::ApplyReplaceAll(s, run.run());
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        Undo(s);
+        s.doc.takeChangedFrom();
+    }
+}
+
 [[maybe_unused]] const int kRegistered = [] {
     search::SearchOptions plain;
     search::SearchOptions matchCase;
@@ -152,6 +192,12 @@ void ReplaceAllMillion(benchmark::State& state)
     benchmark::RegisterBenchmark("Find/match-case", FindNone, kPlain, matchCase)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("Find/regex", FindNone, kRegex, regex)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("ReplaceAll/1M", ReplaceAllMillion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Find/step/plain", FindLongestStep, plain)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("Find/step/regex", FindLongestStep, regex)->Unit(benchmark::kMillisecond)->Iterations(1);
+    bench::AddFigure({"Find, 1 GB, longest step, plain text", {"Find/step/plain", "longest"}, {}, 80, "ms"});
+    bench::AddFigure({"Find, 1 GB, longest step, regular expression", {"Find/step/regex", "longest"}, {}, 80, "ms"});
+    benchmark::RegisterBenchmark("ReplaceAll/apply", ReplaceAllApply)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    bench::AddFigure({"Replace All, 1,000,000 matches: the change itself", {"ReplaceAll/apply"}, {}, 0, "ms"});
     bench::AddFigure({"Find next, no match, 1 GB, plain text", {"Find/plain"}, {"Find/memmem"}, 2.0, "ms"});
     bench::AddFigure({"Find next, no match, 1 GB, match case", {"Find/match-case"}, {"Find/memmem"}, 2.0, "ms"});
     bench::AddFigure({"Find next, no match, 1 GB, regular expression", {"Find/regex"}, {"Find/pcre2-jit"}, 4.0, "ms"});

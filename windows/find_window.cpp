@@ -269,6 +269,8 @@ void FindWindow::slice()
             editor_->Apply([&](EditorState& s) { search::SelectMatch(s, *f); });
             end(job->find->wrapped() ? QStringLiteral("Wrapped around") + limitNote : limitNote.trimmed());
         } else {
+            // F3 with the window closed has no line to tell it on.
+            if (!isVisible()) QApplication::beep();
             end(QStringLiteral("Not found") + limitNote);
         }
     } else {

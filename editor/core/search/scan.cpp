@@ -77,6 +77,9 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
     const bool runs = blockRegex || (!required.empty() && required.find_first_of("\r\n") == std::string::npos);
     const std::string needle = m.plain() ? required : required.substr(0, 1);
     const bool fold = m.plain() ? !m.options().matchCase : required.size() == 2;
+    // Runs start short and grow while nothing is found, so that a search
+    // that stops at a near match does not first walk a long run's lines.
+    int runCap = 32;
     while (line <= last) {
         if (r.bytes >= budget) {
             r.kind = ScanResult::Paused;
@@ -84,8 +87,9 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
             return r;
         }
         int count = 0;
-        const std::string_view piece = runs ? lines.fileRun(line, std::min(kRunLines, last.v - line.v + 1), count)
+        const std::string_view piece = runs ? lines.fileRun(line, std::min(runCap, last.v - line.v + 1), count)
                                             : std::string_view();
+        runCap = std::min(runCap * 2, kRunLines);
         if (count < 2) {
             const std::string_view t = lines.text(line);
             if (const auto f = m.next(t, 0)) return found(line, *f);
