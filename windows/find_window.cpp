@@ -312,6 +312,13 @@ void FindWindow::keyPressEvent(QKeyEvent* e)
         else close();
         return;
     }
+    // Enter anywhere in the window (a check box, say) is the default
+    // button's, as in a dialog.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        else find(true);
+        return;
+    }
     if (e->key() == Qt::Key_F3 && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
         find(!(e->modifiers() & Qt::ShiftModifier));
         return;

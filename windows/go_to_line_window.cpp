@@ -94,6 +94,11 @@ void GoToLineWindow::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        else accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }
 

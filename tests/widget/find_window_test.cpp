@@ -215,6 +215,12 @@ void FindWindowTest::aBadPatternShowsItsError()
     QVERIFY2(find->Status->text().startsWith(QStringLiteral("Error in the regular expression: missing closing parenthesis")),
              qPrintable(find->Status->text()));
     QVERIFY(!editor->State().hasSelection());
+    // Enter on a check box is the default button's: Find Next.
+    find->FindWhat->setText(QStringLiteral("b"));
+    find->RegularExpression->setFocus();
+    QTest::keyClick(find->RegularExpression, Qt::Key_Return);
+    QCOMPARE(editor->State().anchor, Pos(1, 3));
+    QCOMPARE(editor->State().caret, Pos(1, 4));
     // A character outside the code page matches nothing.
     find->RegularExpression->setChecked(false);
     find->FindWhat->setText(QString(QChar(0x0416)));
