@@ -335,6 +335,7 @@ void FindWindow::closeEvent(QCloseEvent* e)
 void FindWindow::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
+    if (!editor_) return;
     if (owner_) owner_->activateWindow();
     editor_->FocusEditor();
 }

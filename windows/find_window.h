@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 
 #ifndef Q_MOC_RUN
@@ -90,7 +91,8 @@ private:
     void replaceAll();
     void scriptChanged();
 
-    ScriptEditor* editor_;
+    // The editor goes before this window when the main window ends.
+    QPointer<ScriptEditor> editor_;
     QWidget* owner_;
     std::unique_ptr<Job> job_;
     QTimer sliceTimer_;

@@ -51,11 +51,16 @@ GoToLineWindow::GoToLineWindow(ScriptEditor* editor, QWidget* owner)
 
 std::optional<long long> GoToLineWindow::LineNumberOf(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18) return std::nullopt;
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    if (t.isEmpty()) return std::nullopt;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    return t.toLongLong();
+    // Digits past what a line count can reach all mean "the last line".
+    while (t.size() > 1 && t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
+    const long long n = t.size() > 18 ? 999'999'999'999'999'999LL : t.toLongLong();
+    return negative ? -n : n;
 }
 
 void GoToLineWindow::open()
@@ -105,6 +110,7 @@ void GoToLineWindow::keyPressEvent(QKeyEvent* e)
 void GoToLineWindow::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
+    if (!editor_) return;
     if (owner_) owner_->activateWindow();
     editor_->FocusEditor();
 }

@@ -5,6 +5,7 @@
 // over the main window, created at start-up and kept for the run.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -27,8 +28,8 @@ public:
     // OK: goes to the line in the field when it holds a number.
     void accept();
 
-    // The line number a field's text stands for: digits, blanks around
-    // them allowed; nothing for any other text.
+    // The line number a field's text stands for: digits with an optional
+    // sign, blanks around them allowed; nothing for any other text.
     static std::optional<long long> LineNumberOf(const QString& text);
 
     QLineEdit* LineNumber = nullptr;
@@ -41,7 +42,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    ScriptEditor* editor_;
+    // The editor goes before this window when the main window ends.
+    QPointer<ScriptEditor> editor_;
     QWidget* owner_;
     bool placed_ = false;
 };

@@ -256,6 +256,13 @@ void FindWindowTest::goToLine()
     QVERIFY(!w->isVisible());
     QCOMPARE(editor->State().caret, Pos(3, 1));
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
+    w->LineNumber->setText(QStringLiteral("123456789012345678901234567890"));
+    QTest::mouseClick(w->OkButton, Qt::LeftButton);
+    QCOMPARE(editor->State().caret, Pos(3, 1));
+    QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("-4")), std::optional<long long>(-4));
+    QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("4-")), std::nullopt);
+    QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("")), std::nullopt);
+    QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     w->LineNumber->setText(QStringLiteral(" 1 "));
     QTest::mouseClick(w->OkButton, Qt::LeftButton);
     QCOMPARE(editor->State().caret, Pos(1, 1));
