@@ -32,6 +32,9 @@ namespace scrivelle {
 
 class CompletionPopups;
 class ControlBar;
+class FindKeys;
+class FindWindow;
+class GoToLineWindow;
 class Form2;
 class GmlStyler;
 class HelpWindow;
@@ -104,6 +107,11 @@ public:
     QMenu* PopupMenu3 = nullptr; // Edit
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
+
+    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L, and their windows.
+    FindKeys* findKeys_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
+    GoToLineWindow* goToLineWindow_ = nullptr;
 
     HelpWindow* helpWindow() const { return help_.get(); }
     QtFileDialogs& fileDialogs() { return *dialogs_; }
