@@ -1,5 +1,6 @@
 #include "gml_lexer.h"
 
+#include <bit>
 #include <cstring>
 
 namespace scrivelle::gml {
@@ -34,37 +35,76 @@ bool IsDefineLine(std::string_view line)
     return line.size() - i >= 7 && std::memcmp(line.data() + i, "#define", 7) == 0;
 }
 
-Tok Keyword(std::string_view w)
+// Up to 8 bytes packed into a number, the first in the lowest byte.
+std::uint64_t Pack(std::string_view w)
 {
-    struct Entry { const char* word; Tok tok; };
-    // By length, then by spelling.
-    static constexpr Entry k2[] = {{"if", Tok::If}, {"do", Tok::Do}, {"or", Tok::Or}};
-    static constexpr Entry k3[] = {{"for", Tok::For}, {"var", Tok::Var}, {"not", Tok::Not}, {"and", Tok::And},
-                                   {"xor", Tok::Xor}, {"div", Tok::Div}, {"mod", Tok::Mod}, {"end", Tok::RBrace}};
-    static constexpr Entry k4[] = {{"then", Tok::Then}, {"else", Tok::Else}, {"with", Tok::With},
-                                   {"case", Tok::Case}, {"exit", Tok::Exit}};
-    static constexpr Entry k5[] = {{"while", Tok::While}, {"until", Tok::Until}, {"break", Tok::Break},
-                                   {"begin", Tok::LBrace}};
-    static constexpr Entry k6[] = {{"repeat", Tok::Repeat}, {"switch", Tok::Switch}, {"return", Tok::Return}};
-    static constexpr Entry k7[] = {{"default", Tok::Default}};
-    static constexpr Entry k8[] = {{"continue", Tok::Continue}};
-    static constexpr Entry k9[] = {{"globalvar", Tok::Globalvar}};
-    const auto find = [&](const auto& table) {
-        for (const Entry& e : table)
-            if (std::memcmp(e.word, w.data(), w.size()) == 0) return e.tok;
-        return Tok::Name;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < w.size() && i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(w[i])) << (8 * i);
+    return v;
+}
+
+// The keywords in a table of 64 slots, placed by a multiplicative hash of
+// their packed bytes; the multiplier is searched once so that no two share a
+// slot, and a word is then a keyword exactly when its slot holds it.
+struct KeywordTable {
+    struct Slot {
+        std::uint64_t packed = 0;
+        Tok tok = Tok::Name;
     };
-    switch (w.size()) {
-    case 2: return find(k2);
-    case 3: return find(k3);
-    case 4: return find(k4);
-    case 5: return find(k5);
-    case 6: return find(k6);
-    case 7: return find(k7);
-    case 8: return find(k8);
-    case 9: return find(k9);
-    default: return Tok::Name;
+    Slot slots[64];
+    std::uint64_t multiplier = 0;
+
+    static unsigned slotOf(std::uint64_t packed, std::uint64_t m) { return static_cast<unsigned>((packed * m) >> 58); }
+
+    KeywordTable()
+    {
+        static const struct {
+            const char* word;
+            Tok tok;
+        } kWords[] = {
+            {"if", Tok::If},         {"do", Tok::Do},         {"or", Tok::Or},         {"for", Tok::For},
+            {"var", Tok::Var},       {"not", Tok::Not},       {"and", Tok::And},       {"xor", Tok::Xor},
+            {"div", Tok::Div},       {"mod", Tok::Mod},       {"end", Tok::RBrace},    {"then", Tok::Then},
+            {"else", Tok::Else},     {"with", Tok::With},     {"case", Tok::Case},     {"exit", Tok::Exit},
+            {"while", Tok::While},   {"until", Tok::Until},   {"break", Tok::Break},   {"begin", Tok::LBrace},
+            {"repeat", Tok::Repeat}, {"switch", Tok::Switch}, {"return", Tok::Return}, {"default", Tok::Default},
+            {"continue", Tok::Continue},
+        };
+        for (std::uint64_t m = 0x9E3779B97F4A7C15ull;; m += 0x632BE59BD9B4E019ull) {
+            bool used[64] = {};
+            bool clash = false;
+            for (const auto& w : kWords) {
+                const unsigned i = slotOf(Pack(w.word), m);
+                if (used[i]) {
+                    clash = true;
+                    break;
+                }
+                used[i] = true;
+            }
+            if (clash) continue;
+            multiplier = m;
+            for (const auto& w : kWords) slots[slotOf(Pack(w.word), m)] = Slot{Pack(w.word), w.tok};
+            return;
+        }
     }
+};
+
+const KeywordTable kKeywords;
+
+// `end` is the end of the line that holds the word.
+inline Tok Keyword(std::string_view w, const char* end)
+{
+    if (w.size() < 2 || w.size() > 9) return Tok::Name;
+    if (w.size() == 9) return w == "globalvar" ? Tok::Globalvar : Tok::Name;
+    std::uint64_t v = 0;
+    if (std::endian::native == std::endian::little && end - w.data() >= 8) {
+        std::memcpy(&v, w.data(), 8);
+        if (w.size() < 8) v &= (std::uint64_t(1) << (8 * w.size())) - 1;
+    } else {
+        v = Pack(w);
+    }
+    const KeywordTable::Slot& slot = kKeywords.slots[KeywordTable::slotOf(v, kKeywords.multiplier)];
+    return slot.packed == v ? slot.tok : Tok::Name;
 }
 
 // Lines looked at per call of next() without a token before it gives up
@@ -186,6 +226,10 @@ Token Lexer::next()
                 continue;
             }
             p_ = static_cast<const char*>(close) + 1;
+            if (p_ < e && *p_ == quote_) {
+                ++p_; // a doubled quote goes on with the string
+                continue;
+            }
             inString_ = false;
             return stringStart_;
         }
@@ -205,7 +249,7 @@ Token Lexer::next()
             while (q < e && IsWord(*q)) ++q;
             p_ = q;
             t.text = std::string_view(s, static_cast<std::size_t>(q - s));
-            t.kind = Keyword(t.text);
+            t.kind = Keyword(t.text, e);
             return t;
         }
         case kDigit: {
@@ -239,10 +283,20 @@ Token Lexer::next()
         switch (ch) {
         case '"':
         case '\'': {
-            const void* close = std::memchr(s + 1, ch, static_cast<std::size_t>(e - s - 1));
             t.kind = Tok::String;
-            if (close) {
-                p_ = static_cast<const char*>(close) + 1;
+            // A doubled quote inside a string is read as part of it (where
+            // Game Maker might see two strings side by side, the check
+            // accepts either way).
+            const char* from = s + 1;
+            for (;;) {
+                const void* close = std::memchr(from, ch, static_cast<std::size_t>(e - from));
+                if (!close) break;
+                from = static_cast<const char*>(close) + 1;
+                if (from < e && *from == ch) {
+                    ++from;
+                    continue;
+                }
+                p_ = from;
                 t.text = std::string_view(s, static_cast<std::size_t>(p_ - s));
                 return t;
             }

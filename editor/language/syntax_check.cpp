@@ -228,8 +228,8 @@ void SyntaxCheck::feed(const Token& t)
     if (t.kind == Tok::BadChar) return fail(t, "unexpected " + Quoted(t));
     if (t.kind == Tok::OpenString) return fail(t, "a string without its closing quote");
     for (;;) {
-        if (failed_) return;
-        if (static_cast<int>(stack_.size()) > kMostDepth) {
+        if (failed_) [[unlikely]] return;
+        if (stack_.size() > kMostDepth) [[unlikely]] {
             // Deeper than any real script: the rest of the section goes
             // unchecked.
             failed_ = true;

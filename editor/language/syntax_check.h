@@ -29,7 +29,7 @@ namespace scrivelle::gml {
 
 class SyntaxCheck {
 public:
-    static constexpr int kMostDepth = 100000;
+    static constexpr std::size_t kMostDepth = 100000;
     static constexpr int kMostArguments = 16;
 
     explicit SyntaxCheck(const LineBuffer& lines);

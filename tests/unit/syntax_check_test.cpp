@@ -51,6 +51,7 @@ const Valid kValid[] = {
     {"several semicolons", "a = 1;;; b = 2;"},
     {"numbers", "a = 12; b = 1.5; c = .5; d = $1F; e = $ff; f = 1.; g = 2e3"},
     {"strings in both quotes", "a = \"it's\"; b = 'say \"hi\"'; c = \"\"; d = ''"},
+    {"doubled quotes inside strings", "a = 'it''s'; b = \"say \"\"hi\"\"\"; c = 'x\ny''z'"},
     {"a backslash is no escape", "a = \"C:\\\"; b = 'x\\'"},
     {"strings spanning lines", "a = \"one\ntwo\nthree\"; b = 'x\ny'"},
     {"line comment", "a = 1 // the first\n// another\nb = 2"},
