@@ -79,7 +79,7 @@ void SyntaxMarks::slice()
 {
     using namespace std::chrono_literals;
     if (!check_) return;
-    if (check_->workFor(1ms)) {
+    if (check_->workFor(500us)) {
         slices_.start();
         return;
     }

@@ -5,7 +5,7 @@
 // caret to the next error and shows its message in a tip at the caret.
 //
 // The check starts kDelayMs after the last change and then works in slices
-// of about a millisecond between events, on the buffer in place, so no key
+// of about half a millisecond between events, on the buffer in place, so no key
 // ever waits for it, whatever the script's size; a newer change drops it and
 // starts again. The marks of the last finished check stay shown until the
 // next one is done.
