@@ -1,7 +1,8 @@
 // The syntax check of a 100 MB script of valid GML:
 // - it takes at most twice as long as the highlighter's line-end-state pass
 //   over the same text from nothing (both measured here, alternately, in the
-//   same run);
+//   same run); the check runs in pieces on up to 8 threads (the counters say
+//   how many pieces' guesses held), the states pass on one;
 // - the memory it takes beyond the script stays under 64 MiB, on that
 //   script and on 100 MB of ever deeper parentheses (its worst case).
 #include "figures.h"
@@ -16,6 +17,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -66,8 +69,11 @@ void CheckVersusLineStates(benchmark::State& state)
     std::vector<double> check, states;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::vector<gml::SyntaxError> errors = gml::CheckSyntax(lines);
+        gml::PieceCounts counts;
+        const std::vector<gml::SyntaxError> errors = gml::CheckSyntax(lines, 0, 4 << 20, &counts);
         const auto t1 = Clock::now();
+        state.counters["confirmed"] = counts.confirmed;
+        state.counters["redone"] = counts.redone;
         if (!errors.empty()) {
             state.SkipWithError(("the valid script has an error: " + errors[0].message).c_str());
             return;
@@ -86,18 +92,25 @@ void CheckVersusLineStates(benchmark::State& state)
     state.counters["MB_per_s"] = static_cast<double>(kSize) / Median(check) / 1e6;
 }
 
-// The heap's peak growth while the check runs, sampled between slices
-// (the check frees nothing before its end).
+// The heap's peak growth while the whole check runs (on its threads),
+// sampled every 100 microseconds from a thread of its own.
 double CheckMemory(const LineBuffer& lines)
 {
     const std::size_t before = HeapInUse();
-    std::size_t peak = before;
-    gml::SyntaxCheck check(lines);
-    do {
-        peak = std::max(peak, HeapInUse());
-    } while (check.work(1 << 16));
-    peak = std::max(peak, HeapInUse());
-    return static_cast<double>(peak - before);
+    std::atomic<std::size_t> peak{before};
+    std::atomic<bool> running{true};
+    std::thread sampler([&] {
+        while (running) {
+            const std::size_t now = HeapInUse();
+            if (now > peak) peak = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    const std::vector<gml::SyntaxError> errors = gml::CheckSyntax(lines);
+    running = false;
+    sampler.join();
+    benchmark::DoNotOptimize(errors.data());
+    return static_cast<double>(std::max<std::size_t>(peak, HeapInUse()) - before);
 }
 
 void Memory(benchmark::State& state)

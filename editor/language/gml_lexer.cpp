@@ -1,5 +1,6 @@
 #include "gml_lexer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -113,12 +114,39 @@ constexpr int kLinesPerCall = 4096;
 
 } // namespace
 
-Lexer::Lexer(const LineBuffer& lines) : lines_(lines) {}
+Lexer::Lexer(const LineBuffer& lines) : lines_(lines), endLine_(lines.count()) {}
+
+Lexer::Lexer(const LineBuffer& lines, const LexerState& from, int lastLine)
+    : lines_(lines), endLine_(std::min(lastLine, lines.count()))
+{
+    line_ = from.line;
+    inComment_ = from.inComment;
+    inString_ = from.inString;
+    quote_ = from.quote;
+    skipping_ = from.skipping;
+    stringStart_ = from.stringStart;
+    lastLine_ = from.lastLine;
+    lastLen_ = from.lastLen;
+}
+
+LexerState Lexer::state() const
+{
+    LexerState s;
+    s.line = line_;
+    s.inComment = inComment_;
+    s.inString = inString_;
+    s.quote = quote_;
+    s.skipping = skipping_;
+    s.stringStart = stringStart_;
+    s.lastLine = lastLine_;
+    s.lastLen = lastLen_;
+    return s;
+}
 
 bool Lexer::loadLine(int n)
 {
+    if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
-        if (n > lines_.count()) return false;
         batchFirst_ = n;
         batchCount_ = lines_.views(LineNo(n), batch_, 256);
         if (batchCount_ <= 0) return false;
@@ -184,6 +212,14 @@ Token Lexer::next()
     for (;;) {
         if (p_ == e) {
             if (!loadLine(line_ + 1)) {
+                if (endLine_ < lines_.count()) {
+                    // The end of this piece of the text: the rest is someone
+                    // else's.
+                    Token t;
+                    t.kind = Tok::PieceEnd;
+                    t.line = line_ > 0 ? line_ : 1;
+                    return t;
+                }
                 if (inString_) {
                     inString_ = false;
                     return openString();

@@ -40,6 +40,8 @@ enum class Tok : std::uint8_t {
     Bar, Amp, Caret, Shl, Shr, Plus, Minus, Star, Slash, Percent, Bang, Tilde,
     // Lexical faults: a character that starts no token, a string never closed.
     BadChar, OpenString,
+    // The end of the lines a lexer was given, short of the text's end.
+    PieceEnd,
 };
 
 struct Token {
@@ -58,15 +60,36 @@ inline bool IsBinary(Tok t)
 }
 inline bool IsUnary(Tok t) { return t == Tok::Minus || t == Tok::Plus || t == Tok::Bang || t == Tok::Not || t == Tok::Tilde; }
 
+// Where a lexer stands between two lines: enough to go on from there.
+struct LexerState {
+    int line = 0;            // the last line read (0 before the first)
+    bool inComment = false;  // inside "/* ... */"
+    bool inString = false;   // inside the string `stringStart`
+    char quote = '"';
+    bool skipping = false;   // skipping to the section's end
+    Token stringStart;
+    int lastLine = 0;        // the section's last line so far, and its length
+    int lastLen = 0;
+    bool clean() const { return !inComment && !inString && !skipping; }
+};
+
 class Lexer {
 public:
     explicit Lexer(const LineBuffer& lines);
+    // Reads lines from after `from.line` up to `lastLine` only; past
+    // `lastLine` (when the text goes on) it gives PieceEnd, with state()
+    // telling where it stands.
+    Lexer(const LineBuffer& lines, const LexerState& from, int lastLine);
+    LexerState state() const;
     // The next token. After the last section's SectionEnd, every call gives
     // SectionEnd again with atEnd() true.
     Token next();
     bool atEnd() const { return done_; }
     // Skips the rest of the current section: the next token is its SectionEnd.
     void skipSection();
+    // After a SectionEnd: the next section is read again in full, even when
+    // a fault found at that end asked for the skip.
+    void sectionStarts() { skipping_ = false; }
     // The last line of the text that belongs to the current section so far
     // (0 before the first line), and where it ends: where a fault that only
     // the section's end reveals is reported.
@@ -80,6 +103,7 @@ private:
     Token openString() const;
 
     const LineBuffer& lines_;
+    int endLine_;
     std::string_view batch_[256];
     int batchFirst_ = 1;
     int batchCount_ = 0;

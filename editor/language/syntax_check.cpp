@@ -1,6 +1,9 @@
 #include "syntax_check.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace scrivelle::gml {
 
@@ -96,12 +99,45 @@ bool StartsValue(Tok t)
 
 SyntaxCheck::SyntaxCheck(const LineBuffer& lines) : lexer_(lines) { newSection(); }
 
+SyntaxCheck::SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative)
+    : lexer_(lines, from ? from->lexer : LexerState{}, lastLine)
+{
+    if (from && !speculative) {
+        stack_ = from->stack;
+        prev_ = from->prev;
+        switches_ = from->switches;
+        failed_ = from->failed;
+        return;
+    }
+    newSection();
+    if (speculative) {
+        speculative_ = true;
+        depthLimit_ = kMostDepth / 2;
+    }
+}
+
+SyntaxCheck::Resume SyntaxCheck::resume() const
+{
+    return Resume{lexer_.state(), stack_, prev_, switches_, failed_};
+}
+
+bool SyntaxCheck::probe(const Token& t)
+{
+    probing_ = true;
+    probeHit_ = false;
+    const std::size_t errors = errors_.size();
+    feed(t);
+    probing_ = false;
+    return probeHit_ && errors_.size() == errors && !failed_;
+}
+
 void SyntaxCheck::newSection()
 {
     stack_.clear();
     stack_.push_back(Frame{kBody, 0, 0, 0, 1, 1});
     switches_ = 0;
     failed_ = false;
+    depthLimit_ = kMostDepth;
 }
 
 bool SyntaxCheck::work(std::int64_t maxTokens)
@@ -109,13 +145,29 @@ bool SyntaxCheck::work(std::int64_t maxTokens)
     while (!done_ && maxTokens-- > 0) {
         const Token t = lexer_.next();
         if (t.kind == Tok::None) continue;
+        if (t.kind == Tok::PieceEnd) {
+            done_ = true;
+            break;
+        }
+        if (speculative_ && !guess_.haveFirst && t.kind != Tok::SectionEnd) {
+            guess_.haveFirst = true;
+            guess_.first = t;
+        }
         if (failed_ && t.kind != Tok::SectionEnd) continue;
         feed(t);
         if (t.kind == Tok::SectionEnd) {
+            if (speculative_) {
+                speculative_ = false;
+                guess_.sectionEnded = true;
+                guess_.sectionEnd = t;
+                guess_.errorsBefore = errors_.size();
+            }
             if (lexer_.atEnd()) done_ = true;
             else newSection();
+            lexer_.sectionStarts();
         }
     }
+    if (done_ && speculative_) guess_.errorsBefore = errors_.size();
     return !done_;
 }
 
@@ -192,6 +244,13 @@ void SyntaxCheck::startStatement(const Token& t)
     case Tok::Case:
     case Tok::Default:
         if (switches_ == 0) {
+            if (speculative_) {
+                // It may stand in a switch begun before these lines.
+                guess_.broken = true;
+                failed_ = true;
+                lexer_.skipSection();
+                return;
+            }
             fail(t, Quoted(t) + " outside a 'switch'");
             return;
         }
@@ -229,9 +288,10 @@ void SyntaxCheck::feed(const Token& t)
     if (t.kind == Tok::OpenString) return fail(t, "a string without its closing quote");
     for (;;) {
         if (failed_) [[unlikely]] return;
-        if (stack_.size() > kMostDepth) [[unlikely]] {
+        if (stack_.size() > depthLimit_) [[unlikely]] {
             // Deeper than any real script: the rest of the section goes
             // unchecked.
+            if (speculative_) guess_.broken = true;
             failed_ = true;
             lexer_.skipSection();
             return;
@@ -239,7 +299,25 @@ void SyntaxCheck::feed(const Token& t)
         Frame& f = stack_.back();
         switch (f.kind) {
         case kBody:
+            if (speculative_ && stack_.size() == 1) {
+                // The guessed statement list: what lies below it is not
+                // known here.
+                if (t.kind == Tok::SectionEnd) {
+                    guess_.bareAtEnd = true;
+                    return;
+                }
+                if (t.kind == Tok::RBrace) {
+                    guess_.broken = true;
+                    failed_ = true;
+                    lexer_.skipSection();
+                    return;
+                }
+            }
             if (t.kind == Tok::SectionEnd) return;
+            if (probing_) [[unlikely]] {
+                probeHit_ = true;
+                return;
+            }
             return startStatement(t);
         case kBlock:
         case kSwitchBody:
@@ -254,6 +332,10 @@ void SyntaxCheck::feed(const Token& t)
                 return fail(t, std::string(begin ? "'end' expected to close the 'begin' at "
                                                  : "'}' expected to close the '{' at ") +
                                    At(f.line, f.col));
+            }
+            if (probing_) [[unlikely]] {
+                probeHit_ = true;
+                return;
             }
             return startStatement(t);
         case kStatement:
@@ -553,12 +635,107 @@ void SyntaxCheck::feed(const Token& t)
     }
 }
 
-std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines)
+namespace {
+
+void RunToEnd(SyntaxCheck& check)
 {
-    SyntaxCheck check(lines);
     while (check.work(1 << 20)) {
     }
-    return check.errors();
+}
+
+} // namespace
+
+std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, std::int64_t leastPieceChars,
+                                     PieceCounts* counts)
+{
+    PieceCounts ignored;
+    if (!counts) counts = &ignored;
+    const std::int64_t chars = lines.charsBefore(LineNo(lines.count() + 1));
+    if (threads == 0) threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    int pieces = static_cast<int>(std::min<std::int64_t>(threads, chars / std::max<std::int64_t>(1, leastPieceChars)));
+    if (pieces < 2 || lines.count() < 2 * pieces) {
+        SyntaxCheck check(lines);
+        RunToEnd(check);
+        return check.errors();
+    }
+
+    // Piece k holds lines first[k] .. first[k + 1] - 1.
+    std::vector<int> first(static_cast<std::size_t>(pieces) + 1);
+    first[0] = 1;
+    first[static_cast<std::size_t>(pieces)] = lines.count() + 1;
+    for (int k = 1; k < pieces; ++k) {
+        const int at = lines.lineAtChar(chars * k / pieces).v;
+        first[static_cast<std::size_t>(k)] =
+            std::min(std::max(at, first[static_cast<std::size_t>(k) - 1] + 1), lines.count() - (pieces - 1 - k));
+    }
+    const auto lastOf = [&](int k) { return first[static_cast<std::size_t>(k) + 1] - 1; };
+
+    // Every piece but the first checked from a guess, all at once.
+    std::vector<std::unique_ptr<SyntaxCheck>> guessed(static_cast<std::size_t>(pieces));
+    {
+        std::vector<std::thread> workers;
+        for (int k = 1; k < pieces; ++k) {
+            SyntaxCheck::Resume start;
+            start.lexer.line = first[static_cast<std::size_t>(k)] - 1;
+            auto& slot = guessed[static_cast<std::size_t>(k)];
+            slot = std::make_unique<SyntaxCheck>(lines, &start, lastOf(k), true);
+            workers.emplace_back([&slot] { RunToEnd(*slot); });
+        }
+        guessed[0] = std::make_unique<SyntaxCheck>(lines, nullptr, lastOf(0), false);
+        RunToEnd(*guessed[0]);
+        for (std::thread& w : workers) w.join();
+    }
+
+    // Then, in order, each guess confirmed against the state the piece
+    // before really ended in, or the piece checked again from that state.
+    std::vector<SyntaxError> errors = guessed[0]->errors();
+    SyntaxCheck::Resume state = guessed[0]->resume();
+    for (int k = 1; k < pieces; ++k) {
+        SyntaxCheck& g = *guessed[static_cast<std::size_t>(k)];
+        const SyntaxCheck::Guess& guess = g.guess();
+        const bool last = k == pieces - 1;
+        bool confirmed = false;
+        if (state.lexer.clean() && !state.failed && !guess.broken && guess.haveFirst) {
+            // The real state, given the piece's first token, must come to a
+            // statement's start in a statement list, as the guess had it.
+            SyntaxCheck real(lines, &state, 0, false);
+            if (real.probe(guess.first) && real.stack_.size() <= SyntaxCheck::kMostDepth / 2) {
+                confirmed = true;
+                const auto firstErrors = g.errors().begin() + static_cast<std::ptrdiff_t>(guess.errorsBefore);
+                errors.insert(errors.end(), g.errors().begin(), firstErrors);
+                if (guess.sectionEnded && guess.bareAtEnd && guess.errorsBefore == 0 &&
+                    real.stack_.back().kind != kBody) {
+                    // The section ends inside a block opened before the piece.
+                    const SyntaxCheck::Frame& open = real.stack_.back();
+                    errors.push_back(SyntaxError{
+                        LineNo(guess.sectionEnd.line), ColNo(guess.sectionEnd.col), 0,
+                        std::string((open.flags & kBegin) ? "'end' expected to close the 'begin' at "
+                                                          : "'}' expected to close the '{' at ") +
+                            At(open.line, open.col)});
+                }
+                errors.insert(errors.end(), firstErrors, g.errors().end());
+                SyntaxCheck::Resume after = g.resume();
+                if (!guess.sectionEnded) {
+                    // Still the section the piece began in: the real frames
+                    // under the guessed statement list.
+                    std::vector<SyntaxCheck::Frame> stack = real.stack_;
+                    stack.insert(stack.end(), after.stack.begin() + 1, after.stack.end());
+                    after.stack = std::move(stack);
+                    after.switches += real.switches_;
+                }
+                state = std::move(after);
+            }
+        }
+        ++(confirmed ? counts->confirmed : counts->redone);
+        if (!confirmed) {
+            SyntaxCheck again(lines, &state, last ? lines.count() : lastOf(k), false);
+            RunToEnd(again);
+            errors.insert(errors.end(), again.errors().begin(), again.errors().end());
+            state = again.resume();
+        }
+        guessed[static_cast<std::size_t>(k)].reset();
+    }
+    return errors;
 }
 
 } // namespace scrivelle::gml

@@ -2,11 +2,11 @@
 // without a crash or a hang; every error lies within the script (its line
 // exists, its column and token lie within that line or just at its end);
 // there is at most one error per "#define" section, in the order of the
-// text; and a check done in slices of any size finds exactly what the whole
-// check finds.
+// text; and a check done in slices of any size, or in pieces on threads,
+// finds exactly what the check from the start finds.
 //
-// The first byte chooses the slice size; the rest is the script, split into
-// lines as a script file is.
+// The first byte chooses the slice size and the number of pieces; the rest
+// is the script, split into lines as a script file is.
 #include "fuzz_input.h"
 
 #include "language/syntax_check.h"
@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineBuffer lines;
     lines.adoptFile(std::move(bytes), size - 1);
 
-    const std::vector<gml::SyntaxError> whole = gml::CheckSyntax(lines);
+    gml::SyntaxCheck sequential(lines);
+    while (sequential.work(1 << 20)) {
+    }
+    const std::vector<gml::SyntaxError>& whole = sequential.errors();
     int sections = 1;
     for (int n = 1; n <= lines.count(); ++n) {
         const std::string_view t = lines.text(LineNo(n));
@@ -49,5 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (check.work(slice)) {
     }
     FUZZ_CHECK(check.errors() == whole);
+
+    const unsigned threads = 2 + (data[0] >> 6);
+    FUZZ_CHECK(gml::CheckSyntax(lines, threads, 1) == whole, std::to_string(threads) + " threads");
     return 0;
 }

@@ -204,6 +204,8 @@ const Broken kBroken[] = {
     {"the first error of each section",
      "a = (\n#define two\nb = 1\n#define three\nc = )\nd = )",
      "1:6: a value expected before the end of the script\n5:5: a value expected before ')'\n"},
+    {"an error at a section's end leaves the next section checked", "{\n#define b\n}",
+     "1:2: '}' expected to close the '{' at 1:1\n3:1: '}' without '{'\n"},
     {"positions of the whole file", "#define a\n\n\n   x = = 1", "4:8: a value expected before '='\n"},
 };
 
@@ -257,3 +259,80 @@ TEST(SyntaxCheckDepth, DeepNestingIsNotReported)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<SyntaxError> Sequential(const LineBuffer& lines)
+{
+    gml::SyntaxCheck check(lines);
+    while (check.work(1000)) {
+    }
+    return check.errors();
+}
+
+// Scripts of pieces that cross lines in every way a cut between two lines can
+// fall into: blocks, strings and comments over lines, an expression going on
+// on the next line, case labels, if and else apart, sections, and errors.
+std::string PieceScript(std::uint32_t seed, int pieces)
+{
+    static const char* const kPieces[] = {
+        "a = 1\n",
+        "b = c\n+ d\n",
+        "if (x) {\n  y = 1\n}\nelse\n  y = 2\n",
+        "with (o)\n{\n  hp -= 1;\n}\n",
+        "s = \"one\ntwo\"\n",
+        "t = 'it''s\n'\n",
+        "/* a comment\nover lines */\n",
+        "switch (k) {\ncase 1:\n  z = 1\n  break\ndefault:\n  z = 0\n}\n",
+        "do\n  n += 1\nuntil n > 3\n",
+        "for (i = 0;\n i < 3;\n i += 1)\n  q[i] = 0\n",
+        "#define next\n",
+        "begin\n  var u, v;\n  u = v\nend\n",
+        "f(1,\n  2)\n",
+        "{\n{\n}\n",
+        "}\n",
+        "else e = 1\n",
+        "w = (1 +\n",
+        "case 2: r = 1\n",
+        "m = \"open\n",
+        "/* open\n",
+        "return\n",
+        "x = 100001\n.y\n",
+    };
+    constexpr std::uint32_t kCount = sizeof kPieces / sizeof kPieces[0];
+    std::string text;
+    std::uint32_t s = seed * 2654435761u + 1;
+    for (int i = 0; i < pieces; ++i) {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        // Mostly valid pieces, so that errors do not end every section early.
+        const std::uint32_t pick = s % 100 < 96 ? s % 13 : s % kCount;
+        text += kPieces[pick];
+    }
+    return text;
+}
+
+} // namespace
+
+// The check in pieces on threads, each from a guess confirmed or redone,
+// finds exactly what the check from the start finds, wherever the cuts fall.
+TEST(SyntaxCheckThreads, PiecesFindWhatTheWholeCheckFinds)
+{
+    int withErrors = 0;
+    gml::PieceCounts counts;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        const LineBuffer lines = Lines(PieceScript(seed, 30));
+        const std::string whole = Describe(Sequential(lines));
+        withErrors += !whole.empty();
+        for (unsigned threads : {2u, 3u, 7u})
+            ASSERT_EQ(Describe(CheckSyntax(lines, threads, 1, &counts)), whole)
+                << "seed " << seed << ", " << threads << " threads\n" << PieceScript(seed, 30);
+    }
+    // Both ways were taken often: errors and clean scripts, guesses that
+    // held and pieces done again.
+    EXPECT_GT(withErrors, 30);
+    EXPECT_LT(withErrors, 270);
+    EXPECT_GT(counts.confirmed, 300);
+    EXPECT_GT(counts.redone, 300);
+}
