@@ -1,6 +1,7 @@
 #include "syntax_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <thread>
@@ -643,6 +644,33 @@ void RunToEnd(SyntaxCheck& check)
     }
 }
 
+// Whether a piece starting at line n is likely to start where its guess
+// holds: a statement beginning with a name at the line's start (not
+// indented, so most likely outside any block), after a line that neither
+// goes on in an expression nor opens a comment or a string. Only a
+// likelihood: the guess is confirmed either way.
+bool GoodCut(const LineBuffer& lines, int n)
+{
+    const std::string_view line = lines.text(LineNo(n));
+    const std::size_t at = 0;
+    if (line.empty()) return false;
+    const char c = line[at];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    std::size_t end = at;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    const std::string_view word = line.substr(at, end - at);
+    for (const char* w : {"case", "default", "else", "until", "then", "do", "end", "and", "or", "xor", "not", "div", "mod"})
+        if (word == w) return false;
+    const std::string_view before = lines.text(LineNo(n - 1));
+    int quotes = 0;
+    for (char b : before) quotes += b == '"' || b == '\'';
+    if (quotes % 2 != 0 || before.find("/*") != std::string_view::npos || before.find("*/") != std::string_view::npos)
+        return false;
+    const std::size_t last = before.find_last_not_of(" \t");
+    if (last == std::string_view::npos) return true;
+    return std::string_view("+-*/%,(=&|<>!^~.[:").find(before[last]) == std::string_view::npos;
+}
+
 } // namespace
 
 std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, std::int64_t leastPieceChars,
@@ -664,7 +692,12 @@ std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, 
     first[0] = 1;
     first[static_cast<std::size_t>(pieces)] = lines.count() + 1;
     for (int k = 1; k < pieces; ++k) {
-        const int at = lines.lineAtChar(chars * k / pieces).v;
+        int at = lines.lineAtChar(chars * k / pieces).v;
+        for (int n = at; n < at + 200 && n <= lines.count(); ++n)
+            if (n > 1 && GoodCut(lines, n)) {
+                at = n;
+                break;
+            }
         first[static_cast<std::size_t>(k)] =
             std::min(std::max(at, first[static_cast<std::size_t>(k) - 1] + 1), lines.count() - (pieces - 1 - k));
     }
