@@ -53,13 +53,16 @@ SyntaxMarks::SyntaxMarks(ScriptEditor* editor, QObject* parent)
     connect(&delay_, &QTimer::timeout, this, &SyntaxMarks::startCheck);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &SyntaxMarks::slice);
-    connect(editor_, &ScriptEditor::TextChanged, this, &SyntaxMarks::textChanged);
+    connect(editor, &ScriptEditor::TextChanged, this, &SyntaxMarks::textChanged);
     editor_->viewport()->installEventFilter(this);
     editor_->AddHook(this);
     textChanged();
 }
 
-SyntaxMarks::~SyntaxMarks() { editor_->RemoveHook(this); }
+SyntaxMarks::~SyntaxMarks()
+{
+    if (editor_) editor_->RemoveHook(this);
+}
 
 void SyntaxMarks::textChanged()
 {
@@ -71,6 +74,7 @@ void SyntaxMarks::textChanged()
 
 void SyntaxMarks::startCheck()
 {
+    if (!editor_) return;
     check_ = std::make_unique<gml::SyntaxCheck>(editor_->State().lines());
     slice();
 }
@@ -78,6 +82,7 @@ void SyntaxMarks::startCheck()
 void SyntaxMarks::slice()
 {
     using namespace std::chrono_literals;
+    if (!editor_) check_.reset(); // the lines it read are gone
     if (!check_) return;
     if (check_->workFor(500us)) {
         slices_.start();
@@ -93,12 +98,13 @@ void SyntaxMarks::finish()
     check_.reset();
     if (found == errors_) return;
     errors_ = std::move(found);
-    overlay_->update();
+    if (overlay_) overlay_->update();
     emit MarksChanged();
 }
 
 bool SyntaxMarks::CheckNow(int budgetMs)
 {
+    if (!editor_) return true;
     if (delay_.isActive()) {
         delay_.stop();
         check_ = std::make_unique<gml::SyntaxCheck>(editor_->State().lines());
@@ -179,6 +185,7 @@ QString SyntaxMarks::MessageAt(QPoint viewportPoint) const
 
 QString SyntaxMarks::GoToNextError()
 {
+    if (!editor_) return QString();
     // F9 right after typing: the check of the text as it is now, if it
     // finishes soon enough; otherwise what is known.
     CheckNow(100);
@@ -208,7 +215,7 @@ bool SyntaxMarks::keyDown(QKeyEvent& event)
 
 bool SyntaxMarks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_->viewport()) {
+    if (editor_ && watched == editor_->viewport()) {
         if (event->type() == QEvent::Resize) {
             overlay_->setGeometry(editor_->viewport()->rect());
         } else if (event->type() == QEvent::ToolTip) {

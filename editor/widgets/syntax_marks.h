@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -80,8 +81,9 @@ private:
     const gml::SyntaxError* errorAt(QPoint viewportPoint) const;
 
     class Overlay;
-    ScriptEditor* editor_;
-    Overlay* overlay_;
+    // The editor may go first when both belong to one window.
+    QPointer<ScriptEditor> editor_;
+    QPointer<QWidget> overlay_;
     std::vector<gml::SyntaxError> errors_;
     std::unique_ptr<gml::SyntaxCheck> check_;
     QTimer delay_;

@@ -27,6 +27,7 @@ private slots:
     void f9GoesToTheNextErrorAndRoundToTheFirst();
     void f9WithoutErrorsSaysSo();
     void helpListsF9AndTheMarks();
+    void theEditorMayGoFirst();
 };
 
 namespace {
@@ -204,6 +205,21 @@ void SyntaxMarksTest::helpListsF9AndTheMarks()
     QVERIFY(help.contains(QStringLiteral("Red mark in the gutter")));
     QVERIFY(help.contains(QStringLiteral("Red wavy underline")));
     QVERIFY(help.contains(QStringLiteral("No syntax errors")));
+}
+
+// As in the main window, where the editor is deleted before the marks: a
+// check under way stops, and nothing touches the editor any more.
+void SyntaxMarksTest::theEditorMayGoFirst()
+{
+    auto editor = ShownEditor(500, 200);
+    auto marks = std::make_unique<SyntaxMarks>(editor.get());
+    SetLines(*editor, std::vector<std::string>(50000, "a = (b + c) * d"));
+    QVERIFY(!marks->CheckNow(0));
+    editor.reset();
+    QTest::qWait(SyntaxMarks::kDelayMs + 50);
+    QVERIFY(marks->CheckNow());
+    QCOMPARE(marks->GoToNextError(), QString());
+    marks.reset();
 }
 
 QTEST_MAIN(SyntaxMarksTest)
