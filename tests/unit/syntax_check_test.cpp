@@ -336,3 +336,19 @@ TEST(SyntaxCheckThreads, PiecesFindWhatTheWholeCheckFinds)
     EXPECT_GT(counts.confirmed, 300);
     EXPECT_GT(counts.redone, 300);
 }
+
+// A piece that begins inside a block opened before it, where its guess
+// holds, and ends the section: the block's error is still reported, at the
+// section's end, as the check from the start reports it.
+TEST(SyntaxCheckThreads, ASectionEndingInABlockOfThePieceBefore)
+{
+    std::string text = "{\n";
+    for (int i = 0; i < 200; ++i) text += "a = 1\n";
+    text += "#define b\nc = 1\n";
+    const LineBuffer lines = Lines(text);
+    const std::string whole = Describe(Sequential(lines));
+    ASSERT_EQ(whole, "201:6: '}' expected to close the '{' at 1:1\n");
+    gml::PieceCounts counts;
+    EXPECT_EQ(Describe(CheckSyntax(lines, 4, 1, &counts)), whole);
+    EXPECT_EQ(counts.confirmed, 3);
+}
