@@ -21,6 +21,10 @@
 #include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
+#include "widgets/find_keys.h"
+#include "widgets/syntax_marks.h"
+#include "windows/find_window.h"
+#include "windows/go_to_line_window.h"
 #include "windows/help_window.h"
 #include "windows/unit2.h"
 
@@ -92,6 +96,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
+    syntaxMarks_ = new SyntaxMarks(SynEdit1, this);
     setCentralWidget(SynEdit1);
 
     ControlBar1 = new ControlBar(this, kControlBarHeight);
@@ -113,6 +118,15 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
         if (!ScriptPath().empty()) NoteWriteTo(script_, path);
     });
     help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
+    // Find and Go to line: their windows stay over this one. The keys come
+    // after the popups, so that they see the editor's keys first.
+    findWindow_ = new FindWindow(SynEdit1, this);
+    goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+    findKeys_ = new FindKeys(SynEdit1, completion_, this);
+    connect(findKeys_, &FindKeys::findReplace, findWindow_, &FindWindow::open);
+    connect(findKeys_, &FindKeys::findNext, findWindow_, [this] { findWindow_->find(true); });
+    connect(findKeys_, &FindKeys::findPrevious, findWindow_, [this] { findWindow_->find(false); });
+    connect(findKeys_, &FindKeys::goToLine, goToLineWindow_, &GoToLineWindow::open);
     connectMenus();
 
     // The frame is not known before the window is shown; until then the

@@ -32,10 +32,14 @@ namespace scrivelle {
 
 class CompletionPopups;
 class ControlBar;
+class FindKeys;
+class FindWindow;
+class GoToLineWindow;
 class Form2;
 class GmlStyler;
 class HelpWindow;
 class ScriptEditor;
+class SyntaxMarks;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -80,6 +84,7 @@ public:
     GmlStyler* SynGeneralSyn1 = nullptr;
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
+    SyntaxMarks* syntaxMarks_ = nullptr; // the syntax check's marks and F9
 
     ControlBar* ControlBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the command band
@@ -104,6 +109,11 @@ public:
     QMenu* PopupMenu3 = nullptr; // Edit
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
+
+    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L, and their windows.
+    FindKeys* findKeys_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
+    GoToLineWindow* goToLineWindow_ = nullptr;
 
     HelpWindow* helpWindow() const { return help_.get(); }
     QtFileDialogs& fileDialogs() { return *dialogs_; }
