@@ -20,12 +20,13 @@ SCRIVELLE_FUZZ_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 # The tests: GoogleTest; Xvfb, a window manager and the X tools that drive
-# and look at the real program; Wine, to run the Windows launcher and the
-# stand-in host of its end-to-end test. ./test builds the benchmark program
+# and look at the real program; strace, which lists the files the real
+# program touches; Wine, to run the Windows launcher and the stand-in host
+# of its end-to-end test. ./test builds the benchmark program
 # too, so that it keeps building.
 SCRIVELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick strace
   wine wine64 procps
   libbenchmark-dev
 )
