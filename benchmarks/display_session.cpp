@@ -4,6 +4,10 @@
 #include "display_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <poll.h>
 #include <spawn.h>
@@ -51,6 +58,36 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(err));
     return pid;
+}
+
+// The most memory the process has had, in bytes (VmHWM), 0 when unknown.
+double peakMemory(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+    return 0;
+}
+
+// User and system CPU time of the process so far, in seconds.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    for (int i = 3; fields >> f; ++i) {
+        if (i == 14) utime = std::stod(f);
+        if (i == 15) {
+            stime = std::stod(f);
+            break;
+        }
+    }
+    return (utime + stime) / double(::sysconf(_SC_CLK_TCK));
 }
 
 void endProcess(pid_t pid)
@@ -148,6 +185,88 @@ std::chrono::duration<double> DisplaySession::timeToExit(const std::vector<std::
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return Clock::now() - start;
+}
+
+DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::string>& argv,
+                                                      const StartOptions& options)
+{
+    auto* d = static_cast<Display*>(display_);
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent skipped;
+        XNextEvent(d, &skipped);
+    }
+    std::vector<std::string> env = {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn(argv, env);
+    const Clock::time_point deadline = start + options.limit;
+    Start result;
+    Window window = 0;
+    while (!window && Clock::now() < deadline) {
+        while (XPending(d) > 0) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && !e.xmap.override_redirect) window = e.xmap.window;
+        }
+        int status;
+        if (!window && ::waitpid(pid, &status, WNOHANG) == pid) return result; // ended without a window
+        pollfd x{ConnectionNumber(d), POLLIN, 0};
+        if (!window) ::poll(&x, 1, 5);
+    }
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
+    std::vector<char> last;
+    Clock::time_point changed = Clock::now();
+    int errors = 0;
+    const auto oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    while (window && Clock::now() < deadline) {
+        // The window's place on the screen, taken every time: a program may
+        // still move or resize it.
+        XWindowAttributes a;
+        std::vector<char> frame;
+        if (XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable) {
+            const int x = std::max(0, a.x), y = std::max(0, a.y);
+            const int w = std::min(a.x + a.width, screenWidth) - x, h = std::min(a.y + a.height, screenHeight) - y;
+            if (w > 0 && h > 0) {
+                if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap)) {
+                    frame.assign(image->data, image->data + std::size_t(image->bytes_per_line) * unsigned(h));
+                    frame.insert(frame.end(), reinterpret_cast<const char*>(&w), reinterpret_cast<const char*>(&w) + sizeof w);
+                    XDestroyImage(image);
+                }
+            }
+        } else if (++errors > 1000) {
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (frame != last) {
+            last = std::move(frame);
+            changed = now;
+        } else if (now - changed >= options.stillFor && !last.empty() &&
+                   !(options.notYet && *options.notYet == last)) {
+            result.toStill = std::chrono::duration<double>(changed - start).count();
+            break;
+        }
+        int status;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            XSetErrorHandler(oldHandler);
+            return result; // ended on its own
+        }
+        // A pause between looks, so that the server has time for the
+        // program's own drawing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XSetErrorHandler(oldHandler);
+    if (result.toStill >= 0) {
+        result.frame = std::move(last);
+        if (options.idle.count() > 0) {
+            const double before = cpuSeconds(pid);
+            std::this_thread::sleep_for(options.idle);
+            result.idleCpuSeconds = cpuSeconds(pid) - before;
+        }
+        result.peakBytes = peakMemory(pid);
+    }
+    endProcess(pid);
+    return result;
 }
 
 std::string ProgramFolder()

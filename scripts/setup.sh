@@ -41,6 +41,12 @@ SCRIVELLE_BENCH_PACKAGES=(
   libbenchmark-dev
   libqscintilla2-qt6-dev
 )
+# The editors users have, which the start-up figures measure beside the
+# program: installed by ./bench when they can be; one that cannot is named
+# as missing by the benchmark program and its figures are left out.
+SCRIVELLE_BENCH_PEER_PACKAGES=(
+  vim-gtk3 geany
+)
 
 # The options of the fuzz build in build/fuzz (./fuzz and ./test).
 SCRIVELLE_FUZZ_OPTIONS=(
@@ -78,6 +84,15 @@ scrivelle_install() {
     "${sudo[@]}" apt-get update
     "${sudo[@]}" "${apt[@]}"
   fi
+}
+
+# scrivelle_install_if_possible PACKAGE...: as scrivelle_install, one package
+# at a time, going on past one that cannot be installed.
+scrivelle_install_if_possible() {
+  local p
+  for p in "$@"; do
+    (scrivelle_install "$p") || echo "Could not install $p; going on without it" >&2
+  done
 }
 
 # Sets launcher to ON when the Windows launcher's compiler is installed,
