@@ -94,17 +94,26 @@ public:
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
 
-    HelpWindow* helpWindow() const { return help_.get(); }
+    // The help window, made when first needed (right after the first frame
+    // at the latest).
+    HelpWindow* helpWindow();
+
+    // What the first frame does not need, made right after it, or when the
+    // user first reaches it if that comes sooner: the help window and the
+    // menus' glyphs. Runs once; later calls do nothing.
+    void finishAfterFirstFrame();
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildCommandBand();
     void buildAppliesToBar();
     void connectMenus();
+    void addMenuPictures();
 
     // The close handler: writes the whole text to the script path. Throws
     // when the write fails.
@@ -123,6 +132,8 @@ private:
     void Helpcontents1Click();
 
     bool outerSizeFitted_ = false;
+    bool finishQueued_ = false;
+    bool menuPicturesAdded_ = false;
     // The close wrote the text, or Exit left without it.
     bool ended_ = false;
 
