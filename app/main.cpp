@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/font_setup.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    scrivelle::FontSetup fonts; // while Qt starts
     // The command line is the program's own: Qt gets only the program's
     // path, so that no argument is taken as one of its options ("-style",
     // "-reverse", "-qwindowtitle") and argument 1 stays the script path.
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
+    fonts.wait();
 
     scrivelle::Form1 form1;
     try {

@@ -4,8 +4,9 @@
 //
 // - Start/PROGRAM/MB: from starting the process to its first lines drawn
 //   (the last change of its window before the window stayed unchanged), on
-//   an empty script (MB 0), 1 MB, 100 MB and 500 MB; its counter "peak" is
-//   the most memory the process had. The programs: Scrivelle; Qt's
+//   an empty script (MB 0), 1 MB, 100 MB and 500 MB (on the two small ones
+//   the best of three starts each time); its counter "peak" is the most
+//   memory the process had. The programs: Scrivelle; Qt's
 //   QPlainTextEdit and QScintilla, each in a small program of ours; gvim
 //   (vim-gtk3) and geany, Debian packages that ./bench installs when it can
 //   (one that is not installed is named as missing); and, on the empty
@@ -141,15 +142,23 @@ void StartFigure(benchmark::State& state, const Program& p)
     if (!haveSession(state)) return;
     const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
     warm(script);
+    // A start of a small script is over in tens of milliseconds, where
+    // whatever else the machine does shows most: each iteration is the best
+    // of three starts.
+    const int tries = state.range(0) <= 1 ? 3 : 1;
     double peak = 0;
     for (auto _ : state) {
-        const bench::DisplaySession::Start s = startOnce(p, script);
-        if (s.toStill < 0) {
-            state.SkipWithError(("no still window from " + p.name).c_str());
-            return;
+        double best = -1;
+        for (int t = 0; t < tries; ++t) {
+            const bench::DisplaySession::Start s = startOnce(p, script);
+            if (s.toStill < 0) {
+                state.SkipWithError(("no still window from " + p.name).c_str());
+                return;
+            }
+            peak = std::max(peak, s.peakBytes);
+            if (best < 0 || s.toStill < best) best = s.toStill;
         }
-        peak = std::max(peak, s.peakBytes);
-        state.SetIterationTime(s.toStill);
+        state.SetIterationTime(best);
     }
     state.counters["peak"] = peak;
 }

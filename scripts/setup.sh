@@ -5,7 +5,7 @@
 # Building and running the program (./run).
 SCRIVELLE_PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   fonts-liberation
 )
 # The Windows launcher's compiler: ./run builds the launcher when it is
