@@ -280,6 +280,7 @@ void Form1::addMenuPictures()
 void Form1::finishAfterFirstFrame()
 {
     addMenuPictures();
+    completion_->makeWindows();
     helpWindow();
 }
 

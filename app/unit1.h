@@ -99,8 +99,9 @@ public:
     HelpWindow* helpWindow();
 
     // What the first frame does not need, made right after it, or when the
-    // user first reaches it if that comes sooner: the help window and the
-    // menus' glyphs. Runs once; later calls do nothing.
+    // user first reaches it if that comes sooner: the help window, the
+    // menus' glyphs and the completion popups' windows. Runs once; later
+    // calls do nothing.
     void finishAfterFirstFrame();
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 

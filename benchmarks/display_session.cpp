@@ -70,24 +70,19 @@ double peakMemory(pid_t pid)
     return 0;
 }
 
-// User and system CPU time of the process so far, in seconds.
+// CPU time of all the process's threads so far, in seconds: the time on the
+// CPU that the scheduler counts, in nanoseconds (schedstat), where the user
+// and system times of stat only count whole ticks.
 double cpuSeconds(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    double utime = 0, stime = 0;
-    for (int i = 3; fields >> f; ++i) {
-        if (i == 14) utime = std::stod(f);
-        if (i == 15) {
-            stime = std::stod(f);
-            break;
-        }
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) total += ns / 1e9;
     }
-    return (utime + stime) / double(::sysconf(_SC_CLK_TCK));
+    return total;
 }
 
 void endProcess(pid_t pid)
@@ -259,6 +254,11 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
     if (result.toStill >= 0) {
         result.frame = std::move(last);
         if (options.idle.count() > 0) {
+            // With the keyboard focus, as when the user looks at it: the
+            // caret blinks.
+            XSetInputFocus(d, window, RevertToParent, CurrentTime);
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const double before = cpuSeconds(pid);
             std::this_thread::sleep_for(options.idle);
             result.idleCpuSeconds = cpuSeconds(pid) - before;

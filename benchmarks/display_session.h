@@ -38,7 +38,7 @@ public:
         // drawn. Negative when that did not come within the limit.
         double toStill = -1;
         double peakBytes = 0;       // the most memory the process had (VmHWM)
-        double idleCpuSeconds = -1; // CPU time it took while left alone afterwards
+        double idleCpuSeconds = -1; // CPU time it took while left alone afterwards, with the focus
         std::vector<char> frame;    // the window's pixels once still
     };
     struct StartOptions {
