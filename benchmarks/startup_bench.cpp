@@ -12,6 +12,8 @@
 //   (one that is not installed is named as missing); and, on the empty
 //   script alone, the floor of a start: a Qt program that shows one empty
 //   window (peers/empty_window.cpp).
+// - StartBesideFloor: Scrivelle and the empty window on the empty script,
+//   started in turn, nine times each; the best of each.
 // - LoadShare/PROGRAM/MB: the load's share of the start, the start on the
 //   script minus the start on the empty one, taken one after the other.
 // - Floor/read/MB: the floor of a load, the best of 1, 2, 4 and as many
@@ -194,6 +196,30 @@ void Idle(benchmark::State& state, const Program& p)
     }
 }
 
+// The start on the empty script beside the floor of a start, the two
+// started in turn so that whatever else the machine does meets both alike;
+// the best of each (counters "ours" and "floor", in seconds).
+void StartBesideFloor(benchmark::State& state, const Program& ours, const Program& floor)
+{
+    if (!haveSession(state)) return;
+    for (auto _ : state) {
+        double best[2] = {-1, -1};
+        for (int round = 0; round < 9; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                const double t = startOnce(which ? ours : floor, bench::EmptyScriptPath()).toStill;
+                if (t < 0) {
+                    state.SkipWithError("no still window");
+                    return;
+                }
+                if (best[which] < 0 || t < best[which]) best[which] = t;
+            }
+        }
+        state.SetIterationTime(best[1]);
+        state.counters["ours"] = best[1];
+        state.counters["floor"] = best[0];
+    }
+}
+
 // The best of the thread counts, each started as a process.
 void ReadFloor(benchmark::State& state)
 {
@@ -262,11 +288,14 @@ const int kRegistered = [] {
             ->Iterations(mb >= 500 ? 2 : 5)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("StartBesideFloor", [scrivelle, emptyWindow](benchmark::State& s) {
+        StartBesideFloor(s, scrivelle, emptyWindow);
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     Register("LoadShare", scrivelle, {100, 500}, LoadShare);
     Register("Idle", scrivelle, {1, 100}, Idle, 1);
 
-    bench::AddFigure({"Start -> first lines, empty script, vs empty Qt window", {"Start/scrivelle/0"},
-                      {"Start/empty-window/0"}, 1.2, "ms"});
+    bench::AddFigure({"Start -> first lines, empty script, vs empty Qt window", {"StartBesideFloor", "ours"},
+                      {"StartBesideFloor", "floor"}, 1.2, "ms"});
     for (const int mb : {100, 500}) {
         const std::string m = std::to_string(mb);
         bench::AddFigure({"Load share, " + m + " MB, vs the threaded read floor", {"LoadShare/scrivelle/" + m},
