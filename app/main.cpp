@@ -7,6 +7,8 @@
 #include "app/display_loss.h"
 #include "app/failure_box.h"
 #include "app/font_setup.h"
+#include "app/host_watch.h"
+#include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
@@ -14,13 +16,14 @@
 
 int main(int argc, char** argv)
 {
-    scrivelle::FontSetup fonts; // while Qt starts
     // The command line is the program's own: Qt gets only the program's
     // path, so that no argument is taken as one of its options ("-style",
     // "-reverse", "-qwindowtitle") and argument 1 stays the script path.
     static char fallbackName[] = "scrivelle";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    scrivelle::StartNoSessionBus(); // before Qt looks for one
+    scrivelle::FontSetup fonts;       // while Qt starts; after the last change of the environment
     scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
@@ -40,5 +43,6 @@ int main(int argc, char** argv)
     // From here on the window may hold text that only it has.
     scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();
+    scrivelle::HostWatch hostWatch(&form1); // the launcher that started it may go
     return app.exec();
 }
