@@ -192,6 +192,11 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
         XNextEvent(d, &skipped);
     }
     std::vector<std::string> env = {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+    // Where this run has no session bus, every program is pointed at none,
+    // as the editor points itself: none of them starts a bus of its own
+    // (dbus-launch) on the way to its first frame.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bench-has-no-session-bus");
     env.insert(env.end(), options.env.begin(), options.env.end());
     const Clock::time_point start = Clock::now();
     const pid_t pid = spawn(argv, env);
