@@ -281,6 +281,7 @@ void Form1::finishAfterFirstFrame()
 {
     addMenuPictures();
     completion_->makeWindows();
+    if (about_) about_->makePicture();
     helpWindow();
 }
 

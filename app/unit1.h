@@ -100,8 +100,8 @@ public:
 
     // What the first frame does not need, made right after it, or when the
     // user first reaches it if that comes sooner: the help window, the
-    // menus' glyphs and the completion popups' windows. Runs once; later
-    // calls do nothing.
+    // menus' glyphs, the completion popups' windows and the about window's
+    // picture. Calls after the first do nothing more.
     void finishAfterFirstFrame();
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 

@@ -216,7 +216,8 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
     }
     const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
     std::vector<char> last;
-    Clock::time_point changed = Clock::now();
+    Clock::time_point changed = Clock::now(), watchedFrom = changed;
+    double cpuAtWatch = 0;
     int errors = 0;
     const auto oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     while (window && Clock::now() < deadline) {
@@ -238,13 +239,22 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
             break;
         }
         const Clock::time_point now = Clock::now();
+        const double cpu = cpuSeconds(pid);
         if (frame != last) {
             last = std::move(frame);
-            changed = now;
-        } else if (now - changed >= options.stillFor && !last.empty() &&
+            changed = watchedFrom = now;
+            cpuAtWatch = cpu;
+        } else if (now - watchedFrom >= options.stillFor && !last.empty() &&
                    !(options.notYet && *options.notYet == last)) {
-            result.toStill = std::chrono::duration<double>(changed - start).count();
-            break;
+            // Still, and the program idle meanwhile: a program that shows
+            // its window first and then reads the file for seconds without
+            // drawing is not done.
+            if (cpu - cpuAtWatch < 0.1 * std::chrono::duration<double>(options.stillFor).count()) {
+                result.toStill = std::chrono::duration<double>(changed - start).count();
+                break;
+            }
+            watchedFrom = now; // busy: watch again
+            cpuAtWatch = cpu;
         }
         int status;
         if (::waitpid(pid, &status, WNOHANG) == pid) {

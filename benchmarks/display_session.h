@@ -34,7 +34,8 @@ public:
     // What one start of a program with a window shows.
     struct Start {
         // From just before the start to the last change of the program's
-        // window before it stayed unchanged for `stillFor`: its first lines
+        // window before it stayed unchanged for `stillFor` with the program
+        // idle meanwhile (under a tenth of that in CPU time): its first lines
         // drawn. Negative when that did not come within the limit.
         double toStill = -1;
         double peakBytes = 0;       // the most memory the process had (VmHWM)

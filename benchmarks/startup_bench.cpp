@@ -280,7 +280,12 @@ const int kRegistered = [] {
     const Program emptyWindow{"empty-window", {here + "scrivelle-bench-empty-window"}, {}};
     Register("Start", emptyWindow, {0}, StartFigure, 5);
     Register("Start", scrivelle, kSizes, StartFigure);
-    for (const Program& p : peers) Register("Start", p, kSizes, StartFigure);
+    // A peer is one run at the big sizes: several times slower than ours,
+    // so that its noise cannot decide which is ahead.
+    for (const Program& p : peers) {
+        Register("Start", p, {0, 1}, StartFigure);
+        Register("Start", p, {100, 500}, StartFigure, 1);
+    }
     for (const int mb : {100, 500}) {
         benchmark::RegisterBenchmark("Floor/read", ReadFloor)
             ->Arg(mb)

@@ -114,6 +114,12 @@ void AboutWindowTest::picture()
     Form2 about;
     QCOMPARE(about.size(), QSize(262, 278));
     QCOMPARE(about.Image1->geometry(), QRect(0, 0, 262, 278));
+    // Made after the program's first frame, and at the first showing at
+    // the latest.
+    QVERIFY(about.Image1->pixmap().isNull());
+    QWidget main;
+    about.showOver(main);
+    about.hide();
     // Drawn at its own size from the top-left corner; its last column falls
     // outside the window.
     QCOMPARE(about.Image1->pixmap().size(), QSize(263, 277));

@@ -481,10 +481,14 @@ void CommandMenusTest::menuPicturesAfterTheFirstFrame()
     opened.PopupMenu2->hide();
 
     Form1 shown;
+    Form2 about;
+    shown.setAboutWindow(&about);
+    QVERIFY(about.Image1->pixmap().isNull());
     shown.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
     QTRY_VERIFY(!shown.menuItem("Savetofile1")->icon().isNull());
     QVERIFY(!shown.menuItem("Helpcontents1")->icon().isNull());
+    QVERIFY(!about.Image1->pixmap().isNull());
 }
 
 int main(int argc, char** argv)
