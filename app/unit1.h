@@ -11,6 +11,7 @@
 #ifndef Q_MOC_RUN
 #include "commands/file_commands.h"
 #include "commands/loaded_digest.h"
+#include "core/script_on_disk.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ namespace scrivelle {
 
 class CompletionPopups;
 class ControlBar;
+class FindKeys;
+class FindWindow;
+class GoToLineWindow;
 class Form2;
 class GmlStyler;
 class HelpWindow;
@@ -57,10 +61,20 @@ public:
 
     // The write when the display is gone: the whole text to the script
     // path, no window, box or dialog touched, a failure told on standard
-    // error. True when the text is safe: written now, written by the close
-    // already, or empty with no script path. Nothing is written once Exit
-    // has left without writing.
-    bool writeBackWithoutDisplay() const;
+    // error. True when the script holds the text: written now, written by
+    // the close already, or empty with no script path. Nothing is written
+    // once Exit has left without writing. A script that another program
+    // changed, or that the load could not read, is left as it is: the text,
+    // when there is any to keep, goes to a copy beside it (WriteScriptCopy),
+    // and the answer is false.
+    bool writeBackWithoutDisplay();
+
+    // The close when nobody can be asked (SIGTERM, SIGHUP, the session's
+    // end): the close sequence, except that a script that another program
+    // changed, or that the load could not read, is left as it is, the text
+    // going to a copy, and the program ends with status 1. True when the
+    // window closed.
+    bool closeUnattended();
 
     // The menu item of that name ("Savetofile1"), in whichever menu it is.
     QAction* menuItem(std::string_view name) const;
@@ -94,6 +108,11 @@ public:
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
 
+    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L, and their windows.
+    FindKeys* findKeys_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
+    GoToLineWindow* goToLineWindow_ = nullptr;
+
     // The help window, made when first needed (right after the first frame
     // at the latest).
     HelpWindow* helpWindow();
@@ -103,6 +122,7 @@ public:
     // menus' glyphs, the completion popups' windows and the about window's
     // picture. Calls after the first do nothing more.
     void finishAfterFirstFrame();
+
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 
 protected:
@@ -116,9 +136,25 @@ private:
     void connectMenus();
     void addMenuPictures();
 
-    // The close handler: writes the whole text to the script path. Throws
+    // What a close leads to.
+    enum class CloseOutcome {
+        Written, // the script holds the text: the program ends with status 0
+        LeftUnwritten, // nothing to write over an unread script: status 1
+        Stay, // the window stays open
+    };
+    // The close handler: writes the whole text to the script path, the one
+    // the load found. A script that another program changed since is written
+    // over only when the user says so; one that the load could not read is
+    // left as it is, and once the text was edited the close fails. Throws
     // when the write fails.
-    void FormClose();
+    CloseOutcome FormClose();
+    // The text is still what the start-up load left (or empty after a load
+    // that failed).
+    bool textAsLoaded();
+    // Where nobody can be asked: leaves a script that may not be written
+    // over as it is, keeping the text in a copy; false when the script may
+    // be written as usual.
+    bool keepAsideUnattended();
     // Without a script path: asks whether to save, and saves as "Export to
     // GML..." does. Returns false when the window is to stay open.
     bool closeWithoutScriptPath();
@@ -144,6 +180,8 @@ private:
     // compare (a digest, not a copy: scripts may be very large), worked out
     // while the window starts.
     LoadedDigest loadedDigest_;
+    // What the program knows of the script file since the load.
+    ScriptOnDisk script_;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
 };

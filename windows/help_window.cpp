@@ -69,6 +69,14 @@ QString HelpWindow::HelpText()
                       {"Ctrl+0 to 9", "go to a bookmark"},
                       {"Tab, Shift+Tab", "go to the next or previous control"},
                   });
+    html += Table("Find and go to line",
+                  {
+                      {"Ctrl+H", "open the \"Find and Replace\" window with the selected text or the word at "
+                                 "the caret"},
+                      {"F3", "find the next match (with nothing searched for yet, open the window)"},
+                      {"Shift+F3", "find the previous match"},
+                      {"Ctrl+L", "open the \"Go to Line\" window: the caret goes to the start of the line"},
+                  });
     html += Table("Completion",
                   {
                       {"Ctrl+F", "open the \"Build-in functions\" list (it also opens by itself half a second "

@@ -1,6 +1,7 @@
 // Undo and Redo over the two record lists.
 #include "commands.h"
 #include "edits.h"
+#include "replace_run.h"
 #include "text_ops.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void TakeBack(EditorState& s, const UndoRecord& r)
     } else if (r.kind == UndoKind::Unindent) {
         InsertPrefixes(s, r);
         Place(s, r.anchorBefore, r.caretBefore);
+    } else if (r.kind == UndoKind::ReplaceRun) {
+        TakeBackReplaceRun(s, r);
     }
 }
 
@@ -134,6 +137,8 @@ void DoAgain(EditorState& s, const UndoRecord& r)
     } else if (r.kind == UndoKind::Unindent) {
         RemovePrefixes(s, r);
         edits::CollapseTo(s, s.caret);
+    } else if (r.kind == UndoKind::ReplaceRun) {
+        DoReplaceRunAgain(s, r);
     }
 }
 
@@ -144,7 +149,8 @@ void DoAgain(EditorState& s, const UndoRecord& r)
 bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, UndoKind k, int doneGroup)
 {
     if (next.group == firstGroup || next.group == doneGroup) return true;
-    return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
+    return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && k != UndoKind::ReplaceRun &&
+           !IsMarker(k);
 }
 
 } // namespace

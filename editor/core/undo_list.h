@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 
 namespace scrivelle {
@@ -22,7 +23,10 @@ enum class UndoKind : std::uint8_t {
     PasteBegin,      // marker before the records of one paste
     PasteEnd,        // marker after them
     GroupBreak,      // a keyboard caret move between two runs of edits
+    ReplaceRun,      // Replace All: every replacement of the run in `run`
 };
+
+struct ReplaceRunData; // replace_run.h
 
 // The group number of a group break. A break belongs to no edit: taking back
 // the edit after it leaves the break in place. Edits are numbered from 1.
@@ -52,6 +56,9 @@ struct UndoRecord {
     // added at the end, so that taking them back restores the lines exactly.
     std::string linesBefore;
     int linesAdded = 0;
+    // ReplaceRun: the replacements, shared by the record's moves between
+    // the undo and the redo list.
+    std::shared_ptr<const ReplaceRunData> run;
 };
 
 // A record that changes no text and only marks a place in the list: the
