@@ -22,6 +22,7 @@
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
 #include "widgets/find_keys.h"
+#include "widgets/syntax_marks.h"
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
 #include "windows/help_window.h"
@@ -96,6 +97,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
+    syntaxMarks_ = new SyntaxMarks(SynEdit1, this);
     setCentralWidget(SynEdit1);
 
     ControlBar1 = new ControlBar(this, kControlBarHeight);

@@ -39,6 +39,7 @@ class Form2;
 class GmlStyler;
 class HelpWindow;
 class ScriptEditor;
+class SyntaxMarks;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -83,6 +84,7 @@ public:
     GmlStyler* SynGeneralSyn1 = nullptr;
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
+    SyntaxMarks* syntaxMarks_ = nullptr; // the syntax check's marks and F9
 
     ControlBar* ControlBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the command band

@@ -91,6 +91,16 @@ QString HelpWindow::HelpText()
                       {"Right", "take the next character into the text matched"},
                       {"Escape", "close the list"},
                   });
+    html += Table("Syntax check",
+                  {
+                      {"Red mark in the gutter", "the line holds the first syntax error of its script (the script is "
+                                                 "checked as Game Maker 8 reads it, a moment after each change; a "
+                                                 "file of several scripts is parted by its #define lines)"},
+                      {"Red wavy underline", "the token at fault; rest the mouse on it or on the mark to read the "
+                                             "message"},
+                      {"F9", "go to the next error and show its message at the caret (\"No syntax errors\" when "
+                             "there is none)"},
+                  });
     html += Table("The \"Applies to\" bar",
                   {
                       {"OK, or Enter in the bar", "wrap the whole script in with(self), with(other) or with(the "

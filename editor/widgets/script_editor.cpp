@@ -217,6 +217,7 @@ void ScriptEditor::StateChanged(bool scrollToCaret)
     if (shown_.caret != state_.caret) restartBlink();
     shown_ = snapshot();
     updateMicroFocus();
+    if (changedFrom) emit TextChanged();
     emit Changed();
 }
 
