@@ -1,0 +1,61 @@
+// Whole scripts written the ways Game Maker 6, 7 and 8 projects write them
+// (tests/unit/gml_corpus): every one runs in Game Maker 8, so the syntax
+// check passes every one, checked from the start and in pieces on threads.
+#include "core/script_file.h"
+#include "language/syntax_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace scrivelle;
+
+#ifdef SCRIVELLE_GML_CORPUS
+
+std::vector<std::string> CorpusFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SCRIVELLE_GML_CORPUS))
+        if (entry.path().extension() == ".gml") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Describe(const std::vector<gml::SyntaxError>& errors)
+{
+    std::string s;
+    for (const gml::SyntaxError& e : errors)
+        s += std::to_string(e.line.v) + ":" + std::to_string(e.column.v) + ": " + e.message + "\n";
+    return s;
+}
+
+class CorpusScript : public testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusScript, PassesTheCheck)
+{
+    const LoadedScript script = ReadScriptFile(GetParam());
+    EXPECT_EQ(Describe(gml::CheckSyntax(script.lines, 1)), "") << GetParam();
+    // Cut into pieces wherever the lines allow.
+    EXPECT_EQ(Describe(gml::CheckSyntax(script.lines, 5, 1)), "") << GetParam();
+}
+
+std::string FileName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = std::filesystem::path(info.param).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScript, testing::ValuesIn(CorpusFiles()), FileName);
+
+TEST(CorpusFolder, HoldsScripts) { EXPECT_GE(CorpusFiles().size(), 20u); }
+
+#endif
+
+} // namespace
