@@ -56,6 +56,27 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScript, testing::ValuesIn(CorpusFiles()),
 
 TEST(CorpusFolder, HoldsScripts) { EXPECT_GE(CorpusFiles().size(), 20u); }
 
+// The whole corpus as one file of #define sections, as Game Maker's export
+// of all scripts writes it: cut into pieces at every count of threads, the
+// check still passes it, most cuts confirmed from their guesses.
+TEST(CorpusFolder, AllScriptsInOneFilePassInPieces)
+{
+    LineBuffer lines;
+    int n = 1;
+    for (const std::string& file : CorpusFiles()) {
+        const LoadedScript script = ReadScriptFile(file);
+        lines.insert(LineNo(n++), "#define " + std::filesystem::path(file).stem().string());
+        for (int k = 1; k <= script.lines.count(); ++k) lines.insert(LineNo(n++), script.lines.text(LineNo(k)));
+    }
+    ASSERT_GT(lines.count(), 500);
+    EXPECT_EQ(Describe(gml::CheckSyntax(lines, 1)), "");
+    for (unsigned threads : {2u, 3u, 8u}) {
+        gml::PieceCounts counts;
+        EXPECT_EQ(Describe(gml::CheckSyntax(lines, threads, 1, &counts)), "") << threads << " threads";
+        EXPECT_EQ(counts.confirmed + counts.redone, static_cast<int>(threads) - 1);
+    }
+}
+
 #endif
 
 } // namespace
