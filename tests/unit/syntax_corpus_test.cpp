@@ -59,7 +59,7 @@ TEST(CorpusFolder, HoldsScripts) { EXPECT_GE(CorpusFiles().size(), 20u); }
 // The whole corpus as one file of #define sections, as Game Maker's export
 // of all scripts writes it: cut into pieces at every count of threads, the
 // check still passes it, most cuts confirmed from their guesses.
-TEST(CorpusFolder, AllScriptsInOneFilePassInPieces)
+LineBuffer WholeCorpus()
 {
     LineBuffer lines;
     int n = 1;
@@ -68,6 +68,12 @@ TEST(CorpusFolder, AllScriptsInOneFilePassInPieces)
         lines.insert(LineNo(n++), "#define " + std::filesystem::path(file).stem().string());
         for (int k = 1; k <= script.lines.count(); ++k) lines.insert(LineNo(n++), script.lines.text(LineNo(k)));
     }
+    return lines;
+}
+
+TEST(CorpusFolder, AllScriptsInOneFilePassInPieces)
+{
+    const LineBuffer lines = WholeCorpus();
     ASSERT_GT(lines.count(), 500);
     EXPECT_EQ(Describe(gml::CheckSyntax(lines, 1)), "");
     for (unsigned threads : {2u, 3u, 8u}) {
@@ -75,6 +81,27 @@ TEST(CorpusFolder, AllScriptsInOneFilePassInPieces)
         EXPECT_EQ(Describe(gml::CheckSyntax(lines, threads, 1, &counts)), "") << threads << " threads";
         EXPECT_EQ(counts.confirmed + counts.redone, static_cast<int>(threads) - 1);
     }
+}
+
+// Real code with a fault put in here and there, which changes the state at
+// the cuts after it (an open block, a string or comment left open, a stray
+// 'end'): the check in pieces reports what the check from the start reports.
+TEST(CorpusFolder, FaultsInRealCodeAreFoundTheSameInPieces)
+{
+    static const char* const kFaults[] = {"{", "}", "x = (", "s = \"open", "/* open", "end", "case 1:", "else"};
+    const int count = WholeCorpus().count();
+    int found = 0;
+    for (int at = 2; at < count; at += 23)
+        for (const char* fault : kFaults) {
+            LineBuffer lines = WholeCorpus();
+            lines.insert(LineNo(at), fault);
+            const std::string whole = Describe(gml::CheckSyntax(lines, 1));
+            found += !whole.empty();
+            for (unsigned threads : {2u, 3u, 5u, 8u})
+                ASSERT_EQ(Describe(gml::CheckSyntax(lines, threads, 1)), whole)
+                    << "'" << fault << "' at line " << at << ", " << threads << " threads";
+        }
+    EXPECT_GT(found, 100);
 }
 
 #endif
