@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/font_setup.h"
 #include "app/host_watch.h"
 #include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
@@ -22,10 +23,12 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
     scrivelle::StartNoSessionBus(); // before Qt looks for one
+    scrivelle::FontSetup fonts;       // while Qt starts; after the last change of the environment
     scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
+    fonts.wait();
 
     scrivelle::Form1 form1;
     try {

@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -117,7 +118,6 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     files_->onWritten([this](const std::string& path) {
         if (!ScriptPath().empty()) NoteWriteTo(script_, path);
     });
-    help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
     // Find and Go to line: their windows stay over this one. The keys come
     // after the popups, so that they see the editor's keys first.
     findWindow_ = new FindWindow(SynEdit1, this);
@@ -128,6 +128,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     connect(findKeys_, &FindKeys::findPrevious, findWindow_, [this] { findWindow_->find(false); });
     connect(findKeys_, &FindKeys::goToLine, goToLineWindow_, &GoToLineWindow::open);
     connectMenus();
+    // The first paint of the editor is the first frame: what it does not
+    // need is made right after it.
+    SynEdit1->viewport()->installEventFilter(this);
 
     // The frame is not known before the window is shown; until then the
     // client area takes the whole outer size.
@@ -152,7 +155,10 @@ void Form1::buildCommandBand()
         QToolButton* button = BuildCommandButton(b, Panel1);
         if (b.menu.empty()) continue;
         QMenu* menu = BuildPopupMenu(CommandMenu(b.menu), this);
-        connect(button, &QToolButton::clicked, this, [this, menu, button] { OpenPopup(*menu, *this, *button); });
+        connect(button, &QToolButton::clicked, this, [this, menu, button] {
+            addMenuPictures();
+            OpenPopup(*menu, *this, *button);
+        });
     }
     SpeedButton1 = Named<QToolButton>(Panel1, "SpeedButton1");
     SpeedButton2 = Named<QToolButton>(Panel1, "SpeedButton2");
@@ -279,7 +285,44 @@ void Form1::About1Click()
     if (about_) about_->showOver(*this);
 }
 
-void Form1::Helpcontents1Click() { help_->showHelp(); }
+void Form1::Helpcontents1Click() { helpWindow()->showHelp(); }
+
+HelpWindow* Form1::helpWindow()
+{
+    if (!help_) help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
+    return help_.get();
+}
+
+void Form1::addMenuPictures()
+{
+    if (menuPicturesAdded_) return;
+    menuPicturesAdded_ = true;
+    for (const CommandButton& b : CommandButtons()) {
+        if (b.menu.empty()) continue;
+        const Menu& table = CommandMenu(b.menu);
+        if (QMenu* menu = findChild<QMenu*>(QString::fromUtf8(table.name.data(), qsizetype(table.name.size()))))
+            AddMenuPictures(*menu, table);
+    }
+}
+
+void Form1::finishAfterFirstFrame()
+{
+    addMenuPictures();
+    completion_->makeWindows();
+    if (about_) about_->makePicture();
+    helpWindow();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!finishQueued_ && e->type() == QEvent::Paint && watched == SynEdit1->viewport()) {
+        finishQueued_ = true;
+        watched->removeEventFilter(this);
+        // Once this paint is done and on the screen.
+        QTimer::singleShot(0, this, &Form1::finishAfterFirstFrame);
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
 
 void Form1::FormCreate()
 {

@@ -115,17 +115,28 @@ public:
     FindWindow* findWindow_ = nullptr;
     GoToLineWindow* goToLineWindow_ = nullptr;
 
-    HelpWindow* helpWindow() const { return help_.get(); }
+    // The help window, made when first needed (right after the first frame
+    // at the latest).
+    HelpWindow* helpWindow();
+
+    // What the first frame does not need, made right after it, or when the
+    // user first reaches it if that comes sooner: the help window, the
+    // menus' glyphs, the completion popups' windows and the about window's
+    // picture. Calls after the first do nothing more.
+    void finishAfterFirstFrame();
+
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildCommandBand();
     void buildAppliesToBar();
     void connectMenus();
+    void addMenuPictures();
 
     // What a close leads to.
     enum class CloseOutcome {
@@ -161,6 +172,8 @@ private:
     void Helpcontents1Click();
 
     bool outerSizeFitted_ = false;
+    bool finishQueued_ = false;
+    bool menuPicturesAdded_ = false;
     // The close wrote the text, or Exit left without it.
     bool ended_ = false;
 

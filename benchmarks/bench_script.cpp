@@ -135,6 +135,22 @@ const std::string& GigabyteScriptPath()
     return path;
 }
 
+const std::string& MegabyteScriptPath()
+{
+    static const std::string path = [] {
+        const std::string p = TempPath("script-1MB.gml");
+        std::string text(std::size_t(1) << 20, '\0');
+        const int fd = ::open(ScriptPath().c_str(), O_RDONLY);
+        const bool read = fd >= 0 && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        if (!read) throw std::runtime_error("cannot read " + ScriptPath());
+        text.resize(text.rfind('\n') + 1); // whole lines
+        writeFile(p, text, 1);
+        return p;
+    }();
+    return path;
+}
+
 const std::string& EmptyScriptPath()
 {
     static const std::string path = [] {

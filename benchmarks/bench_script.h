@@ -14,6 +14,8 @@ std::size_t ScriptSize();
 const std::string& LargeScriptPath();
 // The 100 MB script ten times over (about 1 GB), made on first use.
 const std::string& GigabyteScriptPath();
+// The first whole lines of the 100 MB script, about 1 MB, made on first use.
+const std::string& MegabyteScriptPath();
 // An empty script (0 bytes).
 const std::string& EmptyScriptPath();
 // A path for a benchmark's own file in the same temporary folder.

@@ -4,6 +4,10 @@
 #include "display_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <poll.h>
 #include <spawn.h>
@@ -51,6 +58,31 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(err));
     return pid;
+}
+
+// The most memory the process has had, in bytes (VmHWM), 0 when unknown.
+double peakMemory(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024.0;
+    return 0;
+}
+
+// CPU time of all the process's threads so far, in seconds: the time on the
+// CPU that the scheduler counts, in nanoseconds (schedstat), where the user
+// and system times of stat only count whole ticks.
+double cpuSeconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) total += ns / 1e9;
+    }
+    return total;
 }
 
 void endProcess(pid_t pid)
@@ -148,6 +180,108 @@ std::chrono::duration<double> DisplaySession::timeToExit(const std::vector<std::
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return Clock::now() - start;
+}
+
+DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::string>& argv,
+                                                      const StartOptions& options)
+{
+    auto* d = static_cast<Display*>(display_);
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent skipped;
+        XNextEvent(d, &skipped);
+    }
+    std::vector<std::string> env = {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+    // Where this run has no session bus, every program is pointed at none,
+    // as the editor points itself: none of them starts a bus of its own
+    // (dbus-launch) on the way to its first frame.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bench-has-no-session-bus");
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = spawn(argv, env);
+    const Clock::time_point deadline = start + options.limit;
+    Start result;
+    Window window = 0;
+    while (!window && Clock::now() < deadline) {
+        while (XPending(d) > 0) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapNotify && !e.xmap.override_redirect) window = e.xmap.window;
+        }
+        int status;
+        if (!window && ::waitpid(pid, &status, WNOHANG) == pid) return result; // ended without a window
+        pollfd x{ConnectionNumber(d), POLLIN, 0};
+        if (!window) ::poll(&x, 1, 5);
+    }
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
+    std::vector<char> last;
+    Clock::time_point changed = Clock::now(), watchedFrom = changed;
+    double cpuAtWatch = 0;
+    int errors = 0;
+    const auto oldHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    while (window && Clock::now() < deadline) {
+        // The window's place on the screen, taken every time: a program may
+        // still move or resize it.
+        XWindowAttributes a;
+        std::vector<char> frame;
+        if (XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable) {
+            const int x = std::max(0, a.x), y = std::max(0, a.y);
+            const int w = std::min(a.x + a.width, screenWidth) - x, h = std::min(a.y + a.height, screenHeight) - y;
+            if (w > 0 && h > 0) {
+                if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap)) {
+                    frame.assign(image->data, image->data + std::size_t(image->bytes_per_line) * unsigned(h));
+                    frame.insert(frame.end(), reinterpret_cast<const char*>(&w), reinterpret_cast<const char*>(&w) + sizeof w);
+                    XDestroyImage(image);
+                }
+            }
+        } else if (++errors > 1000) {
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        const double cpu = cpuSeconds(pid);
+        if (frame != last) {
+            last = std::move(frame);
+            changed = watchedFrom = now;
+            cpuAtWatch = cpu;
+        } else if (now - watchedFrom >= options.stillFor && !last.empty() &&
+                   !(options.notYet && *options.notYet == last)) {
+            // Still, and the program idle meanwhile: a program that shows
+            // its window first and then reads the file for seconds without
+            // drawing is not done.
+            if (cpu - cpuAtWatch < 0.1 * std::chrono::duration<double>(options.stillFor).count()) {
+                result.toStill = std::chrono::duration<double>(changed - start).count();
+                break;
+            }
+            watchedFrom = now; // busy: watch again
+            cpuAtWatch = cpu;
+        }
+        int status;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            XSetErrorHandler(oldHandler);
+            return result; // ended on its own
+        }
+        // A pause between looks, so that the server has time for the
+        // program's own drawing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XSetErrorHandler(oldHandler);
+    if (result.toStill >= 0) {
+        result.frame = std::move(last);
+        if (options.idle.count() > 0) {
+            // With the keyboard focus, as when the user looks at it: the
+            // caret blinks.
+            XSetInputFocus(d, window, RevertToParent, CurrentTime);
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double before = cpuSeconds(pid);
+            std::this_thread::sleep_for(options.idle);
+            result.idleCpuSeconds = cpuSeconds(pid) - before;
+        }
+        result.peakBytes = peakMemory(pid);
+    }
+    endProcess(pid);
+    return result;
 }
 
 std::string ProgramFolder()

@@ -31,6 +31,31 @@ public:
     // without a window, such as the floor of a load).
     std::chrono::duration<double> timeToExit(const std::vector<std::string>& argv);
 
+    // What one start of a program with a window shows.
+    struct Start {
+        // From just before the start to the last change of the program's
+        // window before it stayed unchanged for `stillFor` with the program
+        // idle meanwhile (under a tenth of that in CPU time): its first lines
+        // drawn. Negative when that did not come within the limit.
+        double toStill = -1;
+        double peakBytes = 0;       // the most memory the process had (VmHWM)
+        double idleCpuSeconds = -1; // CPU time it took while left alone afterwards, with the focus
+        std::vector<char> frame;    // the window's pixels once still
+    };
+    struct StartOptions {
+        std::vector<std::string> env;    // NAME=VALUE, beside this program's own
+        std::chrono::milliseconds stillFor{400};
+        // A frame that does not count as the first lines drawn (the same
+        // program's window on an empty script, which a program that maps
+        // its window before it reads the file shows meanwhile).
+        const std::vector<char>* notYet = nullptr;
+        std::chrono::seconds idle{0};     // how long to leave it alone for idleCpuSeconds
+        std::chrono::seconds limit{180};
+    };
+    // Starts `argv` on this display, watches its first top-level window
+    // until it stays unchanged, then kills the program (SIGKILL).
+    Start startUntilStill(const std::vector<std::string>& argv, const StartOptions& options);
+
 private:
     int xvfb_ = -1;
     std::string name_;

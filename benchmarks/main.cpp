@@ -47,6 +47,12 @@ std::vector<Figure>& figures()
     return all;
 }
 
+std::vector<std::string>& missingPeers()
+{
+    static std::vector<std::string> all;
+    return all;
+}
+
 // Keeps every run's results for the summary while printing as usual.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -97,13 +103,18 @@ std::string shown(double v, const std::string& unit)
 bool printSummary(const Collector& c)
 {
     int shownCount = 0, within = 0, outside = 0, info = 0;
-    std::printf("\n%-44s %12s %12s %8s %10s  %s\n", "figure", "ours", "baseline", "ratio", "bound", "result");
-    std::printf("%s\n", std::string(98, '-').c_str());
+    std::printf("\n%-52s %12s %12s %8s %10s  %-6s %s\n", "figure", "ours", "baseline", "ratio", "bound", "result",
+                "floors");
+    std::printf("%s\n", std::string(130, '-').c_str());
     bool allPass = true;
     for (const Figure& f : figures()) {
         const std::optional<double> ours = c.value(f.ours);
         const bool relative = !f.baseline.benchmark.empty();
-        const std::optional<double> baseValue = relative ? c.value(f.baseline) : std::nullopt;
+        std::optional<double> baseValue = relative ? c.value(f.baseline) : std::nullopt;
+        for (const Measure& m : f.orBaselines) {
+            const std::optional<double> v = c.value(m);
+            if (v && (!baseValue || *v < *baseValue)) baseValue = v;
+        }
         if (!ours || (relative && !baseValue)) continue; // not run this time
         const double base = baseValue.value_or(0);
         std::string ratioText = "-", baseText = "-", boundText = "-", result = "info";
@@ -133,8 +144,14 @@ bool printSummary(const Collector& c)
         } else {
             ++info;
         }
-        std::printf("%-44s %12s %12s %8s %10s  %s\n", f.name.c_str(), shown(*ours, f.unit).c_str(), baseText.c_str(),
-                    ratioText.c_str(), boundText.c_str(), result.c_str());
+        std::string floorText;
+        for (const Measure& m : f.floors) {
+            const std::optional<double> v = c.value(m);
+            if (!v) continue;
+            floorText += (floorText.empty() ? "" : ", ") + shown(*v, f.unit);
+        }
+        std::printf("%-52s %12s %12s %8s %10s  %-6s %s\n", f.name.c_str(), shown(*ours, f.unit).c_str(), baseText.c_str(),
+                    ratioText.c_str(), boundText.c_str(), result.c_str(), floorText.c_str());
     }
     std::printf("\nbench: %d figures, %d within bounds, %d outside, %d for information\n", shownCount, within,
                 outside, info);
@@ -147,6 +164,12 @@ bool printSummary(const Collector& c)
 // the peer's package is missing): its figures are not in the table.
 void reportMissingPeers()
 {
+    for (const std::string& peer : missingPeers()) {
+        const std::string line = "bench: PEER MISSING: " + peer + " is not installed; its figures are left out\n";
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+        std::fputs(line.c_str(), stderr);
+    }
 #ifdef SCRIVELLE_BENCH_MISSING
     const char* line = "bench: PEER MISSING: " SCRIVELLE_BENCH_MISSING
                        " was not found when this program was built; its figures are left out\n";
@@ -162,6 +185,12 @@ int AddFigure(Figure f)
 {
     figures().push_back(std::move(f));
     return static_cast<int>(figures().size());
+}
+
+int NoteMissingPeer(std::string what)
+{
+    missingPeers().push_back(std::move(what));
+    return static_cast<int>(missingPeers().size());
 }
 
 double Scale(const std::string& unit)

@@ -1,11 +1,26 @@
-// Start-up of the real program under a display: the time from starting the
-// process to its window appearing, on the 100 MB and the 500 MB script. The
-// figure is the load's share of it: the start on the script minus the start
-// on an empty script, so that starting Qt and opening the window count for
-// nothing. It is held to the floor of a load, a program that only reads the
-// file on one core and finds every line feed (measured the same way, as a
-// process), and shown beside the same share for QPlainTextEdit and
-// QScintilla showing the file.
+// Start-up of the real program under a display, beside the editors users
+// have and the floors of a start and of a load, all measured the same way
+// in the same run:
+//
+// - Start/PROGRAM/MB: from starting the process to its first lines drawn
+//   (the last change of its window before the window stayed unchanged), on
+//   an empty script (MB 0), 1 MB, 100 MB and 500 MB (on the two small ones
+//   the best of three starts each time); its counter "peak" is the most
+//   memory the process had. The programs: Scrivelle; Qt's
+//   QPlainTextEdit and QScintilla, each in a small program of ours; gvim
+//   (vim-gtk3) and geany, Debian packages that ./bench installs when it can
+//   (one that is not installed is named as missing); and, on the empty
+//   script alone, the floor of a start: a Qt program that shows one empty
+//   window (peers/empty_window.cpp).
+// - StartBesideFloor: Scrivelle and the empty window on the empty script,
+//   started in turn, nine times each; the best of each.
+// - LoadShare/PROGRAM/MB: the load's share of the start, the start on the
+//   script minus the start on the empty one, taken one after the other.
+// - Floor/read/MB: the floor of a load, the best of 1, 2, 4 and as many
+//   threads as the machine has reading the file into fresh memory and
+//   finding its line feeds (peers/floor.cpp), as a process.
+// - Idle/scrivelle/MB: the CPU time the program takes in the 10 s after its
+//   first frame with no input, on 1 MB and 100 MB.
 //
 // Built when the benchmark program links the widgets (SCRIVELLE_WIDGET_BENCH);
 // the QScintilla peer when it was found (SCRIVELLE_BENCH_QSCINTILLA).
@@ -17,10 +32,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <vector>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,10 +56,10 @@ bench::DisplaySession& session()
 
 const std::string& scriptOfSize(int megabytes)
 {
+    if (megabytes == 0) return bench::EmptyScriptPath();
+    if (megabytes == 1) return bench::MegabyteScriptPath();
     return megabytes >= 500 ? bench::LargeScriptPath() : bench::ScriptPath();
 }
-
-enum class Starter { Window, Exit };
 
 // Reads the file once, so that it is in the page cache as in every other
 // figure.
@@ -49,65 +71,269 @@ void warm(const std::string& path)
     }
 }
 
-// Each iteration starts the program once on the empty script and once on the
-// big one and counts the difference.
-void LoadShare(benchmark::State& state, const std::string& program, Starter starter)
+// The program found on PATH, or empty.
+std::string onPath(const std::string& name)
 {
-    const std::string path = bench::ProgramFolder() + "/" + program;
-    const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
-    bench::DisplaySession* display = nullptr;
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t from = 0;
+    while (from <= folders.size()) {
+        const std::size_t to = std::min(folders.find(':', from), folders.size());
+        const std::string candidate = folders.substr(from, to - from) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        from = to + 1;
+    }
+    return {};
+}
+
+// A program under test: how it is started on a script.
+struct Program {
+    std::string name;
+    std::vector<std::string> argv; // the script's path goes last
+    std::vector<std::string> env;
+};
+
+// Each start gets a home of its own, so that no user setting and nothing a
+// previous start wrote changes what a peer does.
+std::vector<std::string> freshHome(const std::string& program)
+{
+    static int count = 0;
+    const std::string home = bench::TempPath("home-" + program + "-" + std::to_string(++count));
+    std::filesystem::create_directories(home);
+    return {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache",
+            "XDG_DATA_HOME=" + home + "/.local/share"};
+}
+
+// The window of each program on the empty script: a later start that still
+// shows it has not drawn its lines yet.
+std::map<std::string, std::vector<char>>& emptyFrames()
+{
+    static std::map<std::string, std::vector<char>> frames;
+    return frames;
+}
+
+bench::DisplaySession::Start startOnce(const Program& p, const std::string& script, std::chrono::seconds idle = {})
+{
+    std::vector<std::string> argv = p.argv;
+    argv.push_back(script);
+    bench::DisplaySession::StartOptions options;
+    options.env = p.env;
+    const std::vector<std::string> home = freshHome(p.name);
+    options.env.insert(options.env.end(), home.begin(), home.end());
+    options.idle = idle;
+    const auto empty = emptyFrames().find(p.name);
+    if (script != bench::EmptyScriptPath() && empty != emptyFrames().end()) options.notYet = &empty->second;
+    bench::DisplaySession::Start s = session().startUntilStill(argv, options);
+    if (script == bench::EmptyScriptPath() && s.toStill >= 0) emptyFrames()[p.name] = s.frame;
+    return s;
+}
+
+bool haveSession(benchmark::State& state)
+{
     try {
-        display = &session();
+        session();
+        return true;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
-    }
-    const auto start = [&](const std::string& file) {
-        return starter == Starter::Window ? display->timeToWindow({path, file}) : display->timeToExit({path, file});
-    };
-    warm(script);
-    for (auto _ : state) {
-        const Seconds empty = start(bench::EmptyScriptPath());
-        const Seconds full = start(script);
-        if (empty.count() < 0 || full.count() < 0) {
-            state.SkipWithError(("no window from " + program).c_str());
-            return;
-        }
-        state.SetIterationTime(std::max(0.0, (full - empty).count()));
+        return false;
     }
 }
 
-void Register(const std::string& name, const std::string& program, Starter starter, int iterations)
+void StartFigure(benchmark::State& state, const Program& p)
 {
-    for (const int mb : {100, 500}) {
-        benchmark::RegisterBenchmark(("Startup/" + name).c_str(),
-                                     [program, starter](benchmark::State& s) { LoadShare(s, program, starter); })
+    if (!haveSession(state)) return;
+    const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
+    warm(script);
+    // A start of a small script is over in tens of milliseconds, where
+    // whatever else the machine does shows most: each iteration is the best
+    // of three starts.
+    const int tries = state.range(0) <= 1 ? 3 : 1;
+    double peak = 0;
+    for (auto _ : state) {
+        double best = -1;
+        for (int t = 0; t < tries; ++t) {
+            const bench::DisplaySession::Start s = startOnce(p, script);
+            if (s.toStill < 0) {
+                state.SkipWithError(("no still window from " + p.name).c_str());
+                return;
+            }
+            peak = std::max(peak, s.peakBytes);
+            if (best < 0 || s.toStill < best) best = s.toStill;
+        }
+        state.SetIterationTime(best);
+    }
+    state.counters["peak"] = peak;
+}
+
+void LoadShare(benchmark::State& state, const Program& p)
+{
+    if (!haveSession(state)) return;
+    const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
+    warm(script);
+    for (auto _ : state) {
+        const double empty = startOnce(p, bench::EmptyScriptPath()).toStill;
+        const double full = startOnce(p, script).toStill;
+        if (empty < 0 || full < 0) {
+            state.SkipWithError(("no still window from " + p.name).c_str());
+            return;
+        }
+        state.SetIterationTime(std::max(0.0, full - empty));
+    }
+}
+
+void Idle(benchmark::State& state, const Program& p)
+{
+    if (!haveSession(state)) return;
+    const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
+    warm(script);
+    for (auto _ : state) {
+        const bench::DisplaySession::Start s = startOnce(p, script, std::chrono::seconds(10));
+        if (s.idleCpuSeconds < 0) {
+            state.SkipWithError(("no still window from " + p.name).c_str());
+            return;
+        }
+        state.SetIterationTime(s.idleCpuSeconds);
+    }
+}
+
+// The start on the empty script beside the floor of a start, the two
+// started in turn so that whatever else the machine does meets both alike;
+// the best of each (counters "ours" and "floor", in seconds).
+void StartBesideFloor(benchmark::State& state, const Program& ours, const Program& floor)
+{
+    if (!haveSession(state)) return;
+    for (auto _ : state) {
+        double best[2] = {-1, -1};
+        for (int round = 0; round < 9; ++round) {
+            for (int which = 0; which < 2; ++which) {
+                const double t = startOnce(which ? ours : floor, bench::EmptyScriptPath()).toStill;
+                if (t < 0) {
+                    state.SkipWithError("no still window");
+                    return;
+                }
+                if (best[which] < 0 || t < best[which]) best[which] = t;
+            }
+        }
+        state.SetIterationTime(best[1]);
+        state.counters["ours"] = best[1];
+        state.counters["floor"] = best[0];
+    }
+}
+
+// The best of the thread counts, each started as a process.
+void ReadFloor(benchmark::State& state)
+{
+    if (!haveSession(state)) return;
+    const std::string floor = bench::ProgramFolder() + "/scrivelle-bench-floor";
+    const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
+    warm(script);
+    std::vector<unsigned> counts = {1, 2, 4, std::max(1u, std::thread::hardware_concurrency())};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    for (auto _ : state) {
+        double best = -1;
+        for (const unsigned n : counts) {
+            const double t = session().timeToExit({floor, script, std::to_string(n)}).count();
+            if (best < 0 || t < best) best = t;
+        }
+        state.SetIterationTime(best);
+    }
+}
+
+const std::vector<int> kSizes = {0, 1, 100, 500};
+
+int iterationsAt(int mb) { return mb >= 500 ? 1 : mb >= 100 ? 3 : 5; }
+
+template <class F>
+void Register(const std::string& name, const Program& p, const std::vector<int>& sizes, F run, int iterations = 0)
+{
+    for (const int mb : sizes) {
+        benchmark::RegisterBenchmark((name + "/" + p.name).c_str(), [p, run](benchmark::State& s) { run(s, p); })
             ->Arg(mb)
             ->UseManualTime()
-            ->Iterations(mb >= 500 ? 1 : iterations)
+            ->Iterations(iterations ? iterations : iterationsAt(mb))
             ->Unit(benchmark::kMillisecond);
     }
 }
 
+std::string sizeName(int mb) { return mb == 0 ? "empty script" : std::to_string(mb) + " MB"; }
+
 const int kRegistered = [] {
-    Register("scrivelle", "scrivelle", Starter::Window, 3);
-    Register("floor", "scrivelle-bench-floor", Starter::Exit, 3);
-    Register("qplaintextedit", "scrivelle-bench-plain-text-peer", Starter::Window, 2);
+    const std::string here = bench::ProgramFolder() + "/";
+    const Program scrivelle{"scrivelle", {here + "scrivelle"}, {}};
+    std::vector<Program> peers = {{"qplaintextedit", {here + "scrivelle-bench-plain-text-peer"}, {}}};
 #ifdef SCRIVELLE_BENCH_QSCINTILLA
-    Register("qscintilla", "scrivelle-bench-qscintilla-peer", Starter::Window, 2);
+    peers.push_back({"qscintilla", {here + "scrivelle-bench-qscintilla-peer"}, {}});
 #endif
-    for (const char* mb : {"100", "500"}) {
-        const std::string size = std::string(mb) + " MB";
-        const std::string ours = "Startup/scrivelle/" + std::string(mb);
-        bench::AddFigure({"Start -> window, load share, " + size + ", vs floor", {ours},
-                          {"Startup/floor/" + std::string(mb)}, 1.0, "ms"});
-        bench::AddFigure({"  ... QPlainTextEdit's load share beside ours", {ours},
-                          {"Startup/qplaintextedit/" + std::string(mb)}, 0, "ms"});
-#ifdef SCRIVELLE_BENCH_QSCINTILLA
-        bench::AddFigure({"  ... QScintilla's load share beside ours", {ours},
-                          {"Startup/qscintilla/" + std::string(mb)}, 0, "ms"});
-#endif
+    // gvim in the foreground (it would fork away otherwise), as users start
+    // it otherwise; geany as a new instance, so that it does not hand the
+    // file to another one.
+    if (const std::string gvim = onPath("gvim"); !gvim.empty())
+        peers.push_back({"gvim", {gvim, "-f"}, {}});
+    else
+        bench::NoteMissingPeer("gvim (Debian: vim-gtk3)");
+    if (const std::string geany = onPath("geany"); !geany.empty())
+        peers.push_back({"geany", {geany, "-i"}, {}});
+    else
+        bench::NoteMissingPeer("geany (Debian: geany)");
+
+    const Program emptyWindow{"empty-window", {here + "scrivelle-bench-empty-window"}, {}};
+    Register("Start", emptyWindow, {0}, StartFigure, 5);
+    Register("Start", scrivelle, kSizes, StartFigure);
+    // A peer is one run at the big sizes: several times slower than ours,
+    // so that its noise cannot decide which is ahead.
+    for (const Program& p : peers) {
+        Register("Start", p, {0, 1}, StartFigure);
+        Register("Start", p, {100, 500}, StartFigure, 1);
     }
+    for (const int mb : {100, 500}) {
+        benchmark::RegisterBenchmark("Floor/read", ReadFloor)
+            ->Arg(mb)
+            ->UseManualTime()
+            ->Iterations(mb >= 500 ? 2 : 5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("StartBesideFloor", [scrivelle, emptyWindow](benchmark::State& s) {
+        StartBesideFloor(s, scrivelle, emptyWindow);
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    Register("LoadShare", scrivelle, {100, 500}, LoadShare);
+    Register("Idle", scrivelle, {1, 100}, Idle, 1);
+
+    bench::AddFigure({"Start -> first lines, empty script, vs empty Qt window", {"StartBesideFloor", "ours"},
+                      {"StartBesideFloor", "floor"}, 1.2, "ms"});
+    for (const int mb : {100, 500}) {
+        const std::string m = std::to_string(mb);
+        bench::AddFigure({"Load share, " + m + " MB, vs the threaded read floor", {"LoadShare/scrivelle/" + m},
+                          {"Floor/read/" + m}, 1.2, "ms"});
+    }
+    for (const int mb : kSizes) {
+        const std::string m = std::to_string(mb);
+        std::vector<bench::Measure> others, otherPeaks;
+        for (const Program& p : peers) {
+            others.push_back({"Start/" + p.name + "/" + m});
+            otherPeaks.push_back({"Start/" + p.name + "/" + m, "peak"});
+        }
+        if (others.empty()) continue;
+        std::vector<bench::Measure> floors = {{"Start/empty-window/0"}};
+        if (mb >= 100) floors.push_back({"Floor/read/" + m});
+        bench::Figure start{"Start -> first lines, " + sizeName(mb) + ", vs best peer", {"Start/scrivelle/" + m},
+                            others.front(), 1.0, "ms"};
+        start.orBaselines.assign(others.begin() + 1, others.end());
+        start.floors = floors;
+        bench::AddFigure(start);
+        bench::Figure peak{"  ... peak memory beside the best peer's", {"Start/scrivelle/" + m, "peak"},
+                           otherPeaks.front(), 0, "MB"};
+        peak.orBaselines.assign(otherPeaks.begin() + 1, otherPeaks.end());
+        bench::AddFigure(peak);
+        for (const Program& p : peers)
+            bench::AddFigure({"  ... " + p.name + " beside ours", {"Start/scrivelle/" + m}, {"Start/" + p.name + "/" + m},
+                              0, "ms"});
+    }
+    // The caret's blink, twenty repaints of one cell in 10 s, takes a few
+    // milliseconds; anything that works while nobody types shows above that.
+    for (const int mb : {1, 100})
+        bench::AddFigure({"Idle CPU over 10 s after the first frame, " + std::to_string(mb) + " MB",
+                          {"Idle/scrivelle/" + std::to_string(mb)}, {}, 50, "ms"});
     return 0;
 }();
 

@@ -82,26 +82,35 @@ std::optional<QString> Run(QFileDialog& d, const QString& nameFilter, const QStr
 
 } // namespace
 
-QtFileDialogs::QtFileDialogs(QWidget* parent)
-    : SaveDialog1(MakeDialog(parent, "SaveDialog1", QFileDialog::AcceptSave)),
-      OpenDialog1(MakeDialog(parent, "OpenDialog1", QFileDialog::AcceptOpen))
+FileDialog::FileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
+    : parent_(parent), name_(name), mode_(mode)
 {
 }
 
-QtFileDialogs::~QtFileDialogs()
+FileDialog::~FileDialog() { delete dialog_; }
+
+QFileDialog& FileDialog::dialog()
 {
-    delete SaveDialog1;
-    delete OpenDialog1;
+    if (!dialog_) dialog_ = MakeDialog(parent_, name_, mode_);
+    return *dialog_;
 }
+
+QtFileDialogs::QtFileDialogs(QWidget* parent)
+    : SaveDialog1(parent, "SaveDialog1", QFileDialog::AcceptSave),
+      OpenDialog1(parent, "OpenDialog1", QFileDialog::AcceptOpen)
+{
+}
+
+QtFileDialogs::~QtFileDialogs() = default;
 
 std::optional<QString> QtFileDialogs::chooseSaveName(const QString& nameFilter, const QString& offeredName)
 {
-    return Run(*SaveDialog1, nameFilter, offeredName);
+    return Run(SaveDialog1.dialog(), nameFilter, offeredName);
 }
 
 std::optional<QString> QtFileDialogs::chooseOpenName(const QString& nameFilter, const QString& offeredName)
 {
-    return Run(*OpenDialog1, nameFilter, offeredName);
+    return Run(OpenDialog1.dialog(), nameFilter, offeredName);
 }
 
 void FileCommands::Savetofile1Click() { saveWith(kTextFileFilter, ".txt"); }

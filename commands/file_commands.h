@@ -40,6 +40,34 @@ public:
     virtual std::optional<QString> chooseOpenName(const QString& nameFilter, const QString& offeredName) = 0;
 };
 
+// One of the two common dialogs. It exists with all its settings from the
+// start, but the Qt dialog behind it is made when it is first needed (its
+// first showing): a Qt file dialog starts reading the folder it shows, and
+// the file type of every file there, as soon as it is made, and a program
+// that only edits its script must not look into any folder it was not asked
+// to. Once made it lives as long as this object and keeps its folder.
+class FileDialog {
+public:
+    FileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode);
+    ~FileDialog();
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+
+    // The Qt dialog, made at the first call.
+    QFileDialog& dialog();
+    QFileDialog* data() { return &dialog(); }
+    QFileDialog* operator->() { return &dialog(); }
+    operator QFileDialog*() { return &dialog(); }
+    // Whether the Qt dialog has been made yet.
+    bool made() const { return !dialog_.isNull(); }
+
+private:
+    QWidget* parent_;
+    const char* name_;
+    QFileDialog::AcceptMode mode_;
+    QPointer<QFileDialog> dialog_;
+};
+
 // Qt's file dialogs: no question before replacing a file, no check that a
 // file to open exists, no default extension, the system's title and folder.
 // Both live as long as this object, each keeping its own folder.
@@ -53,8 +81,8 @@ public:
     std::optional<QString> chooseSaveName(const QString& nameFilter, const QString& offeredName) override;
     std::optional<QString> chooseOpenName(const QString& nameFilter, const QString& offeredName) override;
 
-    QPointer<QFileDialog> SaveDialog1;
-    QPointer<QFileDialog> OpenDialog1;
+    FileDialog SaveDialog1;
+    FileDialog OpenDialog1;
 };
 
 class FileCommands {

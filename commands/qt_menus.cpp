@@ -63,12 +63,19 @@ QMenu* BuildPopupMenu(const Menu& table, QWidget* parent)
         // Text after a tab is drawn as the shortcut column; no key is bound.
         if (!item.shortcutText.empty()) text += QLatin1Char('\t') + Text(item.shortcutText);
         action->setText(text);
-        if (!item.icon.empty()) action->setIcon(QIcon(Glyph(item.icon)));
         action->setCheckable(item.checkable);
         action->setChecked(item.checkedAtStart);
         action->setIconVisibleInMenu(true);
     }
     return menu;
+}
+
+void AddMenuPictures(QMenu& menu, const Menu& table)
+{
+    for (const MenuItem& item : table.items) {
+        if (item.isSeparator() || item.icon.empty()) continue;
+        if (QAction* action = MenuAction(menu, item.name)) action->setIcon(QIcon(Glyph(item.icon)));
+    }
 }
 
 QAction* MenuAction(const QMenu& menu, std::string_view name)

@@ -17,8 +17,12 @@ namespace scrivelle {
 
 // The menu with its items: object names as in the table, captions with
 // their access letters, shortcut texts shown right-aligned (bound to no key),
-// glyphs, and check marks on the view items.
+// and check marks on the view items. Its glyphs come with
+// AddMenuPictures, which a window can leave until after its first frame.
 QMenu* BuildPopupMenu(const Menu& menu, QWidget* parent);
+
+// Gives the items of a menu built from the table their glyphs.
+void AddMenuPictures(QMenu& menu, const Menu& table);
 
 // The item of that name, or null.
 QAction* MenuAction(const QMenu& menu, std::string_view name);

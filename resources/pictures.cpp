@@ -1,20 +1,25 @@
 #include "resources/pictures.h"
 
-#include <QString>
+#include "resources/embedded_pictures.h"
 
-// The pictures live in a static library; naming their initialiser here keeps
-// the linker from dropping them.
-static void InitPictures() { Q_INIT_RESOURCE(resources); }
+#include <cstring>
+#include <string>
 
 namespace scrivelle {
 
 namespace {
 
-QImage LoadImage(const QString& path)
+// The compiled-in picture of that name, without a copy; a null image when
+// there is none.
+QImage Picture(std::string_view name)
 {
-    static const bool initialised = (InitPictures(), true);
-    (void)initialised;
-    return QImage(path);
+    for (int i = 0; i < kEmbeddedPictureCount; ++i) {
+        const EmbeddedPicture& p = kEmbeddedPictures[i];
+        if (name.size() == std::strlen(p.name) && name == p.name)
+            return QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, p.width * 4,
+                          QImage::Format_ARGB32);
+    }
+    return {};
 }
 
 } // namespace
@@ -34,13 +39,15 @@ QImage WithBottomLeftTransparent(const QImage& image)
 
 QPixmap Glyph(std::string_view name)
 {
-    const QImage image = LoadImage(QStringLiteral(":/icons/%1.png").arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+    const QImage image = Picture("icons/" + std::string(name));
     if (image.isNull()) return {};
     return QPixmap::fromImage(WithBottomLeftTransparent(image));
 }
 
-QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(LoadImage(QStringLiteral(":/program.png")))); }
+QIcon ProgramIcon() { return QIcon(QPixmap::fromImage(Picture("program"))); }
 
-QPixmap AboutPicture() { return QPixmap::fromImage(LoadImage(QStringLiteral(":/about.png"))); }
+QPixmap AboutPicture() { return QPixmap::fromImage(Picture("about")); }
+
+QImage CompiledPicture(std::string_view name) { return Picture(name).copy(); }
 
 } // namespace scrivelle

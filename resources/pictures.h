@@ -1,5 +1,6 @@
-// The program's pictures, compiled in from resources.qrc: the button and menu
-// glyphs, the program icon and the about picture.
+// The program's pictures, compiled in as pixels (embedded_pictures.h): the
+// button and menu glyphs, the program icon and the about picture. Showing
+// them decodes nothing and loads no image format plugin.
 #pragma once
 
 #include <QIcon>
@@ -24,5 +25,9 @@ QIcon ProgramIcon();
 
 // The about window's picture, 263 by 277 pixels.
 QPixmap AboutPicture();
+
+// A compiled-in picture as it is kept ("about", "program", "icons/check"),
+// before any transparency is applied; a null image for an unknown name.
+QImage CompiledPicture(std::string_view name);
 
 } // namespace scrivelle

@@ -5,7 +5,7 @@
 # Building and running the program (./run).
 SCRIVELLE_PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   fonts-liberation
   libpcre2-dev
 )
@@ -21,7 +21,8 @@ SCRIVELLE_FUZZ_PACKAGES=(
   clang-14 libclang-rt-14-dev
 )
 # The tests: GoogleTest; Xvfb, a window manager and the X tools that drive
-# and look at the real program; Wine, to run the Windows launcher and the
+# and look at the real program; strace, which lists the files the real
+# program touches; Wine, to run the Windows launcher and the
 # stand-in host of its end-to-end test, in 64-bit and in 32-bit prefixes
 # (wine32 is a package of the i386 architecture, which scrivelle_install
 # adds); dbus-launch, with which the D-Bus library would start a session bus
@@ -31,7 +32,7 @@ SCRIVELLE_FUZZ_PACKAGES=(
 # building.
 SCRIVELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick strace
   wine wine64 wine32:i386 procps
   dbus-x11
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
@@ -47,6 +48,12 @@ SCRIVELLE_WINDOWS_TEST_PACKAGES=(
 SCRIVELLE_BENCH_PACKAGES=(
   libbenchmark-dev
   libqscintilla2-qt6-dev
+)
+# The editors users have, which the start-up figures measure beside the
+# program: installed by ./bench when they can be; one that cannot is named
+# as missing by the benchmark program and its figures are left out.
+SCRIVELLE_BENCH_PEER_PACKAGES=(
+  vim-gtk3 geany
 )
 
 # The options of the fuzz build in build/fuzz (./fuzz and ./test).
@@ -100,6 +107,15 @@ scrivelle_install() {
     "${sudo[@]}" apt-get update
     "${sudo[@]}" "${apt[@]}"
   fi
+}
+
+# scrivelle_install_if_possible PACKAGE...: as scrivelle_install, one package
+# at a time, going on past one that cannot be installed.
+scrivelle_install_if_possible() {
+  local p
+  for p in "$@"; do
+    (scrivelle_install "$p") || echo "Could not install $p; going on without it" >&2
+  done
 }
 
 # Sets launcher to ON when the Windows launcher's compiler is installed,

@@ -42,7 +42,6 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kWidth, kHeight);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(AboutPicture());
     Image1->onClick = [this] { Image1Click(); };
 }
 
@@ -54,8 +53,14 @@ QPoint Form2::FirstPlace(const QRect& mainFrame)
     return {std::max(left, 0), std::max(top, 0)};
 }
 
+void Form2::makePicture()
+{
+    if (Image1->pixmap().isNull()) Image1->setPixmap(AboutPicture());
+}
+
 void Form2::showOver(const QWidget& mainWindow)
 {
+    makePicture();
     if (!placed_) {
         move(FirstPlace(mainWindow.frameGeometry()));
         placed_ = true;

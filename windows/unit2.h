@@ -39,6 +39,11 @@ public:
     // the front.
     void showOver(const QWidget& mainWindow);
 
+    // Puts the picture into Image1. The first frame of the program does not
+    // show it, so the main window has it done right after that frame; the
+    // first showing does it at the latest. Later calls do nothing.
+    void makePicture();
+
     // Where the first showing puts the window for a main window whose outer
     // frame is `mainFrame`.
     static QPoint FirstPlace(const QRect& mainFrame);

@@ -14,7 +14,7 @@
 namespace scrivelle {
 
 CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const SyntaxPort* syntax)
-    : QObject(owner), editor_(editor)
+    : QObject(owner), editor_(editor), owner_(owner)
 {
     elapsed_.start();
     active_ = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
@@ -23,18 +23,27 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     env.applicationActive = [this] { return !active_ || active_(); };
     machine_ = std::make_unique<CompletionMachine>(editor->State(), std::move(env), syntax);
 
-    for (const Popup p : kPopups) {
-        auto* w = new CompletionWindow(*machine_, p, owner);
-        connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
-        windows_[Index(p)] = w;
-    }
-
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &CompletionPopups::timerFired);
 
     editor_->AddHook(this);
     editor_->installEventFilter(this);
+}
+
+CompletionWindow* CompletionPopups::popupWindow(Popup popup) const
+{
+    QPointer<CompletionWindow>& w = windows_[Index(popup)];
+    if (!w) {
+        w = new CompletionWindow(*machine_, popup, owner_);
+        connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
+    }
+    return w.data();
+}
+
+void CompletionPopups::makeWindows() const
+{
+    for (const Popup p : kPopups) popupWindow(p);
 }
 
 CompletionPopups::~CompletionPopups()

@@ -51,7 +51,11 @@ public:
     void applyStartupAdjustment() { machine_->applyStartupAdjustment(); }
 
     CompletionMachine& machine() { return *machine_; }
-    CompletionWindow* popupWindow(Popup popup) const { return windows_[Index(popup)].data(); }
+    // The popup's window, made when first needed: the first frame does not
+    // show it, so the main window has both made right after that frame
+    // (makeWindows).
+    CompletionWindow* popupWindow(Popup popup) const;
+    void makeWindows() const;
 
     // What the machine asks of the system, replaceable for tests: whether
     // the program is the active application, and the clock in ms.
@@ -89,7 +93,8 @@ private:
 
     QPointer<ScriptEditor> editor_;
     std::unique_ptr<CompletionMachine> machine_;
-    std::array<QPointer<CompletionWindow>, kPopupCount> windows_{};
+    QWidget* owner_;
+    mutable std::array<QPointer<CompletionWindow>, kPopupCount> windows_{};
     QTimer timer_;
     std::optional<std::int64_t> armedFor_;
     QElapsedTimer elapsed_;

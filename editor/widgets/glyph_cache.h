@@ -10,6 +10,8 @@
 
 namespace scrivelle {
 
+// Each style's face is loaded when it is first drawn: a start that shows
+// only plain text loads one face, not four.
 class GlyphCache {
 public:
     explicit GlyphCache(const QFont& font);
@@ -20,14 +22,26 @@ public:
 
     // Styles: bit 0 bold, bit 1 italic.
     static int styleIndex(bool bold, bool italic) { return (bold ? 1 : 0) | (italic ? 2 : 0); }
-    const QRawFont& rawFont(int style) const { return fonts_[style]; }
+    const QRawFont& rawFont(int style) const
+    {
+        if (!loaded_[style]) load(style);
+        return fonts_[style];
+    }
     // The glyph of byte `b` in the style, 0 when the font has none or the
     // byte is drawn as a placeholder.
-    quint32 glyph(int style, unsigned char b) const { return glyphs_[style][b]; }
+    quint32 glyph(int style, unsigned char b) const
+    {
+        if (!loaded_[style]) load(style);
+        return glyphs_[style][b];
+    }
 
 private:
-    std::array<QRawFont, 4> fonts_;
-    std::array<std::array<quint32, 256>, 4> glyphs_{};
+    void load(int style) const;
+
+    QFont font_;
+    mutable std::array<bool, 4> loaded_{};
+    mutable std::array<QRawFont, 4> fonts_;
+    mutable std::array<std::array<quint32, 256>, 4> glyphs_{};
     int cellWidth_ = 8;
     int lineHeight_ = 15;
     int ascent_ = 12;

@@ -7,6 +7,7 @@
 #include "resources/pictures.h"
 #include "windows/unit2.h"
 
+#include <QDir>
 #include <QSet>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void picture();
     void glyphs();
     void bottomLeftColourIsTransparent();
+    void compiledPicturesAreTheFiles();
 
 private:
     // A main window whose outer frame is at `frame`.
@@ -112,6 +114,12 @@ void AboutWindowTest::picture()
     Form2 about;
     QCOMPARE(about.size(), QSize(262, 278));
     QCOMPARE(about.Image1->geometry(), QRect(0, 0, 262, 278));
+    // Made after the program's first frame, and at the first showing at
+    // the latest.
+    QVERIFY(about.Image1->pixmap().isNull());
+    QWidget main;
+    about.showOver(main);
+    about.hide();
     // Drawn at its own size from the top-left corner; its last column falls
     // outside the window.
     QCOMPARE(about.Image1->pixmap().size(), QSize(263, 277));
@@ -119,7 +127,7 @@ void AboutWindowTest::picture()
     QVERIFY(!ProgramIcon().isNull());
     QCOMPARE(ProgramIcon().availableSizes().value(0), QSize(32, 32));
     // The program icon is a 32 by 32 picture in 16 colours.
-    const QImage icon(QStringLiteral(":/program.png"));
+    const QImage icon = CompiledPicture("program");
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y)
@@ -164,6 +172,26 @@ void AboutWindowTest::bottomLeftColourIsTransparent()
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) QCOMPARE(qAlpha(out.pixel(x, y)), alpha[y][x]);
     QCOMPARE(QColor(out.pixel(2, 1)), QColor(254, 0, 255));
+}
+
+// The pixels compiled in are those of the PNGs kept in resources/, every one
+// of them, pixel for pixel.
+void AboutWindowTest::compiledPicturesAreTheFiles()
+{
+    const QDir folder(QStringLiteral(SCRIVELLE_SOURCE_DIR "/resources"));
+    QStringList names = {QStringLiteral("about"), QStringLiteral("program")};
+    for (const QString& png : QDir(folder.filePath(QStringLiteral("icons"))).entryList({QStringLiteral("*.png")}))
+        names << QStringLiteral("icons/") + png.chopped(4);
+    QCOMPARE(names.size(), 2 + 14);
+    for (const QString& name : names) {
+        const QImage file = QImage(folder.filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_ARGB32);
+        const QImage compiled = CompiledPicture(name.toStdString());
+        QVERIFY2(!file.isNull(), qPrintable(name));
+        QCOMPARE(compiled.size(), file.size());
+        QVERIFY2(compiled == file, qPrintable(name));
+    }
+    QVERIFY(CompiledPicture("icons").isNull());
+    QVERIFY(CompiledPicture("about.png").isNull());
 }
 
 QTEST_MAIN(AboutWindowTest)

@@ -102,6 +102,7 @@ private slots:
     void exitLeavesWithoutWriting();
     void closeWithoutScriptPathSavesAsExportDoes();
     void aboutAndHelp();
+    void menuPicturesAfterTheFirstFrame();
 
 private:
     void choose(const char* item);
@@ -160,6 +161,8 @@ void CommandMenusTest::itemsAsShown()
         QMenu* menu;
         std::vector<Item> items;
     };
+    // The glyphs come right after the first frame.
+    QTRY_VERIFY(!form_->menuItem("Savetofile1")->icon().isNull());
     const Form1& f = *form_;
     const Menu menus[] = {
         {f.PopupMenu2,
@@ -462,6 +465,32 @@ void CommandMenusTest::aboutAndHelp()
     choose("Helpcontents1");
     QVERIFY(form_->helpWindow()->isVisible());
     form_->helpWindow()->hide();
+}
+
+// What the first frame does not need waits for it: a window never shown has
+// no menu glyphs, a window shown gets them right after its first paint, and
+// a menu opened before that has them when it opens.
+void CommandMenusTest::menuPicturesAfterTheFirstFrame()
+{
+    Form1 hidden;
+    QVERIFY(hidden.menuItem("Savetofile1")->icon().isNull());
+    QCoreApplication::processEvents();
+    QVERIFY(hidden.menuItem("Savetofile1")->icon().isNull());
+
+    Form1 opened;
+    opened.SpeedButton1->click();
+    QVERIFY(!opened.menuItem("Savetofile1")->icon().isNull());
+    opened.PopupMenu2->hide();
+
+    Form1 shown;
+    Form2 about;
+    shown.setAboutWindow(&about);
+    QVERIFY(about.Image1->pixmap().isNull());
+    shown.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QTRY_VERIFY(!shown.menuItem("Savetofile1")->icon().isNull());
+    QVERIFY(!shown.menuItem("Helpcontents1")->icon().isNull());
+    QVERIFY(!about.Image1->pixmap().isNull());
 }
 
 int main(int argc, char** argv)

@@ -311,6 +311,15 @@ void AnswerDialog(QObject* scope, const QString& name, QString* offered, bool* a
 void FileCommandsTest::qtSaveDialogReplacesWithoutAsking()
 {
     QtFileDialogs dialogs(nullptr);
+    // Made when first needed, then the same dialog every time.
+    QVERIFY(!dialogs.SaveDialog1.made());
+    QVERIFY(!dialogs.OpenDialog1.made());
+    QFileDialog* made = dialogs.SaveDialog1;
+    QVERIFY(dialogs.SaveDialog1.made());
+    QVERIFY(!dialogs.OpenDialog1.made());
+    QCOMPARE(dialogs.SaveDialog1.data(), made);
+    QCOMPARE(made->objectName(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(made->acceptMode(), QFileDialog::AcceptSave);
     dialogs.SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
     dialogs.SaveDialog1->setDirectory(dir_->path());
     Write(path("taken.txt"), "old");
