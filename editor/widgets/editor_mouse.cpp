@@ -3,6 +3,7 @@
 // selects a word, and dragging the selection moves or copies it.
 #include "widgets/script_editor.h"
 
+#include "core/selected_columns.h"
 #include "core/text_columns.h"
 
 #include <QApplication>
@@ -53,18 +54,7 @@ bool ScriptEditor::insideSelection(QPoint point) const
     if (!state_.hasSelection() || point.x() < TextOrigin()) return false;
     const Pos cell = cellAt(point);
     if (cell.line.v < 1) return false;
-    const Pos b = state_.selectionBegin();
-    const Pos e = state_.selectionEnd();
-    if (cell.line < b.line || cell.line > e.line) return false;
-    switch (state_.selectionMode) {
-    case SelectionMode::Line: return true;
-    case SelectionMode::Column:
-        return cell.col.v >= std::min(state_.anchor.col.v, state_.caret.col.v) &&
-               cell.col.v < std::max(state_.anchor.col.v, state_.caret.col.v);
-    case SelectionMode::Normal:
-        return cell.col.v <= state_.lines().length(cell.line) && b <= cell && cell < e;
-    }
-    return false;
+    return CellSelected(state_, cell);
 }
 
 void ScriptEditor::updateCursorShape(QPoint point)

@@ -139,9 +139,6 @@ private:
     void paintGutter(QPainter& p, int row, LineNo line);
     void paintText(QPainter& p, int row, LineNo line);
     void paintCaret(QPainter& p);
-    // The selected character columns of a line, [from, to); to < 0 runs to
-    // the right border.
-    bool selectedColumns(LineNo line, int length, int& from, int& to) const;
 
     // Mouse (editor_mouse.cpp).
     bool insideSelection(QPoint point) const;
