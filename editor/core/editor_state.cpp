@@ -52,6 +52,13 @@ void EditorState::checkInvariant() const
     } else if (anchor != clampToText(anchor)) {
         InvariantBroken("the anchor stands within the text", where());
     }
+    const int lastLine = std::max(1, lines().count());
+    for (std::size_t i = 0; i < bookmarks.size(); ++i) {
+        if (bookmarks[i] && (bookmarks[i]->line.v < 1 || bookmarks[i]->line.v > lastLine))
+            InvariantBroken("every bookmark stands on a line of the text",
+                            "bookmark " + std::to_string(i) + " at " + PosText(*bookmarks[i]) + ", " +
+                                std::to_string(lines().count()) + " lines");
+    }
     if (topLine.v < 1 || leftColumn.v < 1)
         InvariantBroken("the view starts at line 1 and column 1 or after",
                         "top line " + std::to_string(topLine.v) + ", left column " + std::to_string(leftColumn.v));

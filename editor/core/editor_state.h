@@ -63,8 +63,8 @@ public:
 
     // Aborts with a message naming the first rule the state breaks: the
     // caret within its limits, the anchor within the text (in column mode
-    // within the caret's limits), the view's top line and left column from
-    // 1, and the document's own rules. Meant for the moments between
+    // within the caret's limits), every bookmark on a line of the text, the
+    // view's top line and left column from 1, and the document's own rules. Meant for the moments between
     // commands.
     void checkInvariant() const;
 };

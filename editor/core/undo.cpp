@@ -65,7 +65,13 @@ void RemovePrefixes(EditorState& s, const UndoRecord& r)
 // Puts back the lines that a column insert changed, as they were.
 void RestoreColumnLines(EditorState& s, const UndoRecord& r)
 {
-    if (r.linesAdded > 0) s.doc.eraseLines(LineNo(s.lines().count() - r.linesAdded + 1), r.linesAdded);
+    if (r.linesAdded > 0) {
+        s.doc.eraseLines(LineNo(s.lines().count() - r.linesAdded + 1), r.linesAdded);
+        // Marks on the lines that go move up to the last line left.
+        const LineNo last(std::max(1, s.lines().count()));
+        for (auto& m : s.bookmarks)
+            if (m && m->line > last) m->line = last;
+    }
     std::string_view before = r.linesBefore;
     for (LineNo n = r.start.line; n.v <= s.lines().count(); n = n + 1) {
         const auto nl = before.find('\n');

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                    s.anchor = Pos(1, 1026);
                },
                "anchor stands within a caret's limits"},
+        Broken{"BookmarkBelowTheLastLine", [](EditorState& s) { s.bookmarks[4] = Pos(3, 1); },
+               "every bookmark stands on a line of the text"},
         Broken{"ViewAboveLine1", [](EditorState& s) { s.topLine = LineNo(0); }, "view starts at line 1"},
         Broken{"GroupLeftOpen", [](EditorState& s) { s.doc.beginUndoGroup(); }, "no undo group is open"},
         Broken{"PasteWithoutItsEnd", [](EditorState& s) { s.doc.addUndo(Record(UndoKind::PasteBegin)); },
