@@ -14,6 +14,7 @@
 
 #include "core/completion.h"
 #include "core/completion_text.h"
+#include "../tests/unit/raw_lines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ CompletionEnvironment FixedTime(std::int64_t& now)
 EditorState OneLine(std::string_view text)
 {
     EditorState s;
-    s.doc.insertLine(LineNo(1), text);
+    RawLines::insertLine(s.doc, LineNo(1), text);
     s.caret = s.anchor = Pos(LineNo(1), ColNo::fromOffset(static_cast<int>(text.size())));
     return s;
 }

@@ -1,17 +1,13 @@
 #include "editor_state.h"
 
+#include "text_ops.h"
+
 #include <algorithm>
 #include <string>
 
 namespace scrivelle {
 
-Pos EditorState::clampToText(Pos p) const
-{
-    const int last = std::max(lines().count(), 1);
-    const int line = std::clamp(p.line.v, 1, last);
-    const int col = std::clamp(p.col.v, 1, lineLength(LineNo(line)) + 1);
-    return Pos(line, col);
-}
+Pos EditorState::clampToText(Pos p) const { return textops::ClampToText(lines(), p); }
 
 Pos EditorState::clampCaret(Pos p) const
 {
@@ -51,13 +47,6 @@ void EditorState::checkInvariant() const
         if (anchor != clampCaret(anchor)) InvariantBroken("the anchor stands within a caret's limits", where());
     } else if (anchor != clampToText(anchor)) {
         InvariantBroken("the anchor stands within the text", where());
-    }
-    const int lastLine = std::max(1, lines().count());
-    for (std::size_t i = 0; i < bookmarks.size(); ++i) {
-        if (bookmarks[i] && (bookmarks[i]->line.v < 1 || bookmarks[i]->line.v > lastLine))
-            InvariantBroken("every bookmark stands on a line of the text",
-                            "bookmark " + std::to_string(i) + " at " + PosText(*bookmarks[i]) + ", " +
-                                std::to_string(lines().count()) + " lines");
     }
     if (topLine.v < 1 || leftColumn.v < 1)
         InvariantBroken("the view starts at line 1 and column 1 or after",

@@ -113,7 +113,7 @@ void ScriptEditor::paintGutter(QPainter& p, int row, LineNo line)
 
     int x = 0;
     for (int digit = 0; digit < 10; ++digit) {
-        const auto& mark = state_.bookmarks[static_cast<std::size_t>(digit)];
+        const auto& mark = state_.doc.bookmarks[static_cast<std::size_t>(digit)];
         if (!mark || mark->line != line) continue;
         DrawBookmarkGlyph(p, x, y, lh, digit);
         x += BookmarkGlyphWidth(lh) / 2; // several marks on one line overlap

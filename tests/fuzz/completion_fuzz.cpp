@@ -6,6 +6,7 @@
 
 #include "core/completion.h"
 #include "core/key_table.h"
+#include "../unit/raw_lines.h"
 
 using namespace scrivelle;
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input in(data, size);
     EditorState s;
-    s.doc.insertLine(LineNo(1), "x = dr");
-    s.doc.insertLine(LineNo(2), "  draw_(c_w");
+    RawLines::insertLine(s.doc, LineNo(1), "x = dr");
+    RawLines::insertLine(s.doc, LineNo(2), "  draw_(c_w");
     s.caret = s.anchor = Pos(1, 7);
     std::int64_t clock = 0;
     bool active = true;

@@ -79,13 +79,13 @@ TEST(Bookmarks, FollowTheirLinesThroughDeletionsAndInsertions)
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.what);
         EditorState s = Make({"l1", "l2", "l3", "l4", "l5", "l6"});
-        for (int i = 0; i < 6; ++i) s.bookmarks[std::size_t(i)] = Pos(i + 1, 2);
+        for (int i = 0; i < 6; ++i) s.doc.bookmarks[std::size_t(i)] = Pos(i + 1, 2);
         c.edit(s);
         s.checkInvariant();
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(testing::Message() << "bookmark " << i);
-            ASSERT_TRUE(s.bookmarks[std::size_t(i)]);
-            EXPECT_EQ(s.bookmarks[std::size_t(i)]->line, LineNo(c.after[std::size_t(i)]));
+            ASSERT_TRUE(s.doc.bookmarks[std::size_t(i)]);
+            EXPECT_EQ(s.doc.bookmarks[std::size_t(i)]->line, LineNo(c.after[std::size_t(i)]));
         }
     }
 }
@@ -113,12 +113,12 @@ TEST(Bookmarks, StayWithinTheTextWhenAColumnInsertThatAddedLinesIsTakenBack)
         clipboard.put(ClipboardContent{"1\r\n2\r\n3", SelectionMode::Column, true});
         PasteClipboard(s, clipboard);
         ASSERT_GE(s.lines().count(), c.markLine);
-        s.bookmarks[7] = Pos(c.markLine, 1);
+        s.doc.bookmarks[7] = Pos(c.markLine, 1);
         s.checkInvariant();
         Undo(s);
         s.checkInvariant();
-        ASSERT_TRUE(s.bookmarks[7]);
-        EXPECT_EQ(s.bookmarks[7]->line, LineNo(c.markAfterUndo));
+        ASSERT_TRUE(s.doc.bookmarks[7]);
+        EXPECT_EQ(s.doc.bookmarks[7]->line, LineNo(c.markAfterUndo));
     }
 }
 

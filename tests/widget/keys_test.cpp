@@ -76,13 +76,13 @@ void KeysTest::shiftedDigitsSetBookmarks()
     QKeyEvent exclam(QEvent::KeyPress, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, 0, 0,
                      QStringLiteral("!"));
     QApplication::sendEvent(editor.get(), &exclam);
-    QVERIFY(editor->State().bookmarks[1].has_value());
-    QCOMPARE(editor->State().bookmarks[1]->line, LineNo(2));
+    QVERIFY(editor->State().doc.bookmarks[1].has_value());
+    QCOMPARE(editor->State().doc.bookmarks[1]->line, LineNo(2));
     // The US layout's symbol serves where the key code says nothing.
     QTest::keyClick(editor.get(), Qt::Key_Down);
     QTest::keyClick(editor.get(), Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(editor->State().bookmarks[3].has_value());
-    QCOMPARE(editor->State().bookmarks[3]->line, LineNo(3));
+    QVERIFY(editor->State().doc.bookmarks[3].has_value());
+    QCOMPARE(editor->State().doc.bookmarks[3]->line, LineNo(3));
 
     QTest::keyClick(editor.get(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(editor->State().caret.line, LineNo(2));
