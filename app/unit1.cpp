@@ -79,7 +79,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
+    SynGeneralSyn1 = new GmlStyler(SynEdit1->StateForStyler(), this);
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     setCentralWidget(SynEdit1);

@@ -21,11 +21,14 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     CompletionEnvironment env;
     env.now = [this] { return now(); };
     env.applicationActive = [this] { return !active_ || active_(); };
-    machine_ = std::make_unique<CompletionMachine>(editor->State(), std::move(env), syntax);
+    machine_ = std::make_unique<CompletionMachine>(std::move(env), syntax);
 
     for (const Popup p : kPopups) {
         auto* w = new CompletionWindow(*machine_, p, owner);
         connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
+        connect(w, &CompletionWindow::rowDoubleClicked, this, [this](int row) {
+            run([&](EditorState& s) { return machine_->doubleClickRow(s, row); });
+        });
         windows_[Index(p)] = w;
     }
 
@@ -50,10 +53,20 @@ CompletionPopups::~CompletionPopups()
 
 // ---- Input -----------------------------------------------------------------
 
+CompletionStep CompletionPopups::run(const std::function<CompletionStep(EditorState&)>& input)
+{
+    CompletionStep done;
+    editor_->Dispatch([&](EditorState& s) {
+        done = input(s);
+        return done.editorChanged ? ScriptEditor::Follow::Caret : ScriptEditor::Follow::Nothing;
+    });
+    return done;
+}
+
 void CompletionPopups::timerFired()
 {
     armedFor_.reset();
-    machine_->timerExpired();
+    run([&](EditorState& s) { return machine_->timerExpired(s); });
     sync();
 }
 
@@ -63,14 +76,16 @@ bool CompletionPopups::keyDown(QKeyEvent& event)
         handleOpenKey(event);
         return true;
     }
-    const bool consumed = machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event));
+    const CompletionKey key = CompletionKeyOf(event);
+    const unsigned modifiers = CompletionModifiersOf(event);
+    const bool consumed = run([&](EditorState& s) { return machine_->keyDown(s, key, modifiers); }).taken;
     sync();
     return consumed;
 }
 
 bool CompletionPopups::charTyped(unsigned char c)
 {
-    const bool dropped = machine_->typed(c);
+    const bool dropped = run([&](EditorState& s) { return machine_->typed(s, c); }).taken;
     sync();
     return dropped;
 }
@@ -106,8 +121,10 @@ void CompletionPopups::focusChanged(bool hasFocus)
 
 void CompletionPopups::handleOpenKey(const QKeyEvent& event)
 {
-    if (!machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event)))
-        if (const auto c = KeyChar(event)) machine_->typed(*c);
+    const CompletionKey key = CompletionKeyOf(event);
+    const unsigned modifiers = CompletionModifiersOf(event);
+    if (!run([&](EditorState& s) { return machine_->keyDown(s, key, modifiers); }).taken)
+        if (const auto c = KeyChar(event)) run([&](EditorState& s) { return machine_->typed(s, *c); });
     sync();
 }
 
@@ -168,7 +185,6 @@ void CompletionPopups::sync()
     if (syncing_) return;
     syncing_ = true;
     for (;;) {
-        if (machine_->takeEditorChanged()) editor_->StateChanged();
         const std::vector<CompletionEvent> events = machine_->takeEvents();
         if (events.empty()) break;
         for (std::size_t i = 0; i < events.size(); ++i) {

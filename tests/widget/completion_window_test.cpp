@@ -51,8 +51,7 @@ struct Setup {
         popups->setApplicationActiveQuery([] { return true; });
         popups->applyStartupAdjustment();
         SetLines(*editor, lines);
-        editor->State().caret = editor->State().anchor = caret;
-        editor->StateChanged();
+        editor->Apply([&](EditorState& s) { s.caret = s.anchor = caret; });
         editor->setFocus();
     }
     CompletionWindow* window(Popup popup) const { return popups->popupWindow(popup); }

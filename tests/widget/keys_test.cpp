@@ -188,8 +188,7 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
     if (setColumn == 0) {
         QTest::keyClick(editor.get(), Qt::Key_End);
     } else {
-        SetCaret(editor->State(), Pos(1, setColumn));
-        editor->StateChanged();
+        editor->Apply([&](EditorState& s) { SetCaret(s, Pos(1, setColumn)); });
     }
     const EditorState& s = editor->State();
     const QScrollBar* h = editor->horizontalScrollBar();
@@ -222,8 +221,7 @@ void KeysTest::viewStaysWhileTheCaretStaysInView()
     const EditorState& s = editor->State();
     QVERIFY(s.visibleColumns > 8);
     // The caret just before "a", drawn at column 81: the view's last column.
-    SetCaret(editor->State(), Pos(1, 11));
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { SetCaret(s, Pos(1, 11)); });
     const DisplayCol left = DisplayCol(81) - (s.visibleColumns - 1);
     QCOMPARE(s.leftColumn, left);
 
