@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/host_watch.h"
+#include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
     static char fallbackName[] = "scrivelle";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    scrivelle::StartNoSessionBus(); // before Qt looks for one
     scrivelle::Application app(qtArgc, qtArgv);
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
@@ -37,5 +40,6 @@ int main(int argc, char** argv)
     // From here on the window may hold text that only it has.
     scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();
+    scrivelle::HostWatch hostWatch(&form1); // the launcher that started it may go
     return app.exec();
 }

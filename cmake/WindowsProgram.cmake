@@ -4,9 +4,12 @@
 #
 # builds OUTPUT from SOURCES (relative to the calling folder) as a windowed
 # program with a wide-character entry point, as part of the normal build.
-find_program(SCRIVELLE_MINGW_CC x86_64-w64-mingw32-gcc)
-if(NOT SCRIVELLE_MINGW_CC)
-  message(FATAL_ERROR "x86_64-w64-mingw32-gcc not found: install the Debian package gcc-mingw-w64-x86-64 "
+# The programs are 32-bit: Game Maker is a 32-bit program, often kept in a
+# 32-bit Wine prefix (WINEARCH=win32) where a 64-bit program cannot start,
+# and a 32-bit one runs in 64-bit prefixes as well.
+find_program(SCRIVELLE_MINGW32_CC i686-w64-mingw32-gcc)
+if(NOT SCRIVELLE_MINGW32_CC)
+  message(FATAL_ERROR "i686-w64-mingw32-gcc not found: install the Debian package gcc-mingw-w64-i686 "
                       "(./run and ./test do), or configure with -DSCRIVELLE_LAUNCHER=OFF")
 endif()
 
@@ -30,7 +33,7 @@ function(scrivelle_windows_program name)
     OUTPUT ${stamp}
     BYPRODUCTS ${arg_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${SCRIVELLE_MINGW_CC} -std=c11 -municode -mwindows -O2 -Wall -Wextra -Werror -static-libgcc
+    COMMAND ${SCRIVELLE_MINGW32_CC} -std=c11 -municode -mwindows -O2 -Wall -Wextra -Werror -static-libgcc
             -o ${arg_OUTPUT} ${sources} ${libs}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${sources} ${headers}

@@ -40,7 +40,7 @@ void WrapOnce(EditorState& s, const std::string& header)
 {
     // SelectionStart as a line and the offset into it: the character index
     // of the selection's start (or the caret), beyond the line's end too.
-    const Pos begin = s.hasSelection() ? s.selectionBegin() : s.caret;
+    const Pos begin = SelectionStartPlace(s);
     const LineNo line = begin.line;
     const std::int64_t column = begin.col.v - 1;
 

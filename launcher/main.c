@@ -48,6 +48,26 @@ static char* current_unix_folder(void)
     return n && n <= MAX_PATH ? unix_path_of(folder) : NULL;
 }
 
+/* Whether the folder that would hold the file exists: Wine gives a path on
+   a drive letter the prefix does not have a Unix path all the same (inside
+   its list of drives), which leads nowhere. */
+static BOOL folder_of_file_exists(const WCHAR* path)
+{
+    const DWORD room = 32768;
+    WCHAR* full = malloc(sizeof(WCHAR) * room);
+    if (!full) return FALSE;
+    const DWORD n = GetFullPathNameW(path, room, full, NULL);
+    WCHAR* slash = n && n < room ? wcsrchr(full, L'\\') : NULL;
+    BOOL exists = FALSE;
+    if (slash) {
+        slash[1] = 0;
+        const DWORD attributes = GetFileAttributesW(full);
+        exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    free(full);
+    return exists;
+}
+
 static int launch(void)
 {
     if (!wine_paths_available())
@@ -57,7 +77,7 @@ static int launch(void)
     WCHAR* windows_script = script_argument(GetCommandLineW());
     char* script = NULL;
     if (windows_script) {
-        script = unix_path_of(windows_script);
+        if (folder_of_file_exists(windows_script)) script = unix_path_of(windows_script);
         if (!script)
             return fail(L"Scrivelle cannot open \"%ls\": the path has no Linux path (its drive or folder does not "
                         L"exist).",

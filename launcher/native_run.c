@@ -16,16 +16,41 @@ static const char run_script[] =
     "here=$(pwd) || exit 1\n"
     "echo $$ >pid.new && mv pid.new pid || exit 1\n"
     "value() { v=$(cat \"$here/$1\"; echo x); v=${v%x}; }\n"
-    "finish() { echo \"$1\" >\"$here/status.new\" && mv \"$here/status.new\" \"$here/status\"; exit 0; }\n"
+    /* A launcher that is gone (killed, or its Wine server ended) reads no
+       status: the folder goes with the shell. */
+    "gone() {\n"
+    "  [ -n \"${SCRIVELLE_LAUNCHER_PROCESS:-}\" ] || return 1\n"
+    "  set -- $SCRIVELLE_LAUNCHER_PROCESS\n"
+    "  s=$(cat /proc/$1/stat 2>/dev/null) || return 0\n"
+    "  start=$2; s=${s##*) }; set -- $s\n"
+    "  [ \"$1\" = Z ] || [ \"${20}\" != \"$start\" ]\n"
+    "}\n"
+    "finish() {\n"
+    "  echo \"$1\" >\"$here/status.new\" && mv \"$here/status.new\" \"$here/status\"\n"
+    "  if gone; then rm -rf \"$here\"; fi\n"
+    "  exit 0\n"
+    "}\n"
     "value program; program=$v\n"
     "[ -f \"$program\" ] || finish missing\n"
     "[ -x \"$program\" ] || finish not-executable\n"
+    /* The launcher's Linux process: the one that holds ./launcher open,
+       other than Wine's server. The program watches it, by its id and its
+       start time. */
+    "pattern=$(printf '%s/launcher' \"$here\" | sed 's/[][*?\\\\]/\\\\&/g')\n"
+    "for fd in $(find /proc/[0-9]*/fd -maxdepth 1 -lname \"$pattern\" 2>/dev/null); do\n"
+    "  p=${fd#/proc/}; p=${p%%/*}\n"
+    "  case $(cat /proc/$p/comm 2>/dev/null) in wineserver*|'') continue ;; esac\n"
+    "  s=$(cat /proc/$p/stat 2>/dev/null) || continue\n"
+    "  s=${s##*) }; set -- $s\n"
+    "  SCRIVELLE_LAUNCHER_PROCESS=\"$p ${20}\"; export SCRIVELLE_LAUNCHER_PROCESS\n"
+    "  break\n"
+    "done\n"
     "if [ -f folder ]; then value folder; cd \"$v\" 2>/dev/null || cd /; else cd /; fi\n"
     "if [ -f \"$here/script\" ]; then value script; \"$program\" \"$v\" </dev/null; else \"$program\" </dev/null; fi\n"
     "finish $?\n";
 
-static const WCHAR* const folder_files[] = {L"run.sh", L"program", L"script", L"folder", L"pid", L"pid.new",
-                                            L"status", L"status.new"};
+static const WCHAR* const folder_files[] = {L"run.sh", L"program", L"script", L"folder", L"launcher",
+                                            L"pid", L"pid.new", L"status", L"status.new"};
 
 /* The longest path the launcher builds: the status folder plus a name. */
 #define PATH_ROOM 1024
@@ -48,35 +73,6 @@ static BOOL read_folder_file(const WCHAR* folder, const WCHAR* name, char* out, 
     WCHAR path[PATH_ROOM];
     file_in(path, folder, name);
     return read_small_file(path, out, room);
-}
-
-/* A fresh, empty folder in the Windows temp folder, created here and now. */
-static BOOL make_status_folder(WCHAR* out, DWORD* error)
-{
-    WCHAR temp[MAX_PATH + 1];
-    DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-    if (n == 0 || n > MAX_PATH) {
-        *error = GetLastError();
-        return FALSE;
-    }
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        _snwprintf(out, PATH_ROOM, L"%lsscrivelle-%lx-%lx-%u", temp, GetCurrentProcessId(), GetTickCount(), attempt);
-        out[PATH_ROOM - 1] = 0;
-        if (CreateDirectoryW(out, NULL)) return TRUE;
-        *error = GetLastError();
-        if (*error != ERROR_ALREADY_EXISTS) return FALSE;
-    }
-    return FALSE;
-}
-
-static void remove_status_folder(const WCHAR* folder)
-{
-    WCHAR path[PATH_ROOM];
-    for (size_t i = 0; i < sizeof folder_files / sizeof folder_files[0]; ++i) {
-        file_in(path, folder, folder_files[i]);
-        DeleteFileW(path);
-    }
-    RemoveDirectoryW(folder);
 }
 
 /* The stat line of a Linux process, read through Wine's view of /proc. */
@@ -138,6 +134,80 @@ static BOOL learn_shell(const WCHAR* folder, shell_process* shell)
     char stat[1024], state = 0;
     shell->known = read_process_stat(shell->id, stat, sizeof stat) && parse_stat(stat, &state, &shell->start);
     return TRUE;
+}
+
+static void remove_status_folder(const WCHAR* folder)
+{
+    WCHAR path[PATH_ROOM];
+    for (size_t i = 0; i < sizeof folder_files / sizeof folder_files[0]; ++i) {
+        file_in(path, folder, folder_files[i]);
+        DeleteFileW(path);
+    }
+    RemoveDirectoryW(folder);
+}
+
+/* The folders that launchers left behind when they were killed. Each
+   launcher holds the file `launcher` in its folder open, sharing it with
+   readers alone, so that nobody can delete it while the launcher runs; a
+   folder whose file can be deleted belongs to a launcher that is gone. A
+   folder without the file (one being made this moment) is left alone. */
+static void remove_stale_folders(const WCHAR* temp)
+{
+    WCHAR pattern[PATH_ROOM], folder[PATH_ROOM], token[PATH_ROOM];
+    _snwprintf(pattern, PATH_ROOM, L"%lsscrivelle-*", temp);
+    pattern[PATH_ROOM - 1] = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(pattern, &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        _snwprintf(folder, PATH_ROOM, L"%ls%ls", temp, found.cFileName);
+        folder[PATH_ROOM - 1] = 0;
+        file_in(token, folder, L"launcher");
+        if (DeleteFileW(token)) remove_status_folder(folder);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+}
+
+/* Creates the file `launcher` in the folder and holds it open until the
+   launcher ends: it marks the folder as in use (see above), and the shell
+   finds the launcher's Linux process by it, for the program to watch (one
+   byte is read through the handle, so that the launcher's process holds
+   the file itself, not only Wine's server). */
+static HANDLE hold_launcher_file(const WCHAR* folder)
+{
+    static const char text[] = "scrivelle.exe\n";
+    WCHAR path[PATH_ROOM];
+    file_in(path, folder, L"launcher");
+    HANDLE h = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h == INVALID_HANDLE_VALUE) return h;
+    DWORD done = 0;
+    char byte;
+    WriteFile(h, text, sizeof text - 1, &done, NULL);
+    SetFilePointer(h, 0, NULL, FILE_BEGIN);
+    ReadFile(h, &byte, 1, &done, NULL);
+    return h;
+}
+
+/* A fresh, empty folder in the Windows temp folder, created here and now. */
+static BOOL make_status_folder(WCHAR* out, DWORD* error)
+{
+    WCHAR temp[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) {
+        *error = GetLastError();
+        return FALSE;
+    }
+    remove_stale_folders(temp);
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        _snwprintf(out, PATH_ROOM, L"%lsscrivelle-%lx-%lx-%u", temp, GetCurrentProcessId(), GetTickCount(), attempt);
+        out[PATH_ROOM - 1] = 0;
+        if (CreateDirectoryW(out, NULL)) return TRUE;
+        *error = GetLastError();
+        if (*error != ERROR_ALREADY_EXISTS) return FALSE;
+    }
+    return FALSE;
 }
 
 static BOOL read_status(const WCHAR* folder, run_result* result)
@@ -216,10 +286,12 @@ run_result run_native(const char* program, const char* script, const char* folde
     run_result result = {RUN_NO_FOLDER, 1, 0};
     WCHAR status_folder[PATH_ROOM];
     if (!make_status_folder(status_folder, &result.error)) return result;
+    HANDLE held = hold_launcher_file(status_folder);
     if (!write_file(status_folder, L"run.sh", run_script) || !write_file(status_folder, L"program", program) ||
         (script && !write_file(status_folder, L"script", script)) ||
         (folder && !write_file(status_folder, L"folder", folder))) {
         result.error = GetLastError();
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         remove_status_folder(status_folder);
         return result;
     }
@@ -228,6 +300,7 @@ run_result run_native(const char* program, const char* script, const char* folde
     } else {
         result = wait_for_shell(status_folder);
     }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     remove_status_folder(status_folder);
     return result;
 }

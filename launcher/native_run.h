@@ -6,7 +6,13 @@
    then writes the program's exit status to ./status (each by a rename, so a
    file is either whole or absent). The launcher watches that folder, and
    the shell's process in /proc, so that a shell that was killed before it
-   could write the status ends the wait too. */
+   could write the status ends the wait too.
+
+   The launcher holds the folder's file ./launcher open while it runs. By
+   that the shell finds the launcher's Linux process and hands it to the
+   program (SCRIVELLE_LAUNCHER_PROCESS, "ID START"), which then learns at
+   once when the launcher is gone; by that, too, a later launch tells the
+   folder of a killed launcher (its file can be deleted) and removes it. */
 #ifndef SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 #define SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 

@@ -11,7 +11,7 @@ SCRIVELLE_PROGRAM_PACKAGES=(
 # The Windows launcher's compiler: ./run builds the launcher when it is
 # there, ./test always.
 SCRIVELLE_LAUNCHER_PACKAGES=(
-  gcc-mingw-w64-x86-64
+  gcc-mingw-w64-i686
 )
 # The fuzz build, the core alone: clang with libFuzzer (./fuzz; ./test
 # replays the corpora).
@@ -21,12 +21,19 @@ SCRIVELLE_FUZZ_PACKAGES=(
 )
 # The tests: GoogleTest; Xvfb, a window manager and the X tools that drive
 # and look at the real program; Wine, to run the Windows launcher and the
-# stand-in host of its end-to-end test. ./test builds the benchmark program
-# too, so that it keeps building.
+# stand-in host of its end-to-end test, in 64-bit and in 32-bit prefixes
+# (wine32 is a package of the i386 architecture, which scrivelle_install
+# adds); dbus-launch, with which the D-Bus library would start a session bus
+# where none is set, so that the tests see that the program starts none; the
+# desktop's file types and menu entries with GIO's look-up, to check an
+# installation. ./test builds the benchmark program too, so that it keeps
+# building.
 SCRIVELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb openbox xdotool x11-utils imagemagick
-  wine wine64 procps
+  wine wine64 wine32:i386 procps
+  dbus-x11
+  shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin
   libbenchmark-dev
 )
 # The Windows build of the core and its tests, which run under the Wine
@@ -67,12 +74,27 @@ scrivelle_install() {
       sudo=(sudo)
     else
       echo "Missing packages. Install them with:" >&2
+      if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+      fi
       echo "  sudo ${apt[*]}" >&2
       exit 1
     fi
   fi
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  # Packages of another architecture (wine32:i386) need it added to dpkg,
+  # and the package lists fetched again for it.
+  local p arch fresh=0
+  for p in "${missing[@]}"; do
+    [[ $p == *:* ]] || continue
+    arch=${p##*:}
+    if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      "${sudo[@]}" dpkg --add-architecture "$arch"
+      fresh=1
+    fi
+  done
+  [ "$fresh" = 0 ] || "${sudo[@]}" apt-get update
   if ! "${sudo[@]}" "${apt[@]}"; then
     "${sudo[@]}" apt-get update
     "${sudo[@]}" "${apt[@]}"
@@ -83,11 +105,11 @@ scrivelle_install() {
 # else to OFF with a note: ./run and ./bench build the launcher only then
 # (give it as -DSCRIVELLE_LAUNCHER="$launcher").
 scrivelle_launcher_if_there() {
-  if command -v x86_64-w64-mingw32-gcc >/dev/null 2>&1; then
+  if command -v i686-w64-mingw32-gcc >/dev/null 2>&1; then
     launcher=ON
   else
     launcher=OFF
-    echo "Not building the Windows launcher: its compiler x86_64-w64-mingw32-gcc is missing" \
+    echo "Not building the Windows launcher: its compiler i686-w64-mingw32-gcc is missing" \
       "(Debian: ${SCRIVELLE_LAUNCHER_PACKAGES[*]}; ./test installs it)" >&2
   fi
 }

@@ -57,6 +57,10 @@ void TypeChar(EditorState& s, unsigned char c);
 void LoadScriptFile(EditorState& s, const std::string& path);
 void SaveScriptFile(const EditorState& s, const std::string& path);
 std::string WholeText(const EditorState& s);
+// The place SelectionStart reads: with a selection the end of it that comes
+// first in the text (in column mode too, so not the block's top-left
+// corner), otherwise the caret.
+Pos SelectionStartPlace(const EditorState& s);
 CharIndex SelectionStart(const EditorState& s);
 void SetSelectionStart(EditorState& s, CharIndex index);
 void ReplaceSelection(EditorState& s, std::string_view text);

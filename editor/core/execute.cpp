@@ -106,7 +106,11 @@ void Execute(EditorState& s, Command c, const Ports& ports)
 {
     const CommandEndCheck check(s);
     if (const auto target = moves::Target(s, c, ports.syntax)) {
-        AddGroupBreak(s);
+        // A view scroll that moves neither the view nor the caret is no
+        // caret move, so it leaves the undo groups alone.
+        const bool scrollOnly = c == Command::ecScrollUp || c == Command::ecScrollDown;
+        if (!scrollOnly || *target != s.caret || moves::ScrolledTop(s, moves::ViewScroll(s, c)) != s.topLine)
+            AddGroupBreak(s);
         ScrollView(s, moves::ViewScroll(s, c));
         if (moves::Selects(c)) SetCaret(s, *target, true);
         else SetCaret(s, *target);

@@ -105,10 +105,10 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
     case Command::ecUp: case Command::ecSelUp: return Vertical(s, p, -1);
     case Command::ecDown: case Command::ecSelDown: return Vertical(s, p, 1);
     case Command::ecScrollUp: case Command::ecScrollDown: {
-        // Where the view cannot scroll the caret stays; where it does, the
-        // caret moves only as far as it must to stay in view.
+        // The view scrolls from where it is (the wheel may have taken it
+        // away from the caret), and the caret moves only as far as it must
+        // to be in the view afterwards, also when the view could not move.
         const LineNo top = ScrolledTop(s, ViewScroll(s, c));
-        if (top == s.topLine) return p;
         const int bottom = std::min(top.v + page - 1, LastLine(s));
         return Pos(LineNo(std::clamp(p.line.v, top.v, std::max(top.v, bottom))), p.col);
     }

@@ -44,9 +44,16 @@ bool HoldsNoText(const LineBuffer& lines)
     return lines.count() == 0 || (lines.count() == 1 && lines.length(LineNo(1)) == 0);
 }
 
+Pos SelectionStartPlace(const EditorState& s)
+{
+    if (!s.hasSelection()) return s.caret;
+    if (s.selectionMode == SelectionMode::Column) return std::min(s.caret, s.anchor);
+    return s.selectionBegin();
+}
+
 CharIndex SelectionStart(const EditorState& s)
 {
-    const Pos p = s.hasSelection() ? s.selectionBegin() : s.caret;
+    const Pos p = SelectionStartPlace(s);
     // Lines after the last count as the last; in the empty buffer the
     // column alone counts.
     const int line = std::clamp(p.line.v, 1, std::max(1, s.lines().count()));

@@ -53,6 +53,7 @@ CompletionWindow::CompletionWindow(CompletionMachine& machine, Popup popup, QWid
     bar_ = new QScrollBar(Qt::Vertical, this);
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setSingleStep(1);
+    bar_->installEventFilter(this); // the wheel over the bar is the window's
     connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
         if (syncing_) return;
         machine_.scrollTo(value);
@@ -281,6 +282,15 @@ void CompletionWindow::mouseReleaseEvent(QMouseEvent* e)
         updateCursor(e->position().toPoint());
         emit acted();
     }
+}
+
+bool CompletionWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == bar_ && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompletionWindow::wheelEvent(QWheelEvent* e)

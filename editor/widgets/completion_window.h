@@ -67,6 +67,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    // The wheel over the scroll bar moves the selection too, as over the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int rowHeight() const;

@@ -109,6 +109,10 @@ std::optional<unsigned char> KeyChar(const QKeyEvent& event)
     case Qt::Key_Delete: return std::nullopt; // a key, no character
     default: break;
     }
+    // X gives Ctrl with the space bar a NUL and Ctrl with the digits 2 to 8
+    // control characters; Windows gives a blank and nothing.
+    if (ctrl && event.key() == Qt::Key_Space) return 32;
+    if (ctrl && event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return std::nullopt;
     const auto ucs = event.text().toUcs4();
     const char32_t c = ucs.size() == 1 ? ucs[0] : 0;
     if (c != 0 && c < 32) return static_cast<unsigned char>(c);

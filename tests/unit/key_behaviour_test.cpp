@@ -248,7 +248,46 @@ const ScrollCase kScrollCases[] = {
     {"DownTakesTheCaretOffTheTopLine", 30, 10, 5, Pos(5, 7), Command::ecScrollDown, 6, Pos(6, 7)},
     {"UpTakesTheCaretOffTheBottomLine", 30, 10, 5, Pos(14, 7), Command::ecScrollUp, 4, Pos(13, 7)},
     {"DownOntoTheLastTopLine", 30, 10, 20, Pos(20, 1), Command::ecScrollDown, 21, Pos(21, 1)},
+    // The view taken away from the caret (by the wheel): the scroll goes on
+    // from the view, and the caret comes into it, also where the view
+    // cannot move any further.
+    {"DownWithTheViewAwayFromTheCaret", 100, 20, 40, Pos(1, 3), Command::ecScrollDown, 41, Pos(41, 3)},
+    {"DownAtTheLastTopLineWithTheCaretAbove", 100, 24, 77, Pos(1, 1), Command::ecScrollDown, 77, Pos(77, 1)},
+    {"UpAtTheTopWithTheCaretBelow", 100, 10, 1, Pos(60, 2), Command::ecScrollUp, 1, Pos(10, 2)},
+    {"UpWithTheViewBelowTheCaret", 100, 10, 50, Pos(5, 2), Command::ecScrollUp, 49, Pos(49, 2)},
 };
+
+// A scroll that moves neither the view nor the caret adds no group break, so
+// the typing before and after it stays one undo step; one that moves either
+// adds one.
+TEST(ViewScrollGroups, OnlyAScrollThatMovesSomethingBreaksTheGroup)
+{
+    struct Row {
+        int topLine;
+        Pos caret;
+        Command command;
+        bool breaks;
+    } rows[] = {
+        {1, Pos(3, 1), Command::ecScrollUp, false},   // at the top, caret in view
+        {21, Pos(25, 1), Command::ecScrollDown, false}, // at the last top line, caret in view
+        {21, Pos(30, 1), Command::ecScrollUp, true},  // the view moves, the caret with it
+        {1, Pos(30, 1), Command::ecScrollUp, true},   // only the caret moves
+        {5, Pos(8, 1), Command::ecScrollDown, true},  // only the view moves
+    };
+    for (const Row& r : rows) {
+        EditorState s;
+        for (int i = 1; i <= 30; ++i) RawLines::insertLine(s.doc, LineNo(i), "x");
+        s.visibleLines = 10;
+        s.caret = s.anchor = r.caret;
+        TypeChar(s, 'a');
+        s.topLine = LineNo(r.topLine);
+        const std::size_t before = s.doc.undoList().size();
+        Execute(s, r.command);
+        const UndoRecord* top = s.doc.undoList().newest();
+        EXPECT_EQ(s.doc.undoList().size(), before + (r.breaks ? 1 : 0)) << r.topLine << " " << r.caret.line.v;
+        EXPECT_EQ(top && top->kind == UndoKind::GroupBreak, r.breaks) << r.topLine << " " << r.caret.line.v;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Keys, ViewScroll, ::testing::ValuesIn(kScrollCases),
                          [](const auto& info) { return std::string(info.param.name); });

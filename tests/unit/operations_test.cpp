@@ -63,6 +63,31 @@ TEST(SelectionStartIndex, ReadsTheSelectionStartOrTheCaret)
     EXPECT_EQ(SelectionStart(s).v, 1);
 }
 
+// In column mode too the start is whichever end of the selection comes first
+// in the text, not the block's top-left corner; a column beyond the end of
+// its line counts in full.
+TEST(SelectionStartIndex, ColumnModeTakesTheEndThatComesFirst)
+{
+    struct Row {
+        Pos anchor;
+        Pos caret;
+        std::int64_t start;
+    } rows[] = {
+        {Pos(3, 2), Pos(1, 5), 4},   // caret first, at the right of the block
+        {Pos(1, 5), Pos(3, 2), 4},   // anchor first
+        {Pos(1, 2), Pos(3, 5), 1},   // first end at the top-left
+        {Pos(2, 9), Pos(2, 3), 10},  // one line: the left end
+        {Pos(3, 1), Pos(1, 12), 11}, // beyond the end of line 1
+    };
+    for (const Row& r : rows) {
+        EditorState s = Make({"abcdef", "gh", "ijklmn"});
+        s.selectionMode = SelectionMode::Column;
+        s.anchor = r.anchor;
+        s.caret = r.caret;
+        EXPECT_EQ(SelectionStart(s).v, r.start) << r.anchor.line.v << ":" << r.anchor.col.v;
+    }
+}
+
 TEST(SelectionStartIndex, RoundTripsEveryIndexInsideTheText)
 {
     EditorState s = Make({"abc", "", "\tx", "yz"});

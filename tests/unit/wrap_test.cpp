@@ -58,6 +58,7 @@ struct WrapCase {
     AppliesToBar bar;
     Text expected;
     Pos caretAfter;
+    SelectionMode mode = SelectionMode::Normal;
 };
 
 class WrapResult : public ::testing::TestWithParam<WrapCase> {};
@@ -68,6 +69,7 @@ TEST_P(WrapResult, TextAndCaret)
     SCOPED_TRACE(c.what);
     EditorState s;
     for (const auto& l : c.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
+    s.selectionMode = c.mode;
     s.caret = c.caret;
     s.anchor = c.anchor;
 
@@ -99,6 +101,10 @@ const WrapCase kWrapCases[] = {
         WrapCase{"caret beyond the end of its line", {"ab", "cd"}, {1, 6}, {1, 6}, Self(),
                  {"with(self) {ab", "cd}"}, {2, 2}},
         WrapCase{"nothing checked", {"ab"}, {1, 2}, {1, 2}, AppliesToBar{}, {"ab"}, {1, 2}},
+        // A column selection starts at its end that comes first in the
+        // text: anchor 3:2, caret 1:5 gives index 4, the caret's place.
+        WrapCase{"column selection from the bottom left", {"abcdef", "gh", "ijklmn"}, {1, 5}, {3, 2}, Self(),
+                 {"with(self) {abcdef", "gh", "ijklmn}"}, {1, 17}, SelectionMode::Column},
 };
 
 INSTANTIATE_TEST_SUITE_P(AppliesTo, WrapResult, ::testing::ValuesIn(kWrapCases));

@@ -120,6 +120,7 @@ private slots:
     void clickOnARadioButtonClosesAndChecksIt();
     void movingOrResizingTheMainWindowCloses();
     void delayOpensThePopup();
+    void ctrlKeysGiveTheCharactersOfWindows();
     void drawsTheSelectedRowInTheHighlightColours();
 };
 
@@ -229,6 +230,12 @@ void CompletionWindowTest::wheelMovesTheSelection()
     QCOMPARE(t.rows(F1).selected(), std::optional<int>(14));
     QCOMPARE(w->scrollBar()->value(), t.rows(F1).top());
     QCOMPARE(t.rows(F1).top(), 7);
+    // Over the scroll bar the wheel moves the selection as well; the bar
+    // does not scroll the list on its own.
+    Wheel(w->scrollBar(), -120);
+    QCOMPARE(t.rows(F1).selected(), std::optional<int>(17));
+    QCOMPARE(w->scrollBar()->value(), t.rows(F1).top());
+    QCOMPARE(t.rows(F1).top(), 10);
 }
 
 void CompletionWindowTest::scrollBarMovesTheListAndTheSelection()
@@ -339,6 +346,30 @@ void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
         QVERIFY2(t.line() == QStringLiteral("ab"), c.name); // the editor drops control characters
         QVERIFY2(t.editor->hasFocus(), c.name);
     }
+}
+
+// The key presses as X sends them: Ctrl+6 with the control character 30,
+// Ctrl+Space with a NUL. The popups and the editor get what Windows gives:
+// nothing for Ctrl+6, a blank for Ctrl+Space.
+void CompletionWindowTest::ctrlKeysGiveTheCharactersOfWindows()
+{
+    Setup t({"ab"}, Pos(1, 3));
+    QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
+    CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
+    QVERIFY(w->isVisible());
+    QKeyEvent ctrl6(QEvent::KeyPress, Qt::Key_6, Qt::ControlModifier, QStringLiteral("\x1e"));
+    QApplication::sendEvent(t.editor, &ctrl6);
+    QVERIFY(w->isVisible()); // a control character would have closed it
+    QCOMPARE(t.line(), QStringLiteral("ab"));
+
+    QKeyEvent openSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+    QApplication::sendEvent(t.editor, &openSpace);
+    QVERIFY(!w->isVisible()); // the blank completed
+    QCOMPARE(t.line(), QStringLiteral("abs(x) "));
+
+    QKeyEvent closedSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QString(QChar(0)));
+    QApplication::sendEvent(t.editor, &closedSpace);
+    QCOMPARE(t.line(), QStringLiteral("abs(x)  "));
 }
 
 void CompletionWindowTest::delayOpensThePopup()

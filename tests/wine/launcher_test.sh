@@ -3,24 +3,38 @@
 # stand-in host starts the launcher scrivelle.exe with a Windows path, the
 # launcher starts the real program, the test types into its window and
 # closes it, and the host must have waited all the while and read back the
-# edited bytes. Also: a launcher without its program shows a message box
-# and touches nothing; a program killed from outside ends the host's wait;
-# the installed tree works the same way.
+# edited bytes. Also: the command line split as the editor splits its own; a
+# launcher without its program, or a script on a drive the prefix lacks,
+# shows a message box and touches nothing; a program killed from outside
+# ends the host's wait; a launcher that is killed, or whose Wine server
+# ends, leaves the program working, which says once that the host no longer
+# waits and still writes the script at the close; the folders of killed
+# launchers do not pile up; the installed tree works the same way.
 #
-# Usage: launcher_test.sh PROGRAM STAND_IN_HOST BUILD_DIR
+# Usage: launcher_test.sh PROGRAM STAND_IN_HOST BUILD_DIR win32|win64
+# The last argument is the kind of Wine prefix the journeys run in: Game
+# Maker is a 32-bit program, often kept in a 32-bit prefix.
 set -euo pipefail
 
 . "$(dirname "$0")/../e2e/lib.sh" "$1"
 host_exe=$(readlink -f "$2")
 build=$(readlink -f "$3")
+arch=$4
 launcher="$(dirname "$program")/scrivelle.exe"
 [ -f "$launcher" ] || fail "no launcher at $launcher"
 
-# A Wine prefix of this run's own, without the prompts to install .NET and
-# a browser engine; a UTF-8 locale, as users have.
-export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+# A Wine prefix of this run's own, of the kind asked for, without the
+# prompts to install .NET and a browser engine; a UTF-8 locale, as users
+# have.
+export WINEPREFIX="$work/wine" WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 wine wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
+# A 64-bit prefix has a folder for its 32-bit programs; a 32-bit one has not.
+case $arch in
+win32) [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ] || fail "the prefix is not a 32-bit one" ;;
+win64) [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] || fail "the prefix is not a 64-bit one" ;;
+*) fail "unknown kind of prefix $arch" ;;
+esac
 
 original='a = 1;\r\nb = 2;'
 
@@ -40,7 +54,8 @@ start_host() {
 host_waiting() { [ ! -e "$reports/status" ]; }
 
 # Waits up to 20 s for the host's wait to end; checks its exit status (a
-# number, or "nonzero") and the bytes it read back.
+# number, "nonzero" or "any": Wine gives a killed process 0) and the bytes
+# it read back.
 expect_host_done() {
     local status=$1 bytes=$2 what=$3
     for _ in $(seq 200); do host_waiting || break; sleep 0.1; done
@@ -49,7 +64,7 @@ expect_host_done() {
     got=$(tr -d '\n' <"$reports/status")
     if [ "$status" = nonzero ]; then
         [ "$got" != 0 ] || fail "exit status 0 ($what)"
-    else
+    elif [ "$status" != any ]; then
         [ "$got" = "$status" ] || fail "exit status $got, expected $status ($what)"
     fi
     expect_bytes "$reports/read-back" "$bytes"
@@ -62,9 +77,9 @@ wait_program() {
     app=$(xdotool getwindowpid "$main")
 }
 
-# 1. The edit cycle, with a blank in the name, with the path in capitals and
-#    with letters outside ASCII.
-for run in 'Script Name.gml' 'Script Name.gml|upper-case' 'Skript Grüße.gml'; do
+# 1. The edit cycle, with a blank in the name, with the path in capitals,
+#    with letters outside ASCII, and with the path in two quoted parts.
+for run in 'Script Name.gml' 'Script Name.gml|upper-case' 'Skript Grüße.gml' 'Script Name.gml|split-quotes'; do
     name=${run%|*}
     how=${run#"$name"}
     start_host "$launcher" "$name" ${how:+"${how#|}"}
@@ -79,7 +94,7 @@ for run in 'Script Name.gml' 'Script Name.gml|upper-case' 'Skript Grüße.gml'; 
     screenshot "wine_edit_cycle"
     close_by_wm
     expect_host_done 0 'xa = 1;\r\nb = 2; // end' "$name"
-    if [ -n "$how" ]; then
+    if [ "$how" = "|upper-case" ]; then
         grep -q 'GM_TTT_.*SCRIPT NAME.GML' "$reports/script" || fail "the host did not pass the path in capitals"
     else
         grep -q 'gm_ttt_' "$reports/script" || fail "the host reported no script path"
@@ -106,6 +121,21 @@ for setup in missing not-executable; do
     expect_host_done nonzero "$original" "$setup"
 done
 
+# A script on a drive that the prefix does not have: the same box, and the
+# host gets status 1.
+start_host "$launcher" 'Script Name.gml' missing-drive
+box=$(wait_window '^Scrivelle$') || fail "no message box (missing drive)"
+grep -q '^Q:' "$reports/script" || fail "the host did not pass a path on drive Q:"
+xdotool windowactivate --sync "$box"
+xdotool key Return
+expect_host_done 1 "$original" "missing drive"
+
+# The launchers' status folders in the prefix's temporary folder.
+status_folders() { find "$WINEPREFIX/drive_c" -type d -name 'scrivelle-*' 2>/dev/null || true; }
+
+# The launcher's Linux process as the program was told it ("ID START").
+launcher_process() { tr '\0' '\n' <"/proc/$app/environ" | sed -n 's/^SCRIVELLE_LAUNCHER_PROCESS=//p'; }
+
 # 3. The program killed from outside: the host's wait ends with a non-zero
 #    status; also when the shell that watched it is killed first.
 for victims in program shell-and-program; do
@@ -121,7 +151,75 @@ for victims in program shell-and-program; do
     fi
 done
 
-# 4. The installed tree: the launcher in lib/scrivelle finds the program in
+# 4. The launcher gone while the program is open: killed, or its Wine
+#    server ended (which ends the host too). The host has read the old
+#    script back; the program shows once a box under its title saying so,
+#    goes on working and writes the script at the close; the folder of the
+#    launcher goes with the program.
+for how in killed server-ended; do
+    start_host "$launcher"
+    wait_program "launcher $how"
+    type_text 'k'
+    script=$(tr '\0' '\n' <"/proc/$app/cmdline" | sed -n 2p)
+    told=$(launcher_process)
+    [ -n "$told" ] || fail "the program was not told its launcher ($how)"
+    [[ $(tr '\0' ' ' <"/proc/${told%% *}/cmdline") == *scrivelle.exe* ]] || fail "the program was told another process ($how)"
+    [ -n "$(status_folders)" ] || fail "no status folder while the program runs ($how)"
+    if [ "$how" = killed ]; then
+        kill -KILL "${told%% *}"
+        expect_host_done any "$original" "launcher $how"
+    else
+        wineserver -k
+    fi
+    box=$(wait_window '^Scrivelle$') || fail "no box when the launcher was $how"
+    screenshot "wine_launcher_$how"
+    [ "$(visible_window_named '^Scrivelle$' | wc -l)" = 1 ] || fail "more than one box ($how)"
+    kill -0 "$app" 2>/dev/null || fail "the program ended with its launcher ($how)"
+    xdotool windowactivate --sync "$box"
+    xdotool key Return
+    wait_gone "$box" || fail "the box stayed ($how)"
+    activate "$main"
+    press ctrl+End
+    type_text ' // on'
+    sleep 1
+    [ -z "$(visible_window_named '^Scrivelle$')" ] || fail "the box came again ($how)"
+    close_by_wm
+    wait_gone "$main" || fail "the window did not close ($how)"
+    wait_bytes "$script" 'ka = 1;\r\nb = 2; // on'
+    for _ in $(seq 50); do [ -z "$(status_folders)" ] && break; sleep 0.1; done
+    [ -z "$(status_folders)" ] || fail "the launcher's folder stayed ($how): $(status_folders)"
+done
+
+# 5. A launcher killed together with its shell and the program leaves its
+#    folder; the next launch removes it, and not the folder of a launcher
+#    that runs.
+start_host "$launcher"
+wait_program "all killed"
+told=$(launcher_process)
+kill -KILL "${told%% *}" "$(ps -o ppid= -p "$app")" "$app"
+expect_host_done any "$original" "all killed"
+left=$(status_folders)
+[ -n "$left" ] || fail "no folder left by the killed launcher"
+start_host "$launcher"
+first=$reports
+wait_program "after all killed"
+[ ! -e "$left" ] || fail "the next launch left the folder of the killed launcher"
+[ "$(status_folders | wc -l)" = 1 ] || fail "the running launcher has no folder of its own: $(status_folders)"
+start_host "$launcher" 'Second.gml'
+main_windows() { visible_window_named '^Scrivelle v 1\.2$'; }
+for _ in $(seq 100); do [ "$(main_windows | wc -l)" = 2 ] && break; sleep 0.1; done
+[ "$(main_windows | wc -l)" = 2 ] || fail "the second program did not start"
+[ "$(status_folders | wc -l)" = 2 ] || fail "a launch removed the folder of a running launcher: $(status_folders)"
+for window in $(main_windows); do
+    xdotool windowactivate --sync "$window"
+    xdotool key --clearmodifiers alt+F4
+    wait_gone "$window" || fail "a window did not close"
+done
+expect_host_done 0 "$original" "the second of two"
+reports=$first
+expect_host_done 0 "$original" "the first of two"
+
+# 6. The installed tree: the launcher in lib/scrivelle finds the program in
 #    bin/ through the path the installation wrote beside it.
 installed="$work/installed"
 cmake --install "$build" --prefix "$installed" >"$work/install.log" 2>&1 || fail "install: $(tail -5 "$work/install.log")"

@@ -4,15 +4,21 @@
    editor with the quoted path, waits for it to end and reads the script
    back.
 
-     stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [upper-case]]
+     stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [HOW]]
 
-   With "upper-case" it hands the editor the script's path in capitals, as
-   Windows programs may: the name must still reach the same file.
+   HOW changes what the editor is handed:
+     upper-case     the script's path in capitals, as Windows programs may:
+                    the name must still reach the same file;
+     split-quotes   the path in two quoted parts, "Z:\dir\a"" b.gml", which
+                    a command line split at blanks with double quotes
+                    grouping reads as the one path Z:\dir\a b.gml;
+     missing-drive  the script's name on drive Q:, which the prefix lacks.
 
    Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
    once the editor has been started, then `read-back` (the bytes read back)
    and last `status` (the editor's exit status), so that a test sees
-   `status` only after the wait has ended. */
+   `status` only after the wait has ended. The script stays where it is:
+   an editor whose launcher was killed still writes it at its close. */
 #include <windows.h>
 
 #include <shellapi.h>
@@ -61,20 +67,30 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     const WCHAR* editor = argv[1];
     const WCHAR* reports = argv[2];
     const WCHAR* name = argc > 3 ? argv[3] : L"Script Name.gml";
-    const BOOL upper_case = argc > 4 && wcscmp(argv[4], L"upper-case") == 0;
+    const WCHAR* how = argc > 4 ? argv[4] : L"";
 
     WCHAR temp[MAX_PATH + 1], folder[1024], script[2048];
     if (!GetTempPathW(MAX_PATH + 1, temp)) die("GetTempPath");
-    _snwprintf(folder, 1024, L"%lsgm_ttt_%lu", temp, GetCurrentProcessId());
-    if (!CreateDirectoryW(folder, NULL)) die("CreateDirectory");
+    /* Scripts stay, and process ids come again: a fresh folder each time. */
+    for (unsigned attempt = 0;; ++attempt) {
+        _snwprintf(folder, 1024, L"%lsgm_ttt_%lu_%u", temp, GetCurrentProcessId(), attempt);
+        if (CreateDirectoryW(folder, NULL)) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) die("CreateDirectory");
+    }
     _snwprintf(script, 2048, L"%ls\\%ls", folder, name);
     write_bytes(script, original, sizeof original - 1);
 
-    WCHAR given[2048];
+    WCHAR given[2048], quoted[2100];
     wcscpy(given, script);
-    if (upper_case) CharUpperW(given);
+    if (wcscmp(how, L"upper-case") == 0) CharUpperW(given);
+    if (wcscmp(how, L"missing-drive") == 0) _snwprintf(given, 2048, L"Q:\\%ls", name);
+    const WCHAR* blank = wcschr(given, L' ');
+    if (wcscmp(how, L"split-quotes") == 0 && blank)
+        _snwprintf(quoted, 2100, L"\"%.*ls\"\"%ls\"", (int)(blank - given), given, blank);
+    else
+        _snwprintf(quoted, 2100, L"\"%ls\"", given);
     WCHAR command[4096];
-    _snwprintf(command, 4096, L"\"%ls\" \"%ls\"", editor, given);
+    _snwprintf(command, 4096, L"\"%ls\" %ls", editor, quoted);
     STARTUPINFOW si;
     PROCESS_INFORMATION pi;
     memset(&si, 0, sizeof si);
@@ -98,7 +114,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     char status_text[32];
     snprintf(status_text, sizeof status_text, "%lu\n", status);
     report(reports, L"status", status_text, (DWORD)strlen(status_text));
-    DeleteFileW(script);
-    RemoveDirectoryW(folder);
     return 0;
 }
