@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace scrivelle;
 using fixture::Make;
@@ -90,8 +92,9 @@ TEST(Bookmarks, FollowTheirLinesThroughDeletionsAndInsertions)
     }
 }
 
-// A column paste that runs past the last line adds lines; a bookmark set on
-// one of them stays within the text when the paste is taken back.
+// A column paste that runs past the last line adds lines; taking it back
+// restores the text exactly, and a bookmark set on one of the added lines
+// stays within the text.
 TEST(Bookmarks, StayWithinTheTextWhenAColumnInsertThatAddedLinesIsTakenBack)
 {
     const struct {
@@ -117,6 +120,10 @@ TEST(Bookmarks, StayWithinTheTextWhenAColumnInsertThatAddedLinesIsTakenBack)
         s.checkInvariant();
         Undo(s);
         s.checkInvariant();
+        // The text is as it was, the empty buffer left with one empty line.
+        std::vector<std::string> before(c.lines.begin(), c.lines.end());
+        if (before.empty()) before.emplace_back();
+        EXPECT_EQ(fixture::Lines(s), before);
         ASSERT_TRUE(s.doc.bookmarks[7]);
         EXPECT_EQ(s.doc.bookmarks[7]->line, LineNo(c.markAfterUndo));
     }
