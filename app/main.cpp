@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     scrivelle::Form2 form2;
     form1.setAboutWindow(&form2);
 
-    scrivelle::SessionEnd sessionEnd([&form1] { return form1.close(); });
+    scrivelle::SessionEnd sessionEnd([&form1] { return form1.closeUnattended(); });
     // From here on the window may hold text that only it has.
     scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
     form1.showCentred();

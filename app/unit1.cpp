@@ -13,12 +13,18 @@
 #include "commands/qt/name_box.h"
 #include "commands/qt/qt_menus.h"
 #include "core/commands.h"
+#include "core/failure.h"
+#include "core/script_file.h"
 #include "core/text_digest.h"
 #include "resources/pictures.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
 #include "widgets/script_editor.h"
+#include "widgets/find_keys.h"
+#include "widgets/syntax_marks.h"
+#include "windows/find_window.h"
+#include "windows/go_to_line_window.h"
 #include "windows/help_window.h"
 #include "windows/unit2.h"
 
@@ -39,6 +45,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace scrivelle {
 
@@ -57,6 +64,13 @@ QFont WindowFont(int pixelSize, bool bold = false)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+// The question of a close that finds the script changed by another program.
+QString ChangedQuestion(const std::string& path)
+{
+    return QStringLiteral("The script \"%1\" was changed by another program since it was opened. Write over it?")
+        .arg(QString::fromLocal8Bit(path.data(), qsizetype(path.size())));
 }
 
 template <class T>
@@ -82,6 +96,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     SynGeneralSyn1 = new GmlStyler(SynEdit1->StateForStyler(), this);
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
+    syntaxMarks_ = new SyntaxMarks(SynEdit1, this);
     setCentralWidget(SynEdit1);
 
     ControlBar1 = new ControlBar(this, kControlBarHeight);
@@ -98,7 +113,20 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
 
     dialogs_ = std::make_unique<QtFileDialogs>(this);
     files_ = std::make_unique<FileCommands>(*SynEdit1, *dialogs_);
+    // Save to file and Export onto the script are this program's writes too.
+    files_->onWritten([this](const std::string& path) {
+        if (!ScriptPath().empty()) NoteWriteTo(script_, path);
+    });
     help_ = std::make_unique<HelpWindow>(); // no parent: it must not stay above this window
+    // Find and Go to line: their windows stay over this one. The keys come
+    // after the popups, so that they see the editor's keys first.
+    findWindow_ = new FindWindow(SynEdit1, this);
+    goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+    findKeys_ = new FindKeys(SynEdit1, completion_, this);
+    connect(findKeys_, &FindKeys::findReplace, findWindow_, &FindWindow::open);
+    connect(findKeys_, &FindKeys::findNext, findWindow_, [this] { findWindow_->find(true); });
+    connect(findKeys_, &FindKeys::findPrevious, findWindow_, [this] { findWindow_->find(false); });
+    connect(findKeys_, &FindKeys::goToLine, goToLineWindow_, &GoToLineWindow::open);
     connectMenus();
 
     // The frame is not known before the window is shown; until then the
@@ -255,7 +283,19 @@ void Form1::Helpcontents1Click() { help_->showHelp(); }
 
 void Form1::FormCreate()
 {
-    SynEdit1->LoadScriptFile(ScriptPath());
+    const std::string path = ScriptPath();
+    if (!path.empty()) script_ = ResolveScript(path);
+    try {
+        SynEdit1->LoadScriptFile(path);
+    } catch (const std::bad_alloc&) {
+        const std::string failure = "Cannot open file \"" + FullPath(path) + "\". " + SystemErrorText(kOutOfMemory);
+        NoteLoadFailed(script_, failure);
+        throw Failure(failure);
+    } catch (const std::exception& e) {
+        NoteLoadFailed(script_, e.what());
+        throw;
+    }
+    NoteLoaded(script_);
     loadedDigest_.start(SynEdit1->State().lines());
     adjustCompletionAtStartup();
 }
@@ -294,12 +334,67 @@ bool Form1::event(QEvent* e)
     return result;
 }
 
-void Form1::FormClose()
+bool Form1::textAsLoaded() { return TextDigest(SynEdit1->State().lines()) == loadedDigest_.get(); }
+
+Form1::CloseOutcome Form1::FormClose()
 {
-    SynEdit1->SaveScriptFile(ScriptPath());
+    switch (CheckBeforeWrite(script_)) {
+    case CloseCheck::Unread:
+        if (textAsLoaded()) {
+            std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
+                         script_.path.c_str());
+            return CloseOutcome::LeftUnwritten;
+        }
+        throw Failure(UnreadFailure(script_));
+    case CloseCheck::Changed: {
+        const QString caption = QString::fromStdString(ProgramCaption());
+        if (QMessageBox::question(this, caption, ChangedQuestion(script_.path), QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes)
+            return CloseOutcome::Stay;
+        break;
+    }
+    case CloseCheck::Write:
+        break;
+    }
+    WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
+    return CloseOutcome::Written;
 }
 
-bool Form1::writeBackWithoutDisplay() const
+bool Form1::keepAsideUnattended()
+{
+    const CloseCheck check = CheckBeforeWrite(script_);
+    if (check == CloseCheck::Write) return false;
+    const char* why = check == CloseCheck::Unread ? "it could not be read when the program started"
+                                                  : "another program changed it since it was opened";
+    if (check == CloseCheck::Unread && textAsLoaded()) {
+        std::fprintf(stderr, "The script \"%s\" was not written: %s.\n", script_.path.c_str(), why);
+        return true;
+    }
+    const std::string copy =
+        WriteScriptCopy(SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle(), script_.path);
+    std::fprintf(stderr, "The script \"%s\" was not written: %s. The text is in \"%s\".\n", script_.path.c_str(),
+                 why, copy.c_str());
+    return true;
+}
+
+bool Form1::closeUnattended()
+{
+    if (ended_) return true;
+    if (!ScriptPath().empty()) {
+        bool keptAside = false;
+        // A copy that cannot be written is shown in the failure box, and
+        // the window stays with the text.
+        if (!RunHandler([&] { keptAside = keepAsideUnattended(); })) return false;
+        if (keptAside) {
+            ended_ = true;
+            QCoreApplication::exit(1);
+            return true;
+        }
+    }
+    return close();
+}
+
+bool Form1::writeBackWithoutDisplay()
 {
     if (ended_) return true;
     const std::string path = ScriptPath();
@@ -309,7 +404,8 @@ bool Form1::writeBackWithoutDisplay() const
         return false;
     }
     try {
-        SynEdit1->SaveScriptFile(path);
+        if (keepAsideUnattended()) return false;
+        WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", WithFullStop(e.what()).c_str());
@@ -335,18 +431,20 @@ void Form1::closeEvent(QCloseEvent* e)
     // The window stays open unless the write succeeds; a failed write is
     // shown in the failure box.
     e->ignore();
+    CloseOutcome outcome = CloseOutcome::Stay;
     RunHandler([&] {
         if (ScriptPath().empty()) {
-            if (!closeWithoutScriptPath()) return;
+            if (closeWithoutScriptPath()) outcome = CloseOutcome::Written;
         } else {
-            FormClose();
+            outcome = FormClose();
         }
-        e->accept();
     });
-    if (!e->isAccepted()) return;
+    if (outcome == CloseOutcome::Stay) return;
+    e->accept();
     ended_ = true;
     // The program ends with the main window, whatever else is showing.
-    QCoreApplication::quit();
+    if (outcome == CloseOutcome::Written) QCoreApplication::quit();
+    else QCoreApplication::exit(1);
 }
 
 void Form1::adjustCompletionAtStartup()

@@ -11,6 +11,7 @@
 #ifndef Q_MOC_RUN
 #include "commands/qt/file_commands.h"
 #include "commands/loaded_digest.h"
+#include "core/script_on_disk.h"
 
 #include <memory>
 #include <string>
@@ -31,10 +32,14 @@ namespace scrivelle {
 
 class CompletionPopups;
 class ControlBar;
+class FindKeys;
+class FindWindow;
+class GoToLineWindow;
 class Form2;
 class GmlStyler;
 class HelpWindow;
 class ScriptEditor;
+class SyntaxMarks;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -57,10 +62,20 @@ public:
 
     // The write when the display is gone: the whole text to the script
     // path, no window, box or dialog touched, a failure told on standard
-    // error. True when the text is safe: written now, written by the close
-    // already, or empty with no script path. Nothing is written once Exit
-    // has left without writing.
-    bool writeBackWithoutDisplay() const;
+    // error. True when the script holds the text: written now, written by
+    // the close already, or empty with no script path. Nothing is written
+    // once Exit has left without writing. A script that another program
+    // changed, or that the load could not read, is left as it is: the text,
+    // when there is any to keep, goes to a copy beside it (WriteScriptCopy),
+    // and the answer is false.
+    bool writeBackWithoutDisplay();
+
+    // The close when nobody can be asked (SIGTERM, SIGHUP, the session's
+    // end): the close sequence, except that a script that another program
+    // changed, or that the load could not read, is left as it is, the text
+    // going to a copy, and the program ends with status 1. True when the
+    // window closed.
+    bool closeUnattended();
 
     // The menu item of that name ("Savetofile1"), in whichever menu it is.
     QAction* menuItem(std::string_view name) const;
@@ -69,6 +84,7 @@ public:
     GmlStyler* SynGeneralSyn1 = nullptr;
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
+    SyntaxMarks* syntaxMarks_ = nullptr; // the syntax check's marks and F9
 
     ControlBar* ControlBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the command band
@@ -94,6 +110,11 @@ public:
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
 
+    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L, and their windows.
+    FindKeys* findKeys_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
+    GoToLineWindow* goToLineWindow_ = nullptr;
+
     HelpWindow* helpWindow() const { return help_.get(); }
     QtFileDialogs& fileDialogs() { return *dialogs_; }
 
@@ -106,9 +127,25 @@ private:
     void buildAppliesToBar();
     void connectMenus();
 
-    // The close handler: writes the whole text to the script path. Throws
+    // What a close leads to.
+    enum class CloseOutcome {
+        Written, // the script holds the text: the program ends with status 0
+        LeftUnwritten, // nothing to write over an unread script: status 1
+        Stay, // the window stays open
+    };
+    // The close handler: writes the whole text to the script path, the one
+    // the load found. A script that another program changed since is written
+    // over only when the user says so; one that the load could not read is
+    // left as it is, and once the text was edited the close fails. Throws
     // when the write fails.
-    void FormClose();
+    CloseOutcome FormClose();
+    // The text is still what the start-up load left (or empty after a load
+    // that failed).
+    bool textAsLoaded();
+    // Where nobody can be asked: leaves a script that may not be written
+    // over as it is, keeping the text in a copy; false when the script may
+    // be written as usual.
+    bool keepAsideUnattended();
     // Without a script path: asks whether to save, and saves as "Export to
     // GML..." does. Returns false when the window is to stay open.
     bool closeWithoutScriptPath();
@@ -132,6 +169,8 @@ private:
     // compare (a digest, not a copy: scripts may be very large), worked out
     // while the window starts.
     LoadedDigest loadedDigest_;
+    // What the program knows of the script file since the load.
+    ScriptOnDisk script_;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
 };

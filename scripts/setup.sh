@@ -7,6 +7,7 @@ SCRIVELLE_PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   fonts-liberation
+  libpcre2-dev
 )
 # The Windows launcher's compiler: ./run builds the launcher when it is
 # there, ./test always.

@@ -69,6 +69,14 @@ QString HelpWindow::HelpText()
                       {"Ctrl+0 to 9", "go to a bookmark"},
                       {"Tab, Shift+Tab", "go to the next or previous control"},
                   });
+    html += Table("Find and go to line",
+                  {
+                      {"Ctrl+H", "open the \"Find and Replace\" window with the selected text or the word at "
+                                 "the caret"},
+                      {"F3", "find the next match (with nothing searched for yet, open the window)"},
+                      {"Shift+F3", "find the previous match"},
+                      {"Ctrl+L", "open the \"Go to Line\" window: the caret goes to the start of the line"},
+                  });
     html += Table("Completion",
                   {
                       {"Ctrl+F", "open the \"Build-in functions\" list (it also opens by itself half a second "
@@ -82,6 +90,16 @@ QString HelpWindow::HelpText()
                       {"Backspace, Left", "take back the last character of the text matched"},
                       {"Right", "take the next character into the text matched"},
                       {"Escape", "close the list"},
+                  });
+    html += Table("Syntax check",
+                  {
+                      {"Red mark in the gutter", "the line holds the first syntax error of its script (the script is "
+                                                 "checked as Game Maker 8 reads it, a moment after each change; a "
+                                                 "file of several scripts is parted by its #define lines)"},
+                      {"Red wavy underline", "the token at fault; rest the mouse on it or on the mark to read the "
+                                             "message"},
+                      {"F9", "go to the next error and show its message at the caret (\"No syntax errors\" when "
+                             "there is none)"},
                   });
     html += Table("The \"Applies to\" bar",
                   {

@@ -1,6 +1,6 @@
-// The help window of "Help contents": the keys of the editor, of the two
-// completion popups and of the "Applies to" bar. Created hidden at start-up;
-// closing it only hides it.
+// The help window of "Help contents": the keys of the editor, of Find and
+// Go to line, of the two completion popups and of the "Applies to" bar.
+// Created hidden at start-up; closing it only hides it.
 #pragma once
 
 #include <QWidget>

@@ -1,6 +1,7 @@
 #include "commands/qt/file_commands.h"
 
 #include "commands/file_filter.h"
+#include "core/file_access.h"
 #include "widgets/script_editor.h"
 
 #include <QAbstractItemView>
@@ -112,7 +113,16 @@ bool FileCommands::saveWith(std::string_view filter, const char* extension)
     const std::optional<QString> chosen = dialogs_.chooseSaveName(QtFilter(filter), saveName_);
     if (!chosen) return false;
     saveName_ = *chosen;
-    editor_.SaveScriptFile(SystemPath(*chosen + QLatin1String(extension)));
+    // A link chosen in the dialog is written through, to the file it names
+    // now; the save itself follows no link.
+    const std::string path = ResolveFile(SystemPath(*chosen + QLatin1String(extension))).path;
+    try {
+        editor_.SaveScriptFile(path);
+    } catch (...) {
+        if (wrote_) wrote_(path);
+        throw;
+    }
+    if (wrote_) wrote_(path);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The File menu's file commands: "Save to file...", "Export to GML..." and
 // "Import GML". They move the text between the editor and files the user
-// picks, and never touch the script path of the edit cycle.
+// picks, and never change the script path of the edit cycle; a save onto
+// the script itself is told to the window (onWritten), which remembers what
+// its own write left there.
 //
 // Each dialog offers the name last chosen in it (the save dialog is shared by
 // both save commands). A chosen name gets the command's extension appended
@@ -14,7 +16,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QWidget;
@@ -64,6 +68,10 @@ public:
     // without a script path saves the text this way.
     bool ExportScript();
 
+    // Called with the path of every file a save wrote, also one that failed
+    // part way.
+    void onWritten(std::function<void(const std::string& path)> wrote) { wrote_ = std::move(wrote); }
+
     // The names the dialogs offer when they open next.
     const QString& saveDialogName() const { return saveName_; }
     const QString& openDialogName() const { return openName_; }
@@ -75,6 +83,7 @@ private:
     FileDialogs& dialogs_;
     QString saveName_;
     QString openName_;
+    std::function<void(const std::string& path)> wrote_;
 };
 
 } // namespace scrivelle

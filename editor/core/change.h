@@ -8,6 +8,7 @@
 
 #include "coords.h"
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,11 +75,25 @@ struct PrefixesChanged {
     bool inserted = true;
 };
 
+struct ReplaceRunData; // replace_run.h
+
+// Replace All: every replacement of the run carried out over the text it
+// was found in (done), or taken back over the text the run left (not done).
+// `start` is where the first replacement begins, `end` just after the last
+// new text. The replacements are shared by the record's moves between the
+// undo and the redo list.
+struct RunReplaced {
+    std::shared_ptr<const ReplaceRunData> run;
+    Pos start;
+    Pos end;
+    bool done = true;
+};
+
 // No change of the text: the ends of a paste and group breaks.
 struct NoChange {};
 
 using Change = std::variant<NoChange, TextInserted, TextRemoved, ColumnInserted, ColumnInsertTakenBack, ColumnRemoved,
-                            ColumnPutBack, PrefixesChanged>;
+                            ColumnPutBack, PrefixesChanged, RunReplaced>;
 
 // The change that takes `c` back.
 inline Change Inverse(const Change& c)
@@ -92,6 +107,7 @@ inline Change Inverse(const Change& c)
         Change operator()(const ColumnRemoved& x) const { return ColumnPutBack{x}; }
         Change operator()(const ColumnPutBack& x) const { return x.removal; }
         Change operator()(const PrefixesChanged& x) const { return PrefixesChanged{x.first, x.prefixes, !x.inserted}; }
+        Change operator()(const RunReplaced& x) const { return RunReplaced{x.run, x.start, x.end, !x.done}; }
     } inverse;
     return std::visit(inverse, c);
 }

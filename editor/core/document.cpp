@@ -50,9 +50,7 @@ void Document::addUndo(UndoRecord&& r)
 
 // ---- Edits -------------------------------------------------------------------
 
-namespace {
-
-UndoRecord Record(const EditInfo& info, Change change)
+UndoRecord Document::record(const EditInfo& info, Change change)
 {
     UndoRecord r;
     r.kind = info.kind;
@@ -62,8 +60,6 @@ UndoRecord Record(const EditInfo& info, Change change)
     r.anchorBefore = info.anchorBefore;
     return r;
 }
-
-} // namespace
 
 Pos Document::insert(const EditInfo& info, Pos at, std::string_view text)
 {
@@ -78,7 +74,7 @@ Pos Document::insert(const EditInfo& info, Pos at, std::string_view text)
     c.start.line = LineNo(std::clamp(c.start.line.v, 1, std::max(1, lines_.count())));
     c.end = insertText(at, text);
     const Pos end = c.end;
-    addUndo(Record(info, std::move(c)));
+    addUndo(record(info, std::move(c)));
     return end;
 }
 
@@ -94,7 +90,7 @@ Pos Document::insertColumn(const EditInfo& info, Pos at, std::string_view text)
     c.linesAdded = lines_.empty() ? pieces - 1 : pieces - existing;
     c.end = insertColumnText(at, text);
     const Pos end = c.end;
-    addUndo(Record(info, std::move(c)));
+    addUndo(record(info, std::move(c)));
     return end;
 }
 
@@ -106,7 +102,7 @@ std::string Document::remove(const EditInfo& info, Pos a, Pos b, int pad)
     if (b <= a && pad == 0) return {};
     TextRemoved c{a, b, removeText(a, b), pad};
     std::string removed = c.text;
-    addUndo(Record(info, std::move(c)));
+    addUndo(record(info, std::move(c)));
     return removed;
 }
 
@@ -114,7 +110,7 @@ std::string Document::removeColumn(const EditInfo& info, Pos topLeft, Pos bottom
 {
     ColumnRemoved c{topLeft, bottomRight, removeColumnText(topLeft, bottomRight)};
     std::string removed = c.text;
-    addUndo(Record(info, std::move(c)));
+    addUndo(record(info, std::move(c)));
     return removed;
 }
 
@@ -122,12 +118,12 @@ void Document::changePrefixes(const EditInfo& info, LineNo first, std::vector<st
 {
     PrefixesChanged c{first, std::move(prefixes), info.kind != UndoKind::Unindent};
     changeLinePrefixes(c);
-    addUndo(Record(info, std::move(c)));
+    addUndo(record(info, std::move(c)));
 }
 
 void Document::addMarker(UndoKind kind, Pos caretBefore, Pos anchorBefore)
 {
-    addUndo(Record(EditInfo{kind, SelectionMode::Normal, caretBefore, anchorBefore}, NoChange{}));
+    addUndo(record(EditInfo{kind, SelectionMode::Normal, caretBefore, anchorBefore}, NoChange{}));
 }
 
 // ---- Undo and Redo -------------------------------------------------------------
@@ -180,6 +176,12 @@ Pos Document::apply(Change& change)
         {
             d.changeLinePrefixes(c);
             return Pos(c.first, ColNo(1));
+        }
+        Pos operator()(RunReplaced& c) const
+        {
+            if (c.done) return d.applyRun(*c.run);
+            d.revertRun(*c.run);
+            return c.start;
         }
     } carry{*this};
     return std::visit(carry, change);

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ public:
     // Puts each prefix in front of its line from `first` on (kind Indent)
     // or takes it from the line's start (kind Unindent).
     void changePrefixes(const EditInfo& info, LineNo first, std::vector<std::string> prefixes);
+    // Replace All: every replacement of the run (replace_run.h) as one
+    // change. Returns the position just after the last new text.
+    Pos replaceRun(const EditInfo& info, std::shared_ptr<const ReplaceRunData> run);
     // A record that changes no text: the ends of a paste, or a group break.
     void addMarker(UndoKind kind, Pos caretBefore = {}, Pos anchorBefore = {});
 
@@ -148,6 +152,8 @@ private:
     // follows a change (the highlighter, the view), do so through this.
     friend struct RawLines;
 
+    // A record of the change, made as `info` says.
+    static UndoRecord record(const EditInfo& info, Change change);
     // Records a new change in the current group (a group break in none) and
     // empties the redo list, unless the record is a group break.
     void addUndo(UndoRecord&& r);
@@ -199,6 +205,13 @@ private:
     std::string removeColumnText(Pos topLeft, Pos bottomRight);
     void restoreColumnLines(const ColumnInserted& c);
     void changeLinePrefixes(const PrefixesChanged& c);
+    // Replace All (document_replace_run.cpp): `text`, split at LF, in place
+    // of line n, returning how many lines it added; the run carried out over
+    // the text it was found in, returning the position after its last new
+    // text; and taken back.
+    int setSplitLines(LineNo n, std::string_view text);
+    Pos applyRun(const ReplaceRunData& run);
+    void revertRun(const ReplaceRunData& run);
 
     LineBuffer lines_;
     LineBreakStyle style_ = LineBreakStyle::CrLf;

@@ -1,6 +1,7 @@
 // The system's side of script files: reading a whole file, and saving a
 // file soundly (a new file renamed over the old one, or a write in place
-// with the room reserved first). Each operating system has its own
+// once a whole copy of the new text is on the disk and the room for it is
+// taken). Each operating system has its own
 // implementation in platform/; what is read and written, and the failure
 // messages, stay with the script file format (script_file.cpp).
 //
@@ -31,6 +32,37 @@ std::string SystemErrorText(SystemError code);
 
 // The system's error for a file too big to be taken in ("File too large").
 extern const SystemError kFileTooLarge;
+// The system's error for memory that cannot be had ("Cannot allocate memory").
+extern const SystemError kOutOfMemory;
+
+// What tells a file from another one, and one state of it from the next:
+// the file system and the file's number on it, its size and the time of its
+// last change. Two identities are equal when the same file is there,
+// unchanged.
+struct FileIdentity {
+    bool present = false; // something is at the path
+    bool link = false; // a symbolic link, not a file
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What is at the path now; a symbolic link at its end is not followed but
+// told as one. Nothing present when there is nothing there or it cannot be
+// told; `error` then holds the system's reason.
+FileIdentity IdentityAt(const std::string& path, SystemError* error = nullptr);
+
+// The file that a path names, every link on the way resolved by the system
+// (which applies its own protections), as a full path with that file's
+// identity. When nothing is there the path is only made full (FullPath),
+// and the identity is not present.
+struct ResolvedFile {
+    std::string path;
+    FileIdentity identity;
+};
+ResolvedFile ResolveFile(const std::string& path);
 
 // The bytes of a whole file.
 struct FileBytes {
@@ -67,15 +99,41 @@ using ByteCount = std::function<std::uint64_t()>;
 // file beside it renamed over it once every byte is written (and, with
 // `sync`, on the disk), or, where a rename would not keep the file what it
 // is (other names, an owner a new file cannot have, a folder that refuses
-// new files), the file itself rewritten once room for the new text is
-// reserved. A pipe or a device takes the bytes directly. Fails with
-// FailCreate or FailWrite; the old file is whole after any failure but one
-// of a pipe or a device.
-void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync);
+// new files), the file itself rewritten in place. Before an in-place write
+// the whole new text is written and synced to a copy (NAME.unsaved-PID
+// beside the file, or in the user's runtime folder where the folder refuses
+// new files), and the file grows to its new length before its first byte
+// is overwritten; the copy goes once the write is done. So at every moment
+// a whole old or a whole new text is on the disk: a failure or a crash in
+// the middle of the in-place write leaves the copy, and the failure names
+// it. A pipe or a device takes the bytes directly.
+//
+// Nothing follows a symbolic link at the end of `path`: a link there is
+// replaced by the file, never written through. The folders on the way are
+// the system's to resolve.
+//
+// The save's own temporary files are named .NAME.save-PID-XXXXXX after the
+// process that writes them; a save removes those of the same file whose
+// process no longer runs.
+//
+// Fails with FailCreate or FailWrite; the old file is whole after any
+// failure but one of a pipe or a device, or the copy is. `written`, when
+// given, gets the identity of what is at `path` as soon as this save has
+// changed it (also when a failure follows), and is left alone otherwise.
+void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync,
+                   FileIdentity* written = nullptr);
+
+// Writes and syncs the bytes to a copy of its own for the file at `path`,
+// where SaveWholeFile's in-place write keeps its copy, and returns the
+// copy's full path. For a text that cannot go to the file itself.
+std::string SaveCopy(const std::string& path, const ByteSource& source);
 
 // The failures of reading and saving, with the program's messages.
 [[noreturn]] void FailOpen(const std::string& path, SystemError code);
 [[noreturn]] void FailCreate(const std::string& path, SystemError code);
 [[noreturn]] void FailWrite();
+// A write in place that stopped part way: the file may hold part of the new
+// text, and the whole of it is in the copy.
+[[noreturn]] void FailWriteKeptCopy(const std::string& copy);
 
 } // namespace scrivelle

@@ -624,6 +624,39 @@ std::string_view LineBuffer::fileBlock() const
 
 std::shared_ptr<const char[]> LineBuffer::sharedFileBlock() const { return d->file; }
 
+std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
+{
+    const Impl& m = *d;
+    lines = 0;
+    if (n.v < 1 || n.v > m.count || max <= 0 || !m.file) return {};
+    const char* f = m.file.get();
+    Impl::Place p = m.locate(n.v - 1);
+    std::size_t start = 0, end = 0;
+    const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    while (lines < max && p.chunk < m.chunks.size()) {
+        const std::vector<Entry>& ch = m.chunks[p.chunk].lines;
+        for (; p.at < ch.size() && lines < max; ++p.at) {
+            const Entry e = ch[p.at];
+            if (isSlot(e)) return lines ? std::string_view(f + start, end - start) : std::string_view();
+            const std::size_t off = offsetOf(e);
+            if (lines > 0) {
+                const bool one = off == end + 1 && isBreak(f[end]);
+                const bool crlf = off == end + 2 && f[end] == '\r' && f[end + 1] == '\n';
+                if (!one && !crlf) return std::string_view(f + start, end - start);
+            } else {
+                start = off;
+            }
+            end = off + lengthOf(e);
+            ++lines;
+        }
+        if (p.at == ch.size()) {
+            ++p.chunk;
+            p.at = 0;
+        }
+    }
+    return lines ? std::string_view(f + start, end - start) : std::string_view();
+}
+
 std::size_t LineBuffer::memoryUsed() const
 {
     const Impl& m = *d;

@@ -121,6 +121,14 @@ public:
     // that were not edited are views into it, so a writer can pass long runs
     // of them on in one piece.
     std::string_view fileBlock() const;
+    // The longest run of lines from line n on, at most `max`, whose bytes lie
+    // in the file block one after the other, each parted from the next by
+    // one line break (CR LF, CR or LF) and nothing else: the bytes from the
+    // start of line n to the end of the run's last line, its line breaks
+    // included, so that a search can scan many lines in one piece. `lines`
+    // is set to the number of lines in the run (0 when line n is not in the
+    // block). Costs O(lines in the run).
+    std::string_view fileRun(LineNo n, int max, int& lines) const;
     // The same block, owned jointly: it stays valid for its holder after the
     // buffer has let it go (a load, every line erased, the buffer's end), so
     // another thread may read it while this one edits.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 namespace scrivelle {
@@ -26,6 +27,11 @@ void FailCreate(const std::string& path, SystemError code)
 }
 
 void FailWrite() { throw Failure("Stream write error"); }
+
+void FailWriteKeptCopy(const std::string& copy)
+{
+    throw Failure("Stream write error. The script may be cut short; the whole text is in \"" + copy + "\"");
+}
 
 void ReadToEnd(FileBytes& bytes, std::size_t capacity, const ReadSome& readSome)
 {
@@ -130,28 +136,38 @@ LoadedScript ReadScriptFile(const std::string& path, std::int64_t mostChars)
 {
     // Every byte is at least one character, so a file of more bytes is
     // refused before it takes any memory. What the size cannot tell (a lone
-    // CR or LF counts two) is known once the lines are found.
-    std::error_code ec;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
-    if (!ec && fileSize > std::uintmax_t(mostChars)) FailOpen(path, kFileTooLarge);
-    FileBytes bytes = ReadWholeFile(path);
-    if (bytes.size > std::uint64_t(mostChars)) FailOpen(path, kFileTooLarge);
-    LoadedScript script;
+    // CR or LF counts two) is known once the lines are found. Memory that
+    // runs out on the way fails the load like any other reason.
     try {
-        script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
-    } catch (const std::length_error&) {
-        FailOpen(path, kFileTooLarge);
+        std::error_code ec;
+        const std::uintmax_t fileSize = std::filesystem::file_size(path, ec);
+        if (!ec && fileSize > std::uintmax_t(mostChars)) FailOpen(path, kFileTooLarge);
+        FileBytes bytes = ReadWholeFile(path);
+        if (bytes.size > std::uint64_t(mostChars)) FailOpen(path, kFileTooLarge);
+        LoadedScript script;
+        try {
+            script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
+        } catch (const std::length_error&) {
+            FailOpen(path, kFileTooLarge);
+        }
+        const LineBuffer& lines = script.lines;
+        if (!lines.empty() && lines.charsBefore(lines.last() + 1) - 2 > mostChars) FailOpen(path, kFileTooLarge);
+        return script;
+    } catch (const std::bad_alloc&) {
+        FailOpen(path, kOutOfMemory);
     }
-    const LineBuffer& lines = script.lines;
-    if (!lines.empty() && lines.charsBefore(lines.last() + 1) - 2 > mostChars) FailOpen(path, kFileTooLarge);
-    return script;
 }
 
 void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style, const std::string& path, SaveOptions options)
 {
     SaveWholeFile(
         path, [&] { return textSize(lines, style); },
-        [&](const ByteSink& sink) { return writeLines(sink, lines, style); }, options.sync);
+        [&](const ByteSink& sink) { return writeLines(sink, lines, style); }, options.sync, options.written);
+}
+
+std::string WriteScriptCopy(const LineBuffer& lines, LineBreakStyle style, const std::string& path)
+{
+    return SaveCopy(path, [&](const ByteSink& sink) { return writeLines(sink, lines, style); });
 }
 
 } // namespace scrivelle

@@ -26,22 +26,34 @@ struct LoadedScript {
 // opened or read, or is a folder, a pipe or a device; it never waits for a
 // pipe's writer. A file of more than `mostChars` characters fails the same
 // way with the system's "File too large", one of more bytes before it is
-// read.
+// read. Memory that runs out fails the same way, with the system's "Cannot
+// allocate memory".
 LoadedScript ReadScriptFile(const std::string& path, std::int64_t mostChars = kMostScriptChars);
 
 struct SaveOptions {
     // Flush the file written (and, after a rename, its folder) to the disk
     // before reporting success.
     bool sync = true;
+    // Gets the identity of what is at the path once the save has changed it
+    // (SaveWholeFile), also when a failure follows.
+    FileIdentity* written = nullptr;
 };
 
 // Writes every line, with the style's break between lines and none after the
 // last. Fails with "Cannot create file \"%s\". %s" or "Stream write error".
 // The file keeps its other names, its owner, its group and its permission
 // bits. When the disk has no room for the new text the old file is
-// untouched. A pipe without a reader fails at once, and a pipe or a device
-// that takes nothing for a second fails the write.
+// untouched, and a failure or a crash part way through a write in place
+// leaves a whole copy of the new text, which the failure names. A symbolic
+// link at the path is replaced, never followed. A pipe without a reader
+// fails at once, and a pipe or a device that takes nothing for a second
+// fails the write.
 void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style,
                      const std::string& path, SaveOptions options = {});
+
+// Writes the text, synced, to a copy of its own for the script at `path`
+// (SaveCopy) and returns the copy's full path: for a text that may not go
+// to the script itself.
+std::string WriteScriptCopy(const LineBuffer& lines, LineBreakStyle style, const std::string& path);
 
 } // namespace scrivelle

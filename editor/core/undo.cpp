@@ -44,6 +44,7 @@ Where WhereOf(const Change& change)
         Where operator()(const ColumnRemoved& c) const { return {c.start, c.end}; }
         Where operator()(const ColumnPutBack& c) const { return {c.removal.start, c.removal.end}; }
         Where operator()(const PrefixesChanged& c) const { return {Pos(c.first, ColNo(1)), Pos(c.first, ColNo(1))}; }
+        Where operator()(const RunReplaced& c) const { return {c.start, c.end}; }
     } where;
     return std::visit(where, change);
 }
@@ -71,6 +72,8 @@ void PlaceAfterTakingBack(EditorState& s, const UndoRecord& r)
         }
     } else if (r.kind == UndoKind::Indent || r.kind == UndoKind::Unindent) {
         Place(s, r.anchorBefore, r.caretBefore);
+    } else if (r.kind == UndoKind::ReplaceRun) {
+        Place(s, r.anchorBefore, r.caretBefore);
     }
 }
 
@@ -81,6 +84,7 @@ void PlaceAfterCarryingOut(EditorState& s, const UndoRecord& r)
     if (Inserts(r.kind)) edits::CollapseTo(s, w.end);
     else if (Removes(r.kind)) edits::CollapseTo(s, w.start);
     else if (r.kind == UndoKind::Indent || r.kind == UndoKind::Unindent) edits::CollapseTo(s, s.caret);
+    else if (r.kind == UndoKind::ReplaceRun) edits::CollapseTo(s, w.end);
 }
 
 // Whether one Undo (or Redo) goes on with `next`: a record of the group it
@@ -90,7 +94,8 @@ void PlaceAfterCarryingOut(EditorState& s, const UndoRecord& r)
 bool JoinsGroup(const EditorState& s, const UndoRecord& next, int firstGroup, UndoKind k, int doneGroup)
 {
     if (next.group == firstGroup || next.group == doneGroup) return true;
-    return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && !IsMarker(k);
+    return s.groupUndo && next.kind == k && k != UndoKind::Indent && k != UndoKind::Unindent && k != UndoKind::ReplaceRun &&
+           !IsMarker(k);
 }
 
 } // namespace

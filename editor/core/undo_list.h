@@ -25,6 +25,7 @@ enum class UndoKind : std::uint8_t {
     PasteBegin,      // marker before the records of one paste
     PasteEnd,        // marker after them
     GroupBreak,      // a keyboard caret move between two runs of edits
+    ReplaceRun,      // Replace All: every replacement of the run
 };
 
 // The group number of a group break. A break belongs to no edit: taking back

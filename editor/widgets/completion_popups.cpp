@@ -83,6 +83,13 @@ bool CompletionPopups::keyDown(QKeyEvent& event)
     return consumed;
 }
 
+void CompletionPopups::otherShortcut()
+{
+    machine_->focusLost();
+    machine_->editorCommand();
+    sync();
+}
+
 bool CompletionPopups::charTyped(unsigned char c)
 {
     const bool dropped = run([&](EditorState& s) { return machine_->typed(s, c); }).taken;
@@ -132,6 +139,9 @@ bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
 {
     const auto open = machine_->openPopup();
     if (!open) return false;
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched == editor_ &&
+        otherKeys_ && otherKeys_(*static_cast<QKeyEvent*>(event)))
+        return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // No shortcut of any window acts while a popup holds the keyboard.

@@ -61,6 +61,15 @@ public:
     // What happens when the delay's timer fires.
     void timerFired();
 
+    // A key of another command, consumed before the popups see it, as a
+    // popup's shortcut is: an open popup closes without completing and a
+    // pending opening ends.
+    void otherShortcut();
+    // Which keys are such other commands' own: an open popup lets them pass
+    // on to the editor, where their command takes them (and calls
+    // otherShortcut).
+    void setOtherShortcuts(std::function<bool(const QKeyEvent&)> isOther) { otherKeys_ = std::move(isOther); }
+
     // EditorHook.
     bool keyDown(QKeyEvent& event) override;
     bool charTyped(unsigned char c) override;
@@ -89,6 +98,7 @@ private:
     QElapsedTimer elapsed_;
     std::function<bool()> active_;
     std::function<std::int64_t()> clock_;
+    std::function<bool(const QKeyEvent&)> otherKeys_;
     bool syncing_ = false;
     bool watchingMouse_ = false;
     // The popup closes because the focus went elsewhere; it stays there.

@@ -225,6 +225,7 @@ void ScriptEditor::stateChanged(bool scrollToCaret)
     if (shown_.caret != state_.caret) restartBlink();
     shown_ = snapshot();
     updateMicroFocus();
+    if (changedFrom) emit TextChanged();
     emit Changed();
 }
 

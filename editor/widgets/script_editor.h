@@ -104,6 +104,8 @@ public:
 signals:
     // After every change of text, caret, selection or view.
     void Changed();
+    // After every change of the text, before Changed.
+    void TextChanged();
 
 protected:
     bool event(QEvent* e) override;

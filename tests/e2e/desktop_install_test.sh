@@ -44,6 +44,11 @@ entry="$prefix/share/applications/scrivelle.desktop"
 said=$(desktop-file-validate "$entry" 2>&1) || fail "the menu entry is not valid: $said"
 [ -z "$said" ] || fail "the validator says: $said"
 
+# The syntax check from the command line, beside the program; it runs
+# from there.
+[ -x "$prefix/bin/scrivelle-check" ] || fail "scrivelle-check is not installed beside the program"
+"$prefix/bin/scrivelle-check" "$work/script.gml" || fail "the installed scrivelle-check fails a valid script"
+
 if [ -e "$prefix/lib/scrivelle/scrivelle.exe" ]; then
     [ -x "$prefix/lib/scrivelle/scrivelle.exe" ] || fail "the installed launcher may not be run"
     [ -f "$prefix/lib/scrivelle/scrivelle.native" ] || fail "no scrivelle.native beside the launcher"

@@ -45,10 +45,10 @@ wait_for_end "without its display"
 expect_bytes "$script" 'Qabc'
 [ "$(ls "$work")" = "$(ls "$work" | grep -v '\.txt$')" ] || fail "the dialog wrote $(ls "$work"/*.txt)"
 
-# 3. A close that failed left its failure box open (a folder stands where
-#    the script goes); the folder is still there when the display goes: the
-#    write fails again, the status is 1, the failure is on standard error
-#    and the folder is untouched.
+# 3. A close found the script replaced by a folder and asks whether to
+#    write over it; the question is still open when the display goes. Nobody
+#    can answer: the folder is left as it is, the text goes to a copy beside
+#    it, the status is 1 and standard error names the copy.
 start_display
 script="$work/taken.gml"
 printf 'old' >"$script"
@@ -57,12 +57,14 @@ type_text 'k'
 rm "$script"
 mkdir "$script"
 close_by_wm
-wait_failure_box >/dev/null || fail "no failure box after the failed close"
+wait_failure_box >/dev/null || fail "no question after the close"
 lose_display
 wait_for_end "without its display"
-[ "$status" = 1 ] || fail "exit status $status after a write that failed"
-grep -q "^Cannot create file \"$script\"\. .*\.$" "$work/program.log" ||
-    fail "standard error holds: $(cat "$work/program.log")"
+[ "$status" = 1 ] || fail "exit status $status with the script changed by another program"
+copy="$script.unsaved-$app"
+grep -qF "The script \"$script\" was not written: another program changed it since it was opened. The text is in \"$copy\"." \
+    "$work/program.log" || fail "standard error holds: $(cat "$work/program.log")"
 [ -d "$script" ] && [ -z "$(ls -A "$script")" ] || fail "the folder was changed"
+expect_bytes "$copy" 'kold'
 
 echo PASS

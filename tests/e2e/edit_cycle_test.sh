@@ -21,7 +21,9 @@ expect_exit_0 "after Alt+F4"
 expect_bytes "$script" 'xa = 1;\r\nb = 2; // end'
 
 # 2. A close whose write fails shows the failure box and keeps the window;
-#    the next close writes the file and ends the program.
+#    the next close writes the file and ends the program. (A folder put in
+#    the script's place is a change by another program: each close asks
+#    first, and is told to write.)
 script="$work/second.gml"
 printf 'line\n' >"$script"
 start_program "$script"
@@ -29,6 +31,7 @@ xdotool type --delay 20 'q'
 rm "$script"
 mkdir "$script" # the write cannot create a file where a folder is
 close_by_wm
+answer_changed_question y "the folder in the script's place"
 box=$(wait_window '^scrivelle$') || fail "no failure box after a failed write"
 kill -0 "$app" 2>/dev/null || fail "the program ended after a failed write"
 xdotool search --onlyvisible --name '^Scrivelle v 1\.2$' >/dev/null || fail "the main window went away"
@@ -37,6 +40,7 @@ xdotool key Return
 wait_gone "$box" || fail "the failure box did not close"
 rmdir "$script"
 close_by_wm
+answer_changed_question y "the script gone"
 expect_exit_0 "after the second close"
 expect_bytes "$script" 'qline\n'
 

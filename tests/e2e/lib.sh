@@ -281,6 +281,18 @@ dismiss_failure_box() {
     wait_gone "$1" || fail "the failure box did not close"
 }
 
+# Answers the question box that a close shows over a script another program
+# changed: $1 is y (write over it) or n (leave it); $2 says which close; a
+# third argument names a screenshot of the box.
+answer_changed_question() {
+    local box
+    box=$(wait_failure_box) || fail "no question box ($2)"
+    xdotool windowactivate --sync "$box"
+    [ -z "${3:-}" ] || screenshot "$3"
+    xdotool key "$1"
+    wait_gone "$box" || fail "the question box did not close ($2)"
+}
+
 # The program still runs and shows its main window.
 expect_still_open() {
     kill -0 "$app" 2>/dev/null || fail "the program ended ($1)"

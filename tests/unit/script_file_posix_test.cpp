@@ -36,13 +36,8 @@ const FailureCase kFailures[] = {
          return d + "/folder";
      },
      true, "Cannot create file", "Is a directory"},
-    {"SaveOntoLinkToFolder",
-     [](const std::string& d) {
-         fs::create_directory(d + "/folder");
-         fs::create_symlink("folder", d + "/link");
-         return d + "/link";
-     },
-     true, "Cannot create file", "Is a directory"},
+    // A link to a folder is no failure: the save replaces the link
+    // (SaveReplacesALinkAndTheResolvedPathWritesTheTarget).
 };
 
 class ScriptFileFailure : public ScriptFileTest, public testing::WithParamInterface<FailureCase> {};
@@ -135,7 +130,10 @@ TEST_F(ScriptFileTest, FolderThatRefusesNewFilesGetsTheScriptRewrittenInPlace)
     EXPECT_EQ(names("ro"), std::set<std::string>{"s.gml"});
 }
 
-TEST_F(ScriptFileTest, SaveThroughSymbolicLinkWritesTheTargetAndKeepsTheLink)
+// A save follows no link at the end of its path: the link is replaced by
+// the file. The file a link names is found once, by the system, and saved
+// to by its own path.
+TEST_F(ScriptFileTest, SaveReplacesALinkAndTheResolvedPathWritesTheTarget)
 {
     fs::create_directory(path("real"));
     Spit(path("real/s.gml"), "old");
@@ -143,15 +141,26 @@ TEST_F(ScriptFileTest, SaveThroughSymbolicLinkWritesTheTargetAndKeepsTheLink)
     fs::create_symlink(path("link.gml"), path("chain.gml"));  // to a link
     fs::create_symlink("real/fresh.gml", path("dangling.gml"));
 
-    WriteScriptFile(BufferOf({"via", "link"}), LineBreakStyle::CrLf, path("chain.gml"));
+    const ResolvedFile found = ResolveFile(path("chain.gml"));
+    EXPECT_EQ(found.path, fs::canonical(path("real/s.gml")).string());
+    EXPECT_TRUE(found.identity.present);
+    EXPECT_FALSE(found.identity.link);
+    WriteScriptFile(BufferOf({"via", "link"}), LineBreakStyle::CrLf, found.path);
     EXPECT_TRUE(fs::is_symlink(path("link.gml")));
     EXPECT_TRUE(fs::is_symlink(path("chain.gml")));
     EXPECT_EQ(Slurp(path("real/s.gml")), "via\r\nlink");
 
+    // Nothing to follow to: the link itself is the path, and is replaced.
+    EXPECT_EQ(ResolveFile(path("dangling.gml")).path, path("dangling.gml"));
+    EXPECT_TRUE(IdentityAt(path("dangling.gml")).link);
     WriteScriptFile(BufferOf({"new"}), LineBreakStyle::CrLf, path("dangling.gml"));
-    EXPECT_TRUE(fs::is_symlink(path("dangling.gml")));
-    EXPECT_EQ(Slurp(path("real/fresh.gml")), "new");
-    EXPECT_EQ(names("real"), (std::set<std::string>{"s.gml", "fresh.gml"}));
+    EXPECT_FALSE(fs::is_symlink(path("dangling.gml")));
+    EXPECT_EQ(Slurp(path("dangling.gml")), "new");
+    WriteScriptFile(BufferOf({"over", "link"}), LineBreakStyle::Lf, path("link.gml"));
+    EXPECT_FALSE(fs::is_symlink(path("link.gml")));
+    EXPECT_EQ(Slurp(path("link.gml")), "over\nlink");
+    EXPECT_EQ(Slurp(path("real/s.gml")), "via\r\nlink");
+    EXPECT_EQ(names("real"), (std::set<std::string>{"s.gml"}));
     EXPECT_EQ(names(), (std::set<std::string>{"real", "link.gml", "chain.gml", "dangling.gml"}));
 }
 

@@ -392,10 +392,12 @@ void CommandMenusTest::saveAndExitWritesTheScript()
     f.showCentred();
     QVERIFY(QFile::remove(script_));
     QVERIFY(QDir().mkdir(script_));
-    QString message;
-    AnswerBox(QMessageBox::Ok, &message);
+    // Another program put it there: the close asks first.
+    QString question, message;
+    AnswerBox(QMessageBox::Yes, &question, [&] { AnswerBox(QMessageBox::Ok, &message); });
     choose("New1");
     QTRY_VERIFY(!message.isEmpty());
+    QVERIFY(question.contains(QStringLiteral("was changed by another program")));
     QVERIFY(message.startsWith(QStringLiteral("Cannot create file")));
     QVERIFY(f.isVisible());
 }

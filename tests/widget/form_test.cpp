@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace scrivelle;
 using namespace scrivelle::test;
@@ -63,6 +66,29 @@ void AnswerNextBox(BoxSeen& seen, QMessageBox::StandardButton button)
         timer->stop();
         timer->deleteLater();
         seen = {true, box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
+        box->button(button)->click();
+    });
+    timer->start();
+}
+
+// Answers the boxes as they come, one button each, in order.
+void AnswerBoxes(std::vector<std::pair<BoxSeen*, QMessageBox::StandardButton>> answers)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto last = std::make_shared<QPointer<QMessageBox>>();
+    auto left = std::make_shared<decltype(answers)>(std::move(answers));
+    QObject::connect(timer, &QTimer::timeout, [timer, last, left] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == last->data()) return;
+        *last = box;
+        auto [seen, button] = left->front();
+        left->erase(left->begin());
+        *seen = {true, box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
+        if (left->empty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
         box->button(button)->click();
     });
     timer->start();
@@ -134,9 +160,16 @@ void FormTest::failedCloseKeepsTheWindowOpen()
     // The script's place is taken by a folder: the write cannot create it.
     QVERIFY(QFile::remove(path_));
     QVERIFY(QDir().mkdir(path_));
-    BoxSeen seen;
-    AnswerNextBox(seen, QMessageBox::Ok);
+    // Another program put it there: the close asks before it writes.
+    BoxSeen question, seen;
+    AnswerBoxes({{&question, QMessageBox::Yes}, {&seen, QMessageBox::Ok}});
     QVERIFY(!form.close());
+    QVERIFY(question.shown);
+    QCOMPARE(question.caption, QStringLiteral("widget-form_test"));
+    QCOMPARE(question.text,
+             QStringLiteral("The script \"%1\" was changed by another program since it was opened. Write over it?")
+                 .arg(path_));
+    QCOMPARE(question.buttons, 2);
     QVERIFY(seen.shown);
     QCOMPARE(seen.caption, QStringLiteral("widget-form_test"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -146,8 +179,9 @@ void FormTest::failedCloseKeepsTheWindowOpen()
     QVERIFY(form.isVisible());
     QCOMPARE(QString::fromStdString(form.SynEdit1->WholeText()), QStringLiteral("zx = 1;\r\ny = 2;\r\n"));
 
-    // The next close tries again.
+    // The next close tries again; the script is still not the loaded one.
     QVERIFY(QDir().rmdir(path_));
+    AnswerBoxes({{&question, QMessageBox::Yes}});
     QVERIFY(form.close());
     QCOMPARE(readFile(), QByteArray("zx = 1;\ny = 2;\n"));
 }

@@ -43,6 +43,12 @@ private:
     {
         QWidget* top = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(top)) {
+            // The question of a close over a changed script is answered
+            // yes, so that the write is tried; only failures are counted.
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
             boxes_ << box->text();
             box->button(QMessageBox::Ok)->click();
         } else if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) {

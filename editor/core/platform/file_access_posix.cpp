@@ -9,10 +9,16 @@
 // the old file whole. Where a rename would not keep the script the file it
 // was (it has a second name, its owner or group could not be given to a new
 // file, or the folder refuses new files or the rename), the save writes
-// into the script itself, but only once the room for the new text is
-// reserved, so a full disk still leaves the old text. Pipes and devices are
-// opened and written without waiting for a reader.
+// into the script itself, but only once a whole copy of the new text is on
+// the disk and the script has grown to its new length, so a full disk still
+// leaves the old text and a crash part way leaves the copy. Pipes and
+// devices are opened and written without waiting for a reader.
+//
+// No save follows a symbolic link at the end of the path: the kernel
+// resolves the folders, with its protections for shared folders, and a link
+// where the file was is replaced, never written through.
 #include "core/file_access.h"
+#include "core/platform/posix_calls.h"
 #include "core/side_by_side.h"
 #include "core/system_text.h"
 
@@ -22,11 +28,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <dirent.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -62,7 +70,7 @@ constexpr int kStallMilliseconds = 1000;
 bool writeAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        const ssize_t w = Posix().write(fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -117,65 +125,63 @@ bool writeSource(int fd, const ByteSource& source)
     return source([fd](std::string_view bytes) { return writeAll(fd, bytes.data(), bytes.size()); });
 }
 
-// Makes sure that the open regular file fd can take `size` bytes from its
-// start before any of them is written, without changing its content or its
-// length. Where the file system can reserve the room it does so; where it
-// cannot, its free space is checked instead, and a file system that tells
-// nothing of its free space is trusted. Returns 0, or the errno value
-// (ENOSPC for a disk too full) when the room is not there.
-int reserveRoom(int fd, std::uint64_t size)
+FileIdentity identityOf(const struct stat& st)
 {
-    if (size == 0) return 0;
+    FileIdentity id;
+    id.present = true;
+    id.link = S_ISLNK(st.st_mode);
+    id.device = std::uint64_t(st.st_dev);
+    id.inode = std::uint64_t(st.st_ino);
+    id.size = std::uint64_t(st.st_size);
+    id.modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+// Tells `written` what the open file fd is now, after this save changed it.
+void noteWritten(int fd, FileIdentity* written)
+{
+    struct stat st;
+    if (written && ::fstat(fd, &st) == 0) *written = identityOf(st);
+}
+
+// Makes the open regular file fd, `oldSize` bytes long, able to take `size`
+// bytes from its start before any of its bytes is overwritten, without
+// changing the old content. Where the file system can reserve the room it
+// does so, keeping the length; where it cannot, the file grows to the new
+// length with zeros past its old end, and shrinks back to the old length
+// when that fails. Returns 0, or the errno value (ENOSPC for a disk too
+// full) when the room is not there.
+int makeRoom(int fd, std::uint64_t oldSize, std::uint64_t size)
+{
+    if (size <= oldSize) return 0;
     int err;
     do {
         // Keeping the size leaves the old content exactly as it is should
         // the write never come.
-        err = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0 ? 0 : errno;
+        err = Posix().fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0 ? 0 : errno;
     } while (err == EINTR);
     if (err == 0) return 0;
     if (err != EOPNOTSUPP && err != ENOSYS) {
         // A reservation that ran out of room may hold part of it past the
         // end of the file; cutting the file to its own length frees that.
-        struct stat st;
-        if (::fstat(fd, &st) == 0) (void)!::ftruncate(fd, st.st_size);
+        (void)!Posix().ftruncate(fd, off_t(oldSize));
         return err;
     }
-
-    // This file system cannot reserve: compare what the file still needs
-    // with what is free.
-    struct stat st;
-    struct statvfs disk;
-    if (::fstat(fd, &st) != 0 || ::fstatvfs(fd, &disk) != 0 || disk.f_blocks == 0) return 0;
-    const std::uint64_t held = std::uint64_t(st.st_blocks) * 512;
-    if (size <= held) return 0;
-    // Blocks kept back for the administrator are there for root only.
-    const std::uint64_t freeBlocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-    return size - held <= freeBlocks * std::uint64_t(disk.f_frsize) ? 0 : ENOSPC;
-}
-
-
-// Follows a chain of symbolic links at the end of the path, so that a save
-// writes through a link to its target and the link stays a link.
-std::string resolveLinks(const std::string& path)
-{
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        std::string target(std::size_t(st.st_size > 0 ? st.st_size : 256), '\0');
-        for (;;) {
-            const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
-            if (n < 0) return p;
-            if (std::size_t(n) < target.size()) {
-                target.resize(std::size_t(n));
-                break;
-            }
-            target.resize(target.size() * 2);
+    // Written zeros take their blocks now, as a mere longer length would
+    // not (the file would only have a hole).
+    static const char zeros[1 << 16] = {};
+    for (std::uint64_t at = oldSize; at < size;) {
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(sizeof zeros, size - at));
+        const ssize_t w = Posix().pwrite(fd, zeros, n, off_t(at));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            const int e = w < 0 ? errno : ENOSPC;
+            (void)!Posix().ftruncate(fd, off_t(oldSize));
+            return e;
         }
-        std::filesystem::path t(target);
-        p = t.is_absolute() ? target : (std::filesystem::path(p).parent_path() / t).string();
+        at += std::uint64_t(w);
     }
-    return p;
+    return 0;
 }
 
 std::string folderOf(const std::string& path)
@@ -184,31 +190,118 @@ std::string folderOf(const std::string& path)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Creates a new file with a name of its own in `folder`; -1 and errno when
-// that is refused.
+// The name of the file itself, short enough that the save's own names made
+// from it stay within the system's limit on name length.
+std::string baseOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string().substr(0, 200);
+}
+
+// The first part of the name of the save's temporary files for `base`.
+std::string tempPrefix(const std::string& base) { return "." + base + ".save-"; }
+
+// Removes the temporary files of earlier saves of `base` in the folder whose
+// process no longer runs: a save that was killed leaves its file behind.
+// Files of a process that still runs (another editor's save) stay, and so do
+// files whose names tell no process.
+void removeLeftovers(const std::string& folder, const std::string& base)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    const std::string prefix = tempPrefix(base);
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash > 9) continue;
+        if (rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const pid_t pid = pid_t(std::stol(std::string(rest.substr(0, dash))));
+        if (pid <= 0 || pid == self) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+// Creates a new file with a name of its own in `folder`, named after `base`
+// and this process; -1 and errno when that is refused.
 int createTemp(const std::string& folder, const std::string& base, mode_t mode, std::string& name)
 {
     std::random_device rd;
     std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
+    const std::string prefix = folder + "/" + tempPrefix(base) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%06x", pick(rd));
-        name = folder + "/." + base + ".save-" + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = prefix + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
-// Writes into the file itself, for a script that a rename would not keep
-// what it was, and for pipes and devices. A regular file gets the room for
-// the new text before its old text is touched, then the text, then is cut
-// to the new length. The file is opened without waiting: a pipe without a
-// reader fails at once.
-void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const std::string& given,
-                  const std::string& target, bool sync)
+// The user's runtime folder, /run/user/UID, where it is the user's own;
+// the system's folder for temporary files elsewhere.
+std::string defaultRuntimeFolder()
 {
-    Fd f(::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    const std::string own = "/run/user/" + std::to_string(::getuid());
+    struct stat st;
+    if (::stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return own;
+    return "/tmp";
+}
+
+// Writes the whole text to a copy of its own for `target` and syncs it:
+// first under a temporary name, then renamed to NAME.unsaved-PID, so that a
+// file of that name always holds a whole text. The copy goes beside the
+// target, or, where that folder refuses it, into the user's runtime folder.
+// Returns the copy's path; fails with FailCreate (naming the copy) or
+// FailWrite, leaving no copy.
+std::string writeCopy(const std::string& target, const ByteSource& source)
+{
+    const std::string base = baseOf(target);
+    const std::string name = base + ".unsaved-" + std::to_string(::getpid());
+    // Returns 0 with the copy made in `folder`, -1 when a write failed, or
+    // the errno value of a folder that refused the new file.
+    const auto tryIn = [&](const std::string& folder) {
+        removeLeftovers(folder, base);
+        std::string tempName;
+        Fd f(createTemp(folder, base, 0600, tempName));
+        if (f.fd < 0) return errno;
+        const bool ok = writeSource(f.fd, source) && Posix().fsync(f.fd) == 0 && f.close() &&
+                        Posix().rename(tempName.c_str(), (folder + "/" + name).c_str()) == 0;
+        if (!ok) {
+            ::unlink(tempName.c_str());
+            return -1;
+        }
+        // The copy's name is on the disk too.
+        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.fd >= 0) (void)Posix().fsync(dir.fd);
+        return 0;
+    };
+    const std::string beside = folderOf(target);
+    const int first = tryIn(beside);
+    if (first == 0) return FullPath(beside + "/" + name);
+    // The folder refuses the copy, or has no room for it.
+    const std::string runtime = Posix().runtimeFolder();
+    if (tryIn(runtime) == 0) return FullPath(runtime + "/" + name);
+    if (first > 0) FailCreate(FullPath(beside + "/" + name), first);
+    FailWrite();
+}
+
+// Writes into the file itself, for a script that a rename would not keep
+// what it was, and for pipes and devices. A regular file first gets a whole
+// copy of the new text on the disk, then the room for it, then the text,
+// then is cut to the new length; the copy goes once all that is on the
+// disk. The file is opened without waiting (a pipe without a reader fails
+// at once), without following a link, and without creating it.
+void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const std::string& given,
+                  const std::string& target, bool sync, FileIdentity* written)
+{
+    Fd f(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (f.fd < 0) FailCreate(given, errno);
     struct stat st;
     if (::fstat(f.fd, &st) != 0) FailCreate(given, errno);
@@ -221,11 +314,29 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         return;
     }
     const std::uint64_t size = countBytes();
-    if (reserveRoom(f.fd, size) != 0) FailWrite();
-    if (!writeSource(f.fd, source)) FailWrite();
-    if (::ftruncate(f.fd, off_t(size)) != 0) FailWrite();
-    if (sync && ::fsync(f.fd) != 0) FailWrite();
-    if (!f.close()) FailWrite();
+    const std::string copy = writeCopy(target, source);
+    struct Discard {
+        const std::string& name;
+        bool keep = true;
+        ~Discard()
+        {
+            if (!keep) ::unlink(name.c_str());
+        }
+    } discard{copy};
+    {
+        const int room = makeRoom(f.fd, std::uint64_t(st.st_size), size);
+        noteWritten(f.fd, written);
+        if (room != 0) {
+            // The old text is whole: no copy is needed.
+            discard.keep = false;
+            FailWrite();
+        }
+    }
+    const bool ok = writeSource(f.fd, source) && Posix().ftruncate(f.fd, off_t(size)) == 0 &&
+                    (!sync || Posix().fsync(f.fd) == 0);
+    noteWritten(f.fd, written);
+    if (!ok || !f.close()) FailWriteKeptCopy(copy);
+    discard.keep = false;
 }
 
 // Gives the new file the old one's owner and group; false where that is
@@ -239,23 +350,23 @@ bool takeOwner(int fd, const struct stat& old)
 }
 
 // Writes a new file beside the target and renames it over the target (old
-// is null when there is none). Returns false, with the new file gone again,
-// where the result would not be the script it was: its owner or group
-// cannot be kept, or the folder refuses the new file or the rename. The
-// caller then writes in place.
+// is null when there is no file, or only a link, to keep). Returns false,
+// with the new file gone again, where the result would not be the script it
+// was: its owner or group cannot be kept, or the folder refuses the new file
+// or the rename. The caller then writes in place.
 bool replaceByRename(const ByteSource& source, const std::string& given, const std::string& target,
-                     const struct stat* old, bool sync)
+                     const struct stat* old, bool sync, FileIdentity* written)
 {
     const std::string folder = folderOf(target);
-    // The new file's name stays within the system's limit on name length.
-    const std::string base = std::filesystem::path(target).filename().string().substr(0, 200);
+    const std::string base = baseOf(target);
+    removeLeftovers(folder, base);
     std::string tempName;
     Fd f(createTemp(folder, base, old ? 0600 : 0666, tempName));
     if (f.fd < 0) {
-        const int err = errno;
-        // The folder refuses a new file, but the file itself may be written.
-        if ((err == EACCES || err == EPERM || err == EROFS) && old) return false;
-        FailCreate(given, err);
+        // The folder refuses a new file (no access, or a file system that
+        // makes none), but the file itself may be written.
+        if (old) return false;
+        FailCreate(given, errno);
     }
 
     // From here on a failure removes the new file and leaves the old one.
@@ -274,31 +385,35 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
         if (::fchmod(f.fd, old->st_mode & 07777) != 0) FailWrite();
     }
     if (!writeSource(f.fd, source)) FailWrite();
-    if (sync && ::fsync(f.fd) != 0) FailWrite();
+    if (sync && Posix().fsync(f.fd) != 0) FailWrite();
+    struct stat now;
+    const bool known = ::fstat(f.fd, &now) == 0;
     if (!f.close()) FailWrite();
     if (!old) {
-        if (::rename(tempName.c_str(), target.c_str()) != 0) FailWrite();
+        if (Posix().rename(tempName.c_str(), target.c_str()) != 0) FailCreate(given, errno);
         discard.keep = true;
-    } else if (::renameat2(AT_FDCWD, tempName.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    } else if (Posix().exchange(tempName.c_str(), target.c_str()) == 0) {
         // The two names swapped in one step; the new file's name now holds
         // the old script. Swapping rather than renaming over it also spares
         // ext4 a flush of the whole new file, which it makes when a rename
         // replaces a file.
         discard.keep = true;
         ::unlink(tempName.c_str());
-    } else if (::rename(tempName.c_str(), target.c_str()) == 0) {
+    } else if (Posix().rename(tempName.c_str(), target.c_str()) == 0) {
         discard.keep = true;
     } else {
         // A shared folder lets anyone make files but only a file's owner
         // replace it.
         return false;
     }
+    if (written && known) *written = identityOf(now);
 
     if (sync) {
-        // Make the rename itself durable. Some file systems refuse to sync a
-        // folder; the file is in place either way.
+        // Make the rename itself durable. A file system that cannot sync a
+        // folder says so (EINVAL); any other failure fails the write, though
+        // the new file is in place.
         Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) ::fsync(dir.fd);
+        if (dir.fd >= 0 && Posix().fsync(dir.fd) != 0 && errno != EINVAL) FailWrite();
     }
     return true;
 }
@@ -338,7 +453,7 @@ int readSideBySide(int fd, char* data, std::size_t size)
         if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
         for (std::size_t got = 0; got < n;) {
-            const ssize_t k = ::pread(fd, from + got, n - got, off_t(cuts[r] + got));
+            const ssize_t k = Posix().pread(fd, from + got, n - got, off_t(cuts[r] + got));
             if (k < 0 && errno == EINTR) continue;
             if (k <= 0) {
                 outcome[r] = k < 0 ? errno : -1;
@@ -359,6 +474,31 @@ int readSideBySide(int fd, char* data, std::size_t size)
 } // namespace
 
 const SystemError kFileTooLarge = EFBIG;
+const SystemError kOutOfMemory = ENOMEM;
+
+namespace {
+
+const PosixCalls kSystemCalls{
+    ::pread,
+    ::write,
+    ::pwrite,
+    ::fsync,
+    ::ftruncate,
+    ::fallocate,
+    ::rename,
+    [](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE); },
+    defaultRuntimeFolder,
+};
+
+} // namespace
+
+const PosixCalls& SystemPosixCalls() { return kSystemCalls; }
+
+PosixCalls& Posix()
+{
+    static PosixCalls calls = kSystemCalls;
+    return calls;
+}
 
 std::string FullPath(const std::string& path)
 {
@@ -394,7 +534,8 @@ FileBytes ReadWholeFile(const std::string& path)
     // stretches side by side first; should it have shrunk meanwhile, it is
     // read again from the start in one go.
     const std::size_t capacity = std::size_t(st.st_size);
-    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity + 1]), 0};
+    FileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[capacity + 1]), 0};
+    if (!bytes.data) FailOpen(path, ENOMEM);
     if (capacity >= kReadSideBySideFrom) {
         const int outcome = readSideBySide(f.fd, bytes.data.get(), capacity);
         if (outcome > 0) FailOpen(path, outcome);
@@ -402,7 +543,7 @@ FileBytes ReadWholeFile(const std::string& path)
     }
     ReadToEnd(bytes, capacity, [&](char* into, std::size_t room, std::size_t offset) {
         for (;;) {
-            const ssize_t n = ::pread(f.fd, into, room, off_t(offset));
+            const ssize_t n = Posix().pread(f.fd, into, room, off_t(offset));
             if (n >= 0) return std::size_t(n);
             if (errno != EINTR) FailOpen(path, errno);
         }
@@ -410,27 +551,73 @@ FileBytes ReadWholeFile(const std::string& path)
     return bytes;
 }
 
-void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
+FileIdentity IdentityAt(const std::string& path, SystemError* error)
 {
-    const std::string target = resolveLinks(path);
     struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (::lstat(path.c_str(), &st) == 0) return identityOf(st);
+    if (error) *error = errno;
+    return {};
+}
+
+ResolvedFile ResolveFile(const std::string& path)
+{
+    // The kernel follows the links, as any open does; the path it found is
+    // read back from the open descriptor.
+    Fd f(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat st;
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return {FullPath(path), {}};
+    const std::string self = "/proc/self/fd/" + std::to_string(f.fd);
+    std::string found(4096, '\0');
+    const ssize_t n = ::readlink(self.c_str(), found.data(), found.size());
+    struct stat there;
+    if (n > 0 && std::size_t(n) < found.size()) {
+        found.resize(std::size_t(n));
+        // The descriptor's path is only good while the file is there under it.
+        if (found[0] == '/' && ::lstat(found.c_str(), &there) == 0 && there.st_dev == st.st_dev &&
+            there.st_ino == st.st_ino)
+            return {found, identityOf(st)};
+    }
+    // Without /proc: the path as given, when nothing on it is a link to the
+    // file; otherwise the file's identity stays unknown, so that a close asks
+    // before writing over whatever is there.
+    const std::string full = FullPath(path);
+    if (::lstat(full.c_str(), &there) == 0 && there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+        return {full, identityOf(st)};
+    FileIdentity unknown = identityOf(st);
+    unknown.inode = 0;
+    unknown.device = 0;
+    return {full, unknown};
+}
+
+void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync,
+                   FileIdentity* written)
+{
+    struct stat st;
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) FailCreate(path, errno);
+    if (exists && S_ISLNK(st.st_mode)) {
+        // A link where the file was is replaced, never followed.
+        replaceByRename(source, path, path, nullptr, sync, written);
+        return;
+    }
     if (exists && S_ISDIR(st.st_mode)) FailCreate(path, EISDIR);
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or a pipe cannot be replaced; it takes the bytes itself.
-        writeInPlace(size, source, path, target, sync);
+        writeInPlace(size, source, path, path, sync, written);
         return;
     }
 
     // A file that may not be written is not replaced either, just as
     // opening it for writing would fail.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) FailCreate(path, errno);
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        FailCreate(path, errno);
 
     // A rename would part a script from its other names.
     const bool linked = exists && st.st_nlink > 1;
-    if (!linked && replaceByRename(source, path, target, exists ? &st : nullptr, sync)) return;
-    writeInPlace(size, source, path, target, sync);
+    if (!linked && replaceByRename(source, path, path, exists ? &st : nullptr, sync, written)) return;
+    writeInPlace(size, source, path, path, sync, written);
 }
+
+std::string SaveCopy(const std::string& path, const ByteSource& source) { return writeCopy(path, source); }
 
 } // namespace scrivelle

@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <random>
 
 #ifndef NOMINMAX
@@ -207,26 +209,66 @@ bool reserveRoom(HANDLE h, const std::wstring& folder, std::uint64_t size)
     return size - held <= available.QuadPart;
 }
 
+std::string writeCopy(const std::wstring& target, const ByteSource& source);
+
 // Writes into the open script itself, for a script that a move would not
-// keep what it was or cannot replace: first the room for the new text,
-// then the text, then the file is cut to the new length.
+// keep what it was or cannot replace: first a whole copy of the new text,
+// then the room for it, then the text, then the file is cut to the new
+// length and the copy goes.
 void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& source, const std::wstring& folder,
-                  bool sync)
+                  const std::wstring& target, bool sync)
 {
     const std::uint64_t size = countBytes();
     if (!reserveRoom(f.h, folder, size)) FailWrite();
+    const std::string copy = writeCopy(target, source);
+    std::wstring wideCopy;
+    toWide(copy, wideCopy);
     const LARGE_INTEGER start{};
-    if (!::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN)) FailWrite();
-    if (!writeSource(f.h, source)) FailWrite();
     FILE_END_OF_FILE_INFO end;
     end.EndOfFile.QuadPart = LONGLONG(size);
-    if (!::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end)) FailWrite();
-    if (sync && !::FlushFileBuffers(f.h)) FailWrite();
-    if (!f.close()) FailWrite();
+    const bool ok = ::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN) && writeSource(f.h, source) &&
+                    ::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end) &&
+                    (!sync || ::FlushFileBuffers(f.h));
+    if (!ok || !f.close()) FailWriteKeptCopy(copy);
+    ::DeleteFileW(wideCopy.c_str());
 }
 
-// Creates a new hidden file with a name of its own beside `target`; an
-// invalid handle and the error in GetLastError() when that is refused.
+// Removes the temporary files of earlier saves of `base` in the folder
+// (given with its separator) whose process no longer runs: a save that was
+// ended part way leaves its file behind. Files of a process that still runs
+// stay, and so do files whose names tell no process.
+void removeLeftovers(const std::wstring& folder, const std::wstring& base)
+{
+    const std::wstring prefix = L"." + base + L".save-";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder + prefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const DWORD self = ::GetCurrentProcessId();
+    do {
+        const std::wstring name = found.cFileName;
+        if (name.size() <= prefix.size() || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const std::wstring rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find(L'-');
+        if (dash == 0 || dash == std::wstring::npos || dash > 10) continue;
+        if (rest.substr(0, dash).find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+        const DWORD pid = DWORD(std::stoul(rest.substr(0, dash)));
+        if (pid == 0 || pid == self) continue;
+        const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (process) {
+            ::CloseHandle(process);
+            continue;
+        }
+        // Only a process that is not there at all counts as gone.
+        if (::GetLastError() != ERROR_INVALID_PARAMETER) continue;
+        ::DeleteFileW((folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+// Creates a new hidden file with a name of its own beside `target`, named
+// after it and this process (once the left-overs of ended saves of it are
+// removed); an invalid handle and the error in GetLastError() when that is
+// refused.
 HANDLE createTemp(const std::wstring& target, std::wstring& name)
 {
     const std::wstring folder = folderOf(target);
@@ -234,17 +276,79 @@ HANDLE createTemp(const std::wstring& target, std::wstring& name)
     // 255 UTF-16 units or 255 bytes of UTF-8, and keeps surrogate pairs whole.
     std::wstring base = target.substr(folder.size(), 80);
     if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF) base.pop_back();
+    removeLeftovers(folder, base);
+    const std::wstring prefix = folder + L"." + base + L".save-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
     std::random_device rd;
     std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::wstring suffix;
         for (unsigned v = pick(rd), digit = 0; digit < 6; ++digit, v >>= 4) suffix += L"0123456789abcdef"[v & 15];
-        name = folder + L"." + base + L".save-" + suffix;
+        name = prefix + suffix;
         const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Writes the whole text to NAME.unsaved-PID beside the target (or, where
+// that folder refuses it, in the user's folder for temporary files) and
+// flushes it; returns its path.
+std::string writeCopy(const std::wstring& target, const ByteSource& source)
+{
+    const std::wstring suffix = L".unsaved-" + std::to_wstring(::GetCurrentProcessId());
+    // Returns 0 with the copy made beside `like`, -1 when a write failed, or
+    // the error of a folder that refused the new file.
+    const auto tryBeside = [&](const std::wstring& like) -> long {
+        std::wstring tempName;
+        Handle f(createTemp(like, tempName));
+        if (!f) return long(::GetLastError());
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+        const bool ok = writeSource(f.h, source) &&
+                        ::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic) &&
+                        ::FlushFileBuffers(f.h) && f.close() &&
+                        ::MoveFileExW(tempName.c_str(), (like + suffix).c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!ok) {
+            if (f) f.close();
+            ::DeleteFileW(tempName.c_str());
+            return -1;
+        }
+        return 0;
+    };
+    const long first = tryBeside(target);
+    if (first == 0) return toUtf8((target + suffix).data(), target.size() + suffix.size());
+    // The folder refuses the copy, or has no room for it: the user's folder
+    // for temporary files takes it.
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    if (n > 0 && n <= MAX_PATH) {
+        const std::wstring elsewhere = std::wstring(temp, n) + target.substr(folderOf(target).size());
+        if (tryBeside(elsewhere) == 0) {
+            const std::wstring copy = elsewhere + suffix;
+            return toUtf8(copy.data(), copy.size());
+        }
+    }
+    const std::wstring copy = target + suffix;
+    if (first > 0) FailCreate(toUtf8(copy.data(), copy.size()), SystemError(first));
+    FailWrite();
+}
+
+FileIdentity identityOf(HANDLE h)
+{
+    FileIdentity id;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h, &info)) return id;
+    id.present = true;
+    id.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    id.device = info.dwVolumeSerialNumber;
+    id.inode = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    id.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    id.modified = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                               info.ftLastWriteTime.dwLowDateTime) *
+                  100;
+    return id;
 }
 
 // The attributes that a new file takes over from the script it replaces,
@@ -303,6 +407,47 @@ bool replaceByMove(const ByteSource& source, const std::string& given, const std
 } // namespace
 
 const SystemError kFileTooLarge = ERROR_FILE_TOO_LARGE;
+const SystemError kOutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
+
+FileIdentity IdentityAt(const std::string& path, SystemError* error)
+{
+    std::wstring wide;
+    if (!toWide(path, wide)) {
+        if (error) *error = ERROR_NO_UNICODE_TRANSLATION;
+        return {};
+    }
+    Handle f(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!f) {
+        if (error) *error = SystemError(::GetLastError());
+        return {};
+    }
+    return identityOf(f.h);
+}
+
+ResolvedFile ResolveFile(const std::string& path)
+{
+    ResolvedFile found{FullPath(path), {}};
+    std::wstring wide;
+    if (!toWide(path, wide)) return found;
+    Handle f(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!f) return found;
+    found.identity = identityOf(f.h);
+    // Where a link led elsewhere, the file's identity is not that of the
+    // path's own entry; a close then asks before writing.
+    if (!(IdentityAt(found.path) == found.identity)) found.identity.device = found.identity.inode = 0;
+    return found;
+}
+
+std::string SaveCopy(const std::string& path, const ByteSource& source)
+{
+    std::wstring wide;
+    if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
+    std::wstring target = fullPathOf(wide);
+    if (target.empty()) target = wide;
+    return writeCopy(target, source);
+}
 
 std::string FullPath(const std::string& path)
 {
@@ -346,7 +491,8 @@ FileBytes ReadWholeFile(const std::string& path)
 
     // Read in one go; a file that grows meanwhile until it reports its end.
     const std::size_t capacity = std::size_t(length.QuadPart);
-    FileBytes bytes{std::unique_ptr<char[]>(new char[capacity + 1]), 0};
+    FileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[capacity + 1]), 0};
+    if (!bytes.data) FailOpen(path, ERROR_NOT_ENOUGH_MEMORY);
     ReadToEnd(bytes, capacity, [&](char* into, std::size_t room, std::size_t) {
         DWORD n = 0;
         if (!::ReadFile(f.h, into, DWORD(std::min(room, kChunk)), &n, nullptr)) {
@@ -357,7 +503,35 @@ FileBytes ReadWholeFile(const std::string& path)
     return bytes;
 }
 
-void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
+namespace {
+
+void saveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync);
+
+} // namespace
+
+void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync,
+                   FileIdentity* written)
+{
+    // A pipe or a device is not opened more than the write opens it.
+    std::wstring wide;
+    if (toWide(path, wide) && isDeviceName(fullPathOf(wide))) {
+        saveWholeFile(path, size, source, sync);
+        return;
+    }
+    const FileIdentity before = IdentityAt(path);
+    try {
+        saveWholeFile(path, size, source, sync);
+    } catch (...) {
+        const FileIdentity after = IdentityAt(path);
+        if (written && after.present && !(after == before)) *written = after;
+        throw;
+    }
+    if (written) *written = IdentityAt(path);
+}
+
+namespace {
+
+void saveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
 {
     std::wstring wide;
     if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
@@ -410,7 +584,9 @@ void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
         script.h = openScript();
         if (!script) FailCreate(path, SystemError(::GetLastError()));
     }
-    writeInPlace(script, size, source, folderOf(target), sync);
+    writeInPlace(script, size, source, folderOf(target), target, sync);
 }
+
+} // namespace
 
 } // namespace scrivelle

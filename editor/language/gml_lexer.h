@@ -1,0 +1,130 @@
+// GML's tokens as Game Maker 8 reads them, straight from the line buffer.
+//
+// Comments "//" to the line end and "/* ... */" (not nested, one left open
+// runs to the section's end); strings in double or single quotes, with no
+// escapes, spanning lines; numbers 12, 1.5, .5 and hexadecimal $1F. A line
+// whose text starts (after blanks) with "#define" ends a script section:
+// the lexer gives a SectionEnd token there and starts afresh on the line
+// after it.
+//
+// The lexer never copies the text: a token's text is a view into its line
+// (for a string over several lines, into its first line), valid while the
+// buffer is unchanged. It works a bounded amount at a time: next() returns
+// nothing (Tok::None) after a stretch of lines without a token, so that a
+// long comment cannot hold up the caller.
+#pragma once
+
+#include "core/line_buffer.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+
+namespace scrivelle::gml {
+
+enum class Tok : std::uint8_t {
+    None,        // no token yet: call next() again
+    SectionEnd,  // the end of a script section (a "#define" line or the end of the text)
+    Number,
+    String,
+    Name,        // identifiers, self other all noone global local included
+    // Keywords.
+    If, Then, Else, While, Do, For, Until, Repeat, With, Switch, Case, Default,
+    Break, Continue, Exit, Return, Var, Globalvar,
+    Not, And, Or, Xor, Div, Mod,
+    // Punctuation; "begin" and "end" are braces.
+    LBrace, RBrace, LParen, RParen, LBracket, RBracket, Comma, Semicolon, Colon, Dot,
+    // Assignments; "=" and ":=" also compare inside expressions.
+    Assign, ColonAssign, PlusAssign, MinusAssign, StarAssign, SlashAssign, OrAssign, AndAssign, XorAssign,
+    // Operators.
+    AndAnd, OrOr, XorXor, Less, LessEq, EqEq, NotEq, GreaterEq, Greater,
+    Bar, Amp, Caret, Shl, Shr, Plus, Minus, Star, Slash, Percent, Bang, Tilde,
+    // Lexical faults: a character that starts no token, a string never closed.
+    BadChar, OpenString,
+    // The end of the lines a lexer was given, short of the text's end.
+    PieceEnd,
+};
+
+struct Token {
+    Tok kind = Tok::None;
+    int line = 1;             // from 1, of the whole file
+    int col = 1;              // from 1
+    std::string_view text;    // on its first line
+};
+
+inline bool IsAssignment(Tok t) { return t >= Tok::Assign && t <= Tok::XorAssign; }
+// Binary operators inside an expression: "=" and ":=" compare there.
+inline bool IsBinary(Tok t)
+{
+    return (t >= Tok::AndAnd && t <= Tok::Percent) || t == Tok::Assign || t == Tok::ColonAssign ||
+           (t >= Tok::And && t <= Tok::Mod);
+}
+inline bool IsUnary(Tok t) { return t == Tok::Minus || t == Tok::Plus || t == Tok::Bang || t == Tok::Not || t == Tok::Tilde; }
+
+// Where a lexer stands between two lines: enough to go on from there.
+struct LexerState {
+    int line = 0;            // the last line read (0 before the first)
+    bool inComment = false;  // inside "/* ... */"
+    bool inString = false;   // inside the string `stringStart`
+    char quote = '"';
+    bool skipping = false;   // skipping to the section's end
+    Token stringStart;
+    int lastLine = 0;        // the section's last line so far, and its length
+    int lastLen = 0;
+    bool clean() const { return !inComment && !inString && !skipping; }
+};
+
+class Lexer {
+public:
+    explicit Lexer(const LineBuffer& lines);
+    // Reads lines from after `from.line` up to `lastLine` only; past
+    // `lastLine` (when the text goes on) it gives PieceEnd, with state()
+    // telling where it stands. Lexers that read one buffer on several
+    // threads at once share a `lock` around their reads of it (the buffer's
+    // lookups keep a hint for the next one).
+    Lexer(const LineBuffer& lines, const LexerState& from, int lastLine, std::mutex* lock = nullptr);
+    LexerState state() const;
+    // The next token. After the last section's SectionEnd, every call gives
+    // SectionEnd again with atEnd() true.
+    Token next();
+    bool atEnd() const { return done_; }
+    // Skips the rest of the current section: the next token is its SectionEnd.
+    void skipSection();
+    // After a SectionEnd: the next section is read again in full, even when
+    // a fault found at that end asked for the skip.
+    void sectionStarts() { skipping_ = false; }
+    // The last line of the text that belongs to the current section so far
+    // (0 before the first line), and where it ends: where a fault that only
+    // the section's end reveals is reported.
+    int sectionLastLine() const { return lastLine_; }
+    int sectionLastCol() const { return lastLen_ + 1; }
+
+private:
+    bool loadLine(int n);      // makes line n current; false past the end
+    bool startLine();          // at the start of line_: a "#define" line ends the section
+    Token sectionEnd();
+    Token openString() const;
+
+    static constexpr int kBatch = 1024;
+    const LineBuffer& lines_;
+    int endLine_;
+    std::mutex* lock_ = nullptr;
+    std::string_view batch_[kBatch];
+    int batchFirst_ = 1;
+    int batchCount_ = 0;
+
+    int line_ = 0;               // current line, 0 before the first
+    std::string_view text_;      // its bytes
+    const char* p_ = nullptr;    // next byte to read in text_
+    bool inComment_ = false;     // inside "/* ... */" at p_
+    bool inString_ = false;      // inside the string stringStart_ at p_
+    char quote_ = '"';
+    Token stringStart_;
+    bool skipping_ = false;      // skipping to the section's end
+    bool pendingEnd_ = false;    // a "#define" line was reached: its SectionEnd is due
+    bool done_ = false;
+    int lastLine_ = 0;
+    int lastLen_ = 0;
+};
+
+} // namespace scrivelle::gml
