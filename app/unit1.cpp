@@ -338,13 +338,16 @@ bool Form1::textAsLoaded() { return TextDigest(SynEdit1->State().lines()) == loa
 
 Form1::CloseOutcome Form1::FormClose()
 {
-    switch (CheckBeforeWrite(script_)) {
+    const CloseCheck check = CheckBeforeWrite(script_);
+    // Nothing typed over a script the load could not read: there is nothing
+    // to write, whatever another program did to the file since.
+    if (script_.unread && textAsLoaded()) {
+        std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
+                     script_.path.c_str());
+        return CloseOutcome::LeftUnwritten;
+    }
+    switch (check) {
     case CloseCheck::Unread:
-        if (textAsLoaded()) {
-            std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
-                         script_.path.c_str());
-            return CloseOutcome::LeftUnwritten;
-        }
         throw Failure(UnreadFailure(script_));
     case CloseCheck::Changed: {
         const QString caption = QString::fromStdString(ProgramCaption());
@@ -366,8 +369,10 @@ bool Form1::keepAsideUnattended()
     if (check == CloseCheck::Write) return false;
     const char* why = check == CloseCheck::Unread ? "it could not be read when the program started"
                                                   : "another program changed it since it was opened";
-    if (check == CloseCheck::Unread && textAsLoaded()) {
-        std::fprintf(stderr, "The script \"%s\" was not written: %s.\n", script_.path.c_str(), why);
+    // Nothing typed over a script the load could not read: nothing to keep.
+    if (script_.unread && textAsLoaded()) {
+        std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
+                     script_.path.c_str());
         return true;
     }
     const std::string copy =

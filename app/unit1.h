@@ -136,8 +136,9 @@ private:
     // The close handler: writes the whole text to the script path, the one
     // the load found. A script that another program changed since is written
     // over only when the user says so; one that the load could not read is
-    // left as it is, and once the text was edited the close fails. Throws
-    // when the write fails.
+    // left as it is while the text is as loaded, whatever became of the file
+    // since, and once the text was edited the close fails over it (or asks,
+    // when another program changed it). Throws when the write fails.
     CloseOutcome FormClose();
     // The text is still what the start-up load left (or empty after a load
     // that failed).

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <new>
+
 namespace scrivelle {
 
 namespace {
@@ -131,7 +133,14 @@ void FileCommands::ImportGML1Click()
     const std::optional<QString> chosen = dialogs_.chooseOpenName(QtFilter(kScriptFileFilter), openName_);
     if (!chosen) return;
     openName_ = *chosen;
-    editor_.LoadScriptFile(SystemPath(*chosen));
+    const std::string path = SystemPath(*chosen);
+    // Memory that runs out while the editor takes in the text fails the
+    // load like any other reason, as it does while the file is read.
+    try {
+        editor_.LoadScriptFile(path);
+    } catch (const std::bad_alloc&) {
+        FailOpen(path, kOutOfMemory);
+    }
 }
 
 } // namespace scrivelle

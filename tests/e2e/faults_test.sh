@@ -198,14 +198,17 @@ else
         fail "standard error holds: $(cat "$work/program.log")"
 
     # A script that may be written but not read, left unchanged: the close
-    # and SIGTERM leave it untouched and end with a status that is not 0.
+    # and SIGTERM leave it untouched and end with a status that is not 0,
+    # also once another program touched it (no question: nothing of the
+    # script's is in the window, and no empty copy).
     script="$owner_dir/write-only.gml"
     printf 'keep me' >"$script"
     $root && chown nobody:nogroup "$script"
     chmod 0200 "$script"
-    for how in close TERM; do
+    for how in close TERM touched-close touched-TERM; do
         launch_refused "write-only, $how" "$script" "${runner[@]}"
-        if [ $how = close ]; then close_by_wm; else kill -TERM "$app"; fi
+        [[ $how != touched-* ]] || touch "$script"
+        if [[ $how = *close ]]; then close_by_wm; else kill -TERM "$app"; fi
         wait_for_end "write-only, $how"
         [ "$status" != 0 ] || fail "exit status 0 without the script written ($how)"
         chmod 0600 "$script"

@@ -230,6 +230,52 @@ TEST_F(ScriptFileTest, GrowingFailsBeforeTheOldTextIsTouched)
     EXPECT_EQ(names("run"), std::set<std::string>{});
 }
 
+// A write in place that stopped part way left the script cut short and the
+// whole text in the copy. A later save that finds no room to grow the file
+// must not take that copy away with its own: the script holds no whole text.
+TEST_F(ScriptFileTest, ACopyOfAnEarlierWriteCutShortStaysWhenTheNextSaveFindsNoRoom)
+{
+    const std::string script = path("s.gml");
+    const std::string copy = script + ".unsaved-" + std::to_string(::getpid());
+    const std::string old(2500000, 'o');
+    Spit(script, old);
+    fs::create_hard_link(script, path("second.gml"));
+    fs::create_directory(path("run"));
+    const LineBuffer first = BufferOf({std::string(1000000, 'a'), std::string(1000000, 'b'), std::string(1000000, 'c')});
+    int copyWrites = 0;
+    {
+        const FaultyCalls count(Call::Read, 0, 0, true, path("run"));
+        WriteScriptFile(first, LineBreakStyle::Lf, path("other.gml"));
+        copyWrites = count.calls(Call::Write);
+    }
+    ASSERT_GT(copyWrites, 2);
+    {
+        // The copy, then the first run of bytes into the script; the second fails.
+        const FaultyCalls faults(Call::Write, copyWrites + 2, EIO, true, path("run"));
+        const std::string message = MessageOf([&] { WriteScriptFile(first, LineBreakStyle::Lf, script); });
+        ASSERT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+    }
+    const std::string cut = Slurp(script);
+    ASSERT_NE(cut, old);
+    ASSERT_NE(cut, Slurp(path("other.gml")));
+
+    // The next save: its copy is whole, then growing the file fails.
+    const LineBuffer second = BufferOf({std::string(4000000, 'z')});
+    {
+        const FaultyCalls count(Call::Read, 0, 0, true, path("run"));
+        WriteScriptFile(second, LineBreakStyle::Lf, path("other.gml"));
+        copyWrites = count.calls(Call::Write);
+    }
+    {
+        const FaultyCalls faults(Call::Write, copyWrites + 1, ENOSPC, false, path("run"));
+        (void)MessageOf([&] { WriteScriptFile(second, LineBreakStyle::Lf, script); });
+        EXPECT_TRUE(faults.struck());
+    }
+    EXPECT_EQ(Slurp(script), cut);
+    ASSERT_TRUE(fs::exists(copy)) << "the script is cut short and no whole text is left";
+    EXPECT_EQ(Slurp(copy), std::string(4000000, 'z'));
+}
+
 // A read that fails anywhere fails the load with the system's reason; the
 // big file's reads side by side too.
 TEST_F(ScriptFileTest, EveryReadThatFailsFailsTheLoad)

@@ -23,6 +23,8 @@
 
 #include <deque>
 #include <memory>
+#include <new>
+#include <utility>
 
 using namespace scrivelle;
 using scrivelle::test::Read;
@@ -85,6 +87,7 @@ private slots:
     void namesAreRememberedPerDialog();
     void cancelLeavesEverythingAsItWas();
     void failuresReachTheCaller();
+    void importOutOfMemoryReadsLikeAnyLoadFailure();
     void qtSaveDialogReplacesWithoutAsking();
     void qtOpenDialogTakesAMissingFile();
     void exitAsksOnlyWhenTheTextChanged();
@@ -244,6 +247,30 @@ void FileCommandsTest::failuresReachTheCaller()
     QCOMPARE(QString::fromStdString(WholeText(s)), QStringLiteral("a = 1;\r\nb = 2;"));
     // The names chosen are remembered all the same.
     QCOMPARE(commands.saveDialogName(), path("no/such/folder/x"));
+}
+
+// Memory that runs out once the file is read, while the editor takes in the
+// text, fails the import as memory that runs out during the read does.
+void FileCommandsTest::importOutOfMemoryReadsLikeAnyLoadFailure()
+{
+    ScriptEditor editor;
+    ScriptedDialogs dialogs;
+    FileCommands commands(editor, dialogs);
+    Write(path("in.gml"), "x");
+    bool fail = true;
+    QObject::connect(&editor, &ScriptEditor::Changed, &editor, [&fail] {
+        if (std::exchange(fail, false)) throw std::bad_alloc();
+    });
+
+    dialogs.answers = {path("in.gml")};
+    try {
+        commands.ImportGML1Click();
+        QFAIL("the import did not fail");
+    } catch (const std::exception& e) {
+        QCOMPARE(QString::fromStdString(e.what()),
+                 QStringLiteral("Cannot open file \"%1\". Cannot allocate memory").arg(path("in.gml")));
+    }
+    QVERIFY(!fail);
 }
 
 namespace {

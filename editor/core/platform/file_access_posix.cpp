@@ -260,10 +260,13 @@ std::string defaultRuntimeFolder()
 // target, or, where that folder refuses it, into the user's runtime folder.
 // Returns the copy's path; fails with FailCreate (naming the copy) or
 // FailWrite, leaving no copy.
+// The name of the copy that writeCopy makes for `target`.
+std::string copyName(const std::string& target) { return baseOf(target) + ".unsaved-" + std::to_string(::getpid()); }
+
 std::string writeCopy(const std::string& target, const ByteSource& source)
 {
     const std::string base = baseOf(target);
-    const std::string name = base + ".unsaved-" + std::to_string(::getpid());
+    const std::string name = copyName(target);
     // Returns 0 with the copy made in `folder`, -1 when a write failed, or
     // the errno value of a folder that refused the new file.
     const auto tryIn = [&](const std::string& folder) {
@@ -314,6 +317,14 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         return;
     }
     const std::uint64_t size = countBytes();
+    // A copy of this process's still there tells of an earlier write in
+    // place that stopped part way: the file may hold no whole text then, and
+    // the new copy, which takes the earlier one's name, stays until a write
+    // is done.
+    struct stat seen;
+    const std::string name = copyName(target);
+    const bool earlierCopy = ::lstat((folderOf(target) + "/" + name).c_str(), &seen) == 0 ||
+                             ::lstat((Posix().runtimeFolder() + "/" + name).c_str(), &seen) == 0;
     const std::string copy = writeCopy(target, source);
     struct Discard {
         const std::string& name;
@@ -327,6 +338,7 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         const int room = makeRoom(f.fd, std::uint64_t(st.st_size), size);
         noteWritten(f.fd, written);
         if (room != 0) {
+            if (earlierCopy) FailWriteKeptCopy(copy);
             // The old text is whole: no copy is needed.
             discard.keep = false;
             FailWrite();
