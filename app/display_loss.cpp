@@ -1,6 +1,7 @@
 #include "app/display_loss.h"
 
-#include <csignal>
+#include "app/session_signals.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,22 +24,15 @@ void WriteBackAtExit()
     std::_Exit(safe ? 0 : 1);
 }
 
-// A write to the broken connection reports an error to Qt instead of
-// ending the program before the text is written. A handler, not SIG_IGN,
-// so that programs started from here get the usual SIGPIPE.
-void IgnorePipe(int) {}
-
 } // namespace
 
 DisplayLoss::DisplayLoss(std::function<bool()> writeBack) : writeBack_(std::move(writeBack))
 {
     static const bool registered = std::atexit(WriteBackAtExit) == 0;
     if (!registered) return;
-    struct sigaction sa {};
-    sa.sa_handler = IgnorePipe;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGPIPE, &sa, nullptr);
+    // A write to the broken connection reports an error to Qt instead of
+    // ending the program before the text is written.
+    platform::SurviveBrokenConnections();
     gWriteBack = &writeBack_;
 }
 

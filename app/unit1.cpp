@@ -7,11 +7,11 @@
 #include "app/handler.h"
 #include "app/program_title.h"
 #include "commands/applies_to.h"
-#include "commands/applies_to_bar.h"
+#include "commands/qt/applies_to_bar.h"
 #include "commands/command_menus.h"
-#include "commands/exit_command.h"
-#include "commands/name_box.h"
-#include "commands/qt_menus.h"
+#include "commands/qt/exit_command.h"
+#include "commands/qt/name_box.h"
+#include "commands/qt/qt_menus.h"
 #include "core/commands.h"
 #include "core/failure.h"
 #include "core/script_file.h"
@@ -94,7 +94,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynGeneralSyn1 = new GmlStyler(SynEdit1->State(), this);
+    SynGeneralSyn1 = new GmlStyler(SynEdit1->StateForStyler(), this);
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     syntaxMarks_ = new SyntaxMarks(SynEdit1, this);

@@ -9,7 +9,7 @@
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
-#include "commands/file_commands.h"
+#include "commands/qt/file_commands.h"
 #include "commands/loaded_digest.h"
 #include "core/script_on_disk.h"
 

@@ -7,6 +7,7 @@
 #include "figures.h"
 
 #include "core/commands.h"
+#include "../tests/unit/raw_lines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +33,9 @@ EditorState& editor()
 // Line 1 typed on, and a line put in after it or taken out again, in turn.
 void editLine1(EditorState& s, int round)
 {
-    s.doc.setLine(LineNo(1), round % 2 ? "var x = 1;" : "var x = 10;");
-    if (round % 2) s.doc.insertLine(LineNo(2), "");
-    else s.doc.eraseLines(LineNo(2));
+    RawLines::setLine(s.doc, LineNo(1), round % 2 ? "var x = 1;" : "var x = 10;");
+    if (round % 2) RawLines::insertLine(s.doc, LineNo(2), "");
+    else RawLines::eraseLines(s.doc, LineNo(2));
 }
 
 template <class Timed> void measure(benchmark::State& state, Timed timed)

@@ -14,6 +14,7 @@
 
 #include "core/completion.h"
 #include "core/completion_text.h"
+#include "../tests/unit/raw_lines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ CompletionEnvironment FixedTime(std::int64_t& now)
 EditorState OneLine(std::string_view text)
 {
     EditorState s;
-    s.doc.insertLine(LineNo(1), text);
+    RawLines::insertLine(s.doc, LineNo(1), text);
     s.caret = s.anchor = Pos(LineNo(1), ColNo::fromOffset(static_cast<int>(text.size())));
     return s;
 }
@@ -43,15 +44,15 @@ void Keystroke(benchmark::State& state)
 {
     std::int64_t now = 0;
     EditorState s = OneLine("x = ");
-    CompletionMachine m(s, FixedTime(now));
+    CompletionMachine m(FixedTime(now));
     m.applyStartupAdjustment();
-    m.keyDown(CompletionKey::F, Ctrl); // open on an empty current text: all 1023 entries
+    m.keyDown(s, CompletionKey::F, Ctrl); // open on an empty current text: all 1023 entries
     if (m.shownCount(Popup::SynCompletionProposal1) != 1023) state.SkipWithError("popup did not open with every entry");
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        m.typed('d');
+        m.typed(s, 'd');
         const auto t1 = Clock::now();
-        m.keyDown(CompletionKey::Backspace, NoMod); // back to the empty text, untimed
+        m.keyDown(s, CompletionKey::Backspace, NoMod); // back to the empty text, untimed
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
@@ -73,20 +74,20 @@ void OpenAtDelayEnd(benchmark::State& state)
 {
     std::int64_t now = 0;
     EditorState s = OneLine("x = ");
-    CompletionMachine m(s, FixedTime(now));
+    CompletionMachine m(FixedTime(now));
     m.applyStartupAdjustment();
     for (auto _ : state) {
         state.PauseTiming();
-        m.typed('d');
+        m.typed(s, 'd');
         TypeChar(s, 'd');
-        m.typed('r');
+        m.typed(s, 'r');
         TypeChar(s, 'r');
         now += 500;
         state.ResumeTiming();
-        m.timerExpired();
+        m.timerExpired(s);
         state.PauseTiming();
         if (!m.openPopup()) state.SkipWithError("popup did not open");
-        m.keyDown(CompletionKey::Escape, NoMod);
+        m.keyDown(s, CompletionKey::Escape, NoMod);
         m.takeEvents();
         Undo(s);
         Undo(s);

@@ -51,7 +51,7 @@ void press(QWidget* target, int key, const QString& text)
 
 struct Checked {
     ScriptEditor editor;
-    GmlStyler styler{editor.State()};
+    GmlStyler styler{editor.StateForStyler()};
     SyntaxMarks marks{&editor};
     Checked()
     {
@@ -62,8 +62,7 @@ struct Checked {
         editor.resize(696, 420);
         editor.show();
         const int middle = std::max(1, editor.State().lines().count() / 2);
-        SetCaret(editor.State(), Pos(LineNo(middle), ColNo(4)));
-        editor.StateChanged();
+        editor.Apply([&](EditorState& s) { SetCaret(s, Pos(LineNo(middle), ColNo(4))); });
         editor.setFocus();
         QApplication::processEvents();
         while (!styler.lineStates().complete()) styler.lineStates().workFor(std::chrono::milliseconds(100));

@@ -134,7 +134,7 @@ void typeAndMeasure(benchmark::State& state, QWidget* target, QWidget* painted)
 
 struct Ours {
     ScriptEditor editor;
-    GmlStyler styler{editor.State()};
+    GmlStyler styler{editor.StateForStyler()};
     explicit Ours(int size)
     {
         editor.SetLineStyler(&styler);
@@ -142,8 +142,7 @@ struct Ours {
         show(editor);
         // Type in the middle of the script, in the middle of its line.
         const int middle = std::max(1, editor.State().lines().count() / 2);
-        SetCaret(editor.State(), Pos(LineNo(middle), ColNo(8)));
-        editor.StateChanged();
+        editor.Apply([&](EditorState& s) { SetCaret(s, Pos(LineNo(middle), ColNo(8))); });
         editor.setFocus();
         QApplication::processEvents();
         while (!styler.lineStates().complete()) styler.lineStates().workFor(std::chrono::milliseconds(100));

@@ -1,6 +1,6 @@
 #include "windows/find_window.h"
 
-#include "commands/name_box.h"
+#include "commands/qt/name_box.h"
 #include "resources/pictures.h"
 #include "widgets/cp1252.h"
 #include "widgets/script_editor.h"

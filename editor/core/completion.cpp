@@ -7,8 +7,8 @@
 
 namespace scrivelle {
 
-CompletionMachine::CompletionMachine(EditorState& editor, CompletionEnvironment env, const SyntaxPort* syntax)
-    : s_(editor), env_(std::move(env)), syntax_(syntax)
+CompletionMachine::CompletionMachine(CompletionEnvironment env, const SyntaxPort* syntax)
+    : env_(std::move(env)), syntax_(syntax)
 {
     state(Popup::SynCompletionProposal1).settings = SynCompletionProposal1Settings();
     state(Popup::SynCompletionProposal2).settings = SynCompletionProposal2Settings();
@@ -16,27 +16,27 @@ CompletionMachine::CompletionMachine(EditorState& editor, CompletionEnvironment 
 
 // ---- Input -----------------------------------------------------------------
 
-bool CompletionMachine::keyDown(CompletionKey key, unsigned modifiers)
+CompletionStep CompletionMachine::keyDown(EditorState& s, CompletionKey key, unsigned modifiers)
 {
-    if (const auto open = openPopup()) return popupKeyDown(*open, key, modifiers);
+    if (const auto open = openPopup()) return step(popupKeyDown(s, *open, key, modifiers));
     for (const Popup p : kPopups) {
         const CompletionSettings& set = state(p).settings;
         if (key != set.shortCutKey || modifiers != set.shortCutModifiers) continue;
         state(p).phase = Phase::Closed;
-        runOpening(p);
-        return true;
+        runOpening(s, p);
+        return step(true);
     }
-    return false;
+    return step(false);
 }
 
-bool CompletionMachine::typed(unsigned char c)
+CompletionStep CompletionMachine::typed(EditorState& s, unsigned char c)
 {
     if (const auto open = openPopup()) {
-        popupChar(*open, c);
-        return true;
+        popupChar(s, *open, c);
+        return step(true);
     }
     editorChar(c);
-    return false;
+    return step(false);
 }
 
 void CompletionMachine::editorChar(unsigned char c)
@@ -53,17 +53,18 @@ void CompletionMachine::editorChar(unsigned char c)
     }
 }
 
-void CompletionMachine::timerExpired()
+CompletionStep CompletionMachine::timerExpired(const EditorState& s)
 {
-    if (openPopup()) return;
+    if (openPopup()) return step(false);
     const std::int64_t now = env_.now ? env_.now() : 0;
     for (const Popup p : kPopups) {
         PopupState& pop = state(p);
         if (pop.phase != Phase::Pending || now < pop.deadline) continue;
         pop.phase = Phase::Closed;
         const bool active = !env_.applicationActive || env_.applicationActive();
-        if (active && runOpening(p)) return;
+        if (active && runOpening(s, p)) break;
     }
+    return step(false);
 }
 
 void CompletionMachine::editorCommand()
@@ -81,10 +82,11 @@ void CompletionMachine::pressRow(int visibleRow)
     if (const auto open = openPopup()) state(*open).rows.selectVisibleRow(visibleRow);
 }
 
-void CompletionMachine::doubleClickRow(int visibleRow)
+CompletionStep CompletionMachine::doubleClickRow(EditorState& s, int visibleRow)
 {
     const auto open = openPopup();
-    if (open && state(*open).rows.selectVisibleRow(visibleRow)) complete(*open, Range::ToWordEnd);
+    if (open && state(*open).rows.selectVisibleRow(visibleRow)) complete(s, *open, Range::ToWordEnd);
+    return step(true);
 }
 
 void CompletionMachine::wheel(int delta, int lineCount, bool page)
@@ -99,13 +101,13 @@ void CompletionMachine::scrollTo(int topRow)
 
 // ---- The open popup's keys -------------------------------------------------
 
-bool CompletionMachine::popupKeyDown(Popup p, CompletionKey key, unsigned modifiers)
+bool CompletionMachine::popupKeyDown(EditorState& s, Popup p, CompletionKey key, unsigned modifiers)
 {
     PopupState& pop = state(p);
     CompletionRows& rows = pop.rows;
     switch (key) {
     case CompletionKey::Tab:
-    case CompletionKey::Enter: complete(p, Range::ToWordEnd); return true;
+    case CompletionKey::Enter: complete(s, p, Range::ToWordEnd); return true;
     case CompletionKey::Escape: close(p); return true;
     case CompletionKey::Up:
         if (modifiers & Ctrl) rows.selectFirst();
@@ -122,27 +124,27 @@ bool CompletionMachine::popupKeyDown(Popup p, CompletionKey key, unsigned modifi
     case CompletionKey::Backspace:
         if (modifiers & (Shift | Ctrl | Alt)) return false;
         if (pop.text.empty()) {
-            run(Command::ecDeleteLastChar);
+            run(s, Command::ecDeleteLastChar);
             close(p);
         } else {
             pop.text.pop_back();
             rematch(p);
-            run(Command::ecDeleteLastChar);
+            run(s, Command::ecDeleteLastChar);
         }
         return true;
     case CompletionKey::Left:
         if (pop.text.empty()) {
-            run(Command::ecLeft);
+            run(s, Command::ecLeft);
             close(p);
         } else {
             pop.text.pop_back();
             rematch(p);
-            run(Command::ecLeft);
+            run(s, Command::ecLeft);
         }
         return true;
     case CompletionKey::Right: {
-        const std::string_view line = caretLine();
-        const int at = s_.caret.col.offset();
+        const std::string_view line = caretLine(s);
+        const int at = s.caret.col.offset();
         const unsigned char next = at < static_cast<int>(line.size()) ? static_cast<unsigned char>(line[at]) : ' ';
         if (next == ' ' || next == '\t' || isEndOfToken(p, next)) {
             close(p);
@@ -150,10 +152,10 @@ bool CompletionMachine::popupKeyDown(Popup p, CompletionKey key, unsigned modifi
             pop.text += static_cast<char>(next);
             rematch(p);
         }
-        run(Command::ecRight);
+        run(s, Command::ecRight);
         return true;
     }
-    case CompletionKey::Delete: run(Command::ecDeleteChar); return true;
+    case CompletionKey::Delete: run(s, Command::ecDeleteChar); return true;
     case CompletionKey::F:
     case CompletionKey::G:
     case CompletionKey::Other: break;
@@ -161,30 +163,30 @@ bool CompletionMachine::popupKeyDown(Popup p, CompletionKey key, unsigned modifi
     return false;
 }
 
-void CompletionMachine::popupChar(Popup p, unsigned char c)
+void CompletionMachine::popupChar(EditorState& s, Popup p, unsigned char c)
 {
     if (c == ' ' || (c > ' ' && isEndOfToken(p, c))) {
-        complete(p, c == ' ' ? Range::ToWordEnd : Range::UpToCaret);
-        type(c);
-        if (isTrigger(p, c)) runOpening(p);
+        complete(s, p, c == ' ' ? Range::ToWordEnd : Range::UpToCaret);
+        type(s, c);
+        if (isTrigger(p, c)) runOpening(s, p);
     } else if (c > ' ' && c <= 'z') {
         state(p).text += static_cast<char>(c);
         rematch(p);
-        type(c);
+        type(s, c);
     } else if (c == 8 || c == 13 || c == 27) {
         // Backspace, Enter and Escape did their work as key-downs.
     } else {
-        type(c);
+        type(s, c);
         close(p);
     }
 }
 
 // ---- Opening, matching, completing, closing ---------------------------------
 
-bool CompletionMachine::runOpening(Popup p)
+bool CompletionMachine::runOpening(const EditorState& s, Popup p)
 {
     PopupState& pop = state(p);
-    CurrentText current = ScanCurrentText(caretLine(), s_.caret.col, pop.settings.endOfTokenChr);
+    CurrentText current = ScanCurrentText(caretLine(s), s.caret.col, pop.settings.endOfTokenChr);
     pop.text = std::move(current.text);
     pop.start = current.start;
     rematch(p);
@@ -207,29 +209,29 @@ void CompletionMachine::rematch(Popup p)
     pop.rows.setList(static_cast<int>(pop.shown.size()));
 }
 
-void CompletionMachine::complete(Popup p, Range range)
+void CompletionMachine::complete(EditorState& s, Popup p, Range range)
 {
     PopupState& pop = state(p);
     {
-        UndoGroup group(s_);
-        const std::string_view line = caretLine();
+        UndoGroup group(s);
+        const std::string_view line = caretLine(s);
         const ColNo lineEnd = ColNo::fromOffset(static_cast<int>(line.size()));
-        const ColNo e = std::min(range == Range::ToWordEnd ? WordEnd(line, s_.caret.col, syntax_) : s_.caret.col, lineEnd);
-        const ColNo s = std::min(pop.start, lineEnd);
-        const LineNo n = s_.caret.line;
+        const ColNo e = std::min(range == Range::ToWordEnd ? WordEnd(line, s.caret.col, syntax_) : s.caret.col, lineEnd);
+        const ColNo b = std::min(pop.start, lineEnd);
+        const LineNo n = s.caret.line;
 
         // The range is a stretch of one line whatever selection mode the
         // user has chosen.
-        const SelectionMode mode = s_.selectionMode;
-        s_.selectionMode = SelectionMode::Normal;
-        SetCaret(s_, Pos(n, std::min(s, e)));
-        SetCaret(s_, Pos(n, std::max(s, e)), true);
-        const std::string selected = SelectedText(s_);
+        const SelectionMode mode = s.selectionMode;
+        s.selectionMode = SelectionMode::Normal;
+        SetCaret(s, Pos(n, std::min(b, e)));
+        SetCaret(s, Pos(n, std::max(b, e)), true);
+        const std::string selected = SelectedText(s);
         const auto entry = selectedEntry(p);
         const std::string_view replacement = entry ? *entry : std::string_view(selected);
-        if (replacement != selected) ReplaceSelection(s_, replacement);
-        else SetCaret(s_, Pos(n, std::max(s, e)));
-        s_.selectionMode = mode;
+        if (replacement != selected) ReplaceSelection(s, replacement);
+        else SetCaret(s, Pos(n, std::max(b, e)));
+        s.selectionMode = mode;
         editorChanged_ = true;
     }
     close(p);
@@ -248,24 +250,24 @@ void CompletionMachine::endDelays()
         if (pop.phase == Phase::Pending) pop.phase = Phase::Closed;
 }
 
-void CompletionMachine::run(Command c)
+void CompletionMachine::run(EditorState& s, Command c)
 {
     Ports ports;
     ports.syntax = syntax_;
-    Execute(s_, c, ports);
+    Execute(s, c, ports);
     editorChanged_ = true;
 }
 
-void CompletionMachine::type(unsigned char c)
+void CompletionMachine::type(EditorState& s, unsigned char c)
 {
-    TypeChar(s_, c);
+    TypeChar(s, c);
     editorChanged_ = true;
 }
 
-std::string_view CompletionMachine::caretLine() const
+std::string_view CompletionMachine::caretLine(const EditorState& s)
 {
-    const LineNo n = s_.caret.line;
-    return n.v >= 1 && n.v <= s_.lines().count() ? s_.lines().text(n) : std::string_view();
+    const LineNo n = s.caret.line;
+    return n.v >= 1 && n.v <= s.lines().count() ? s.lines().text(n) : std::string_view();
 }
 
 bool CompletionMachine::isTrigger(Popup p, unsigned char c) const
@@ -311,11 +313,6 @@ std::optional<std::string_view> CompletionMachine::selectedEntry(Popup popup) co
 std::vector<CompletionEvent> CompletionMachine::takeEvents()
 {
     return std::exchange(events_, {});
-}
-
-bool CompletionMachine::takeEditorChanged()
-{
-    return std::exchange(editorChanged_, false);
 }
 
 } // namespace scrivelle

@@ -8,11 +8,13 @@
 // types into the editor itself, through the editor's typing command, so that
 // what it types starts no delay.
 //
-// The machine knows no window toolkit. The window side passes its input in
-// through the calls below, runs a timer until timerDeadline(), and after each
-// call reads what changed: takeEvents() for popups that opened or closed,
-// takeEditorChanged() for a text or caret that needs redrawing, and the
-// shown list and rows of the open popup for its window.
+// The machine knows no window toolkit and holds no editor: the inputs that
+// read or change the editor's state are handed it, and say in what they
+// return whether they changed it, so the window side runs them through the
+// editor's one entry (which checks and shows the state after them). It runs
+// a timer until timerDeadline(), and after each call reads takeEvents() for
+// popups that opened or closed, and the shown list and rows of the open
+// popup for its window.
 #pragma once
 
 #include "commands.h"
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scrivelle {
@@ -38,6 +41,15 @@ struct CompletionEnvironment {
     std::function<bool()> applicationActive;
 };
 
+// What an input of the machine did: whether it took the input (a key or
+// character the editor then leaves alone), and whether it changed the
+// editor's state.
+struct CompletionStep {
+    bool taken = false;
+    bool editorChanged = false;
+    explicit operator bool() const { return taken; }
+};
+
 struct CompletionEvent {
     enum Kind { Opened, Closed };
     Kind kind;
@@ -47,7 +59,7 @@ struct CompletionEvent {
 
 class CompletionMachine {
 public:
-    CompletionMachine(EditorState& editor, CompletionEnvironment env, const SyntaxPort* syntax = nullptr);
+    explicit CompletionMachine(CompletionEnvironment env, const SyntaxPort* syntax = nullptr);
 
     CompletionSettings& settings(Popup popup) { return state(popup).settings; }
     const CompletionSettings& settings(Popup popup) const { return state(popup).settings; }
@@ -56,14 +68,15 @@ public:
 
     // ---- Input ----
     // A key-down: in the editor while all popups are closed (a shortcut is
-    // consumed), else in the open popup. False leaves the key to the
+    // consumed), else in the open popup. Not taken leaves the key to the
     // character it produces, if any, which then comes in through typed().
-    bool keyDown(CompletionKey key, unsigned modifiers);
+    CompletionStep keyDown(EditorState& s, CompletionKey key, unsigned modifiers);
     // A character: typed in the editor while all are closed (never dropped,
-    // true never returned), else typed into the open popup (always taken).
-    bool typed(unsigned char c);
+    // never taken: the editor types it), else typed into the open popup
+    // (always taken).
+    CompletionStep typed(EditorState& s, unsigned char c);
     // The opening delay's timer fired.
-    void timerExpired();
+    CompletionStep timerExpired(const EditorState& s);
     // Before any editor command, and when the editor gains or loses the
     // keyboard focus while no popup is open: the delays end.
     void editorCommand();
@@ -72,7 +85,7 @@ public:
     void focusLost();
     // The mouse on the open popup's window, rows counted from the top row.
     void pressRow(int visibleRow);
-    void doubleClickRow(int visibleRow);
+    CompletionStep doubleClickRow(EditorState& s, int visibleRow);
     void wheel(int delta, int lineCount, bool page);
     void scrollTo(int topRow);
     // The popup's window was resized to this many whole rows.
@@ -94,7 +107,6 @@ public:
 
     std::vector<CompletionEvent> takeEvents();
     bool hasEvents() const { return !events_.empty(); }
-    bool takeEditorChanged();
 
 private:
     enum class Phase { Closed, Pending, Open };
@@ -112,26 +124,28 @@ private:
     PopupState& state(Popup p) { return popups_[Index(p)]; }
     const PopupState& state(Popup p) const { return popups_[Index(p)]; }
 
-    bool popupKeyDown(Popup p, CompletionKey key, unsigned modifiers);
-    void popupChar(Popup p, unsigned char c);
+    bool popupKeyDown(EditorState& s, Popup p, CompletionKey key, unsigned modifiers);
+    void popupChar(EditorState& s, Popup p, unsigned char c);
     void editorChar(unsigned char c);
-    bool runOpening(Popup p);
+    bool runOpening(const EditorState& s, Popup p);
     void rematch(Popup p);
-    void complete(Popup p, Range range);
+    void complete(EditorState& s, Popup p, Range range);
     void close(Popup p);
     void endDelays();
-    void run(Command c);
-    void type(unsigned char c);
-    std::string_view caretLine() const;
+    void run(EditorState& s, Command c);
+    void type(EditorState& s, unsigned char c);
+    static std::string_view caretLine(const EditorState& s);
     bool isTrigger(Popup p, unsigned char c) const;
     bool isEndOfToken(Popup p, unsigned char c) const;
+    // The step of an input that ends here: whether it was taken, and
+    // whether the editor changed since the input began.
+    CompletionStep step(bool taken) { return {taken, std::exchange(editorChanged_, false)}; }
 
-    EditorState& s_;
     CompletionEnvironment env_;
     const SyntaxPort* syntax_;
     std::array<PopupState, kPopupCount> popups_;
     std::vector<CompletionEvent> events_;
-    bool editorChanged_ = false;
+    bool editorChanged_ = false; // within one input
 };
 
 } // namespace scrivelle

@@ -8,46 +8,35 @@
 
 namespace scrivelle {
 
-// A line number, 1 for the first line.
-struct LineNo {
+// A number that counts from 1 (a line, a column, a cell), of a type of its
+// own for each Tag: numbers of two kinds neither compare nor convert. They
+// add and subtract plain counts, and two of one kind differ by a count.
+template <class Tag>
+struct Ordinal {
     int v = 1;
-    constexpr LineNo() = default;
-    constexpr explicit LineNo(int value) : v(value) {}
-    constexpr auto operator<=>(const LineNo&) const = default;
-    constexpr LineNo operator+(int n) const { return LineNo(v + n); }
-    constexpr LineNo operator-(int n) const { return LineNo(v - n); }
-    constexpr int operator-(LineNo o) const { return v - o.v; }
+    constexpr Ordinal() = default;
+    constexpr explicit Ordinal(int value) : v(value) {}
+    constexpr auto operator<=>(const Ordinal&) const = default;
+    constexpr Ordinal operator+(int n) const { return Ordinal(v + n); }
+    constexpr Ordinal operator-(int n) const { return Ordinal(v - n); }
+    constexpr int operator-(Ordinal o) const { return v - o.v; }
+    // The 0-based offset: how many come before this one.
+    constexpr int offset() const { return v - 1; }
+    static constexpr Ordinal fromOffset(int offset) { return Ordinal(offset + 1); }
 };
 
+// A line number, 1 for the first line.
+using LineNo = Ordinal<struct LineTag>;
+
 // A column, 1 for the first character of a line. A tab counts as one column.
-struct ColNo {
-    int v = 1;
-    constexpr ColNo() = default;
-    constexpr explicit ColNo(int value) : v(value) {}
-    constexpr auto operator<=>(const ColNo&) const = default;
-    constexpr ColNo operator+(int n) const { return ColNo(v + n); }
-    constexpr ColNo operator-(int n) const { return ColNo(v - n); }
-    constexpr int operator-(ColNo o) const { return v - o.v; }
-    // The 0-based offset of the character at this column within its line.
-    constexpr int offset() const { return v - 1; }
-    static constexpr ColNo fromOffset(int offset) { return ColNo(offset + 1); }
-};
+// Its offset() is the 0-based offset of the character within its line.
+using ColNo = Ordinal<struct ColumnTag>;
 
 // A display column: a cell of the view, 1 for the first. A tab takes the
 // cells up to the next tab stop, so on a line with tabs the display column of
-// a character lies right of its ColNo; the two never mix.
-struct DisplayCol {
-    int v = 1;
-    constexpr DisplayCol() = default;
-    constexpr explicit DisplayCol(int value) : v(value) {}
-    constexpr auto operator<=>(const DisplayCol&) const = default;
-    constexpr DisplayCol operator+(int n) const { return DisplayCol(v + n); }
-    constexpr DisplayCol operator-(int n) const { return DisplayCol(v - n); }
-    constexpr int operator-(DisplayCol o) const { return v - o.v; }
-    // The 0-based cell: the number of cells left of this column.
-    constexpr int offset() const { return v - 1; }
-    static constexpr DisplayCol fromOffset(int offset) { return DisplayCol(offset + 1); }
-};
+// a character lies right of its ColNo; the two never mix. Its offset() is the
+// number of cells left of the column.
+using DisplayCol = Ordinal<struct DisplayColumnTag>;
 
 // A position in the whole text counted from 0, in which every line break
 // counts as two characters (CR LF) whatever the file's own line breaks.

@@ -1,22 +1,40 @@
 // The script's text and what follows each change of it: the lines, the
 // line-break style of the last load, the lowest line changed since the view
-// last asked, and the undo and redo histories with their grouping.
+// last asked, the bookmarks, and the undo and redo histories with their
+// grouping.
 //
-// Every change of the text goes through here and notes itself in the changed
-// range, so no line can change without the highlighter and the view hearing
-// of it; from outside the lines can only be read.
+// The document is the one place that changes the text. Each edit below
+// changes the lines and records the change in the undo history in the same
+// step, notes the lines it touched in the changed range (so the highlighter
+// and the view hear of it) and moves the bookmarks with their lines. The
+// raw line changes are private: only loading and Undo and Redo, which carry
+// out a recorded change or its inverse, use them.
 #pragma once
 
+#include "change.h"
 #include "coords.h"
 #include "line_buffer.h"
+#include "selection_mode.h"
 #include "undo_list.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivelle {
+
+// What an edit is recorded as: the kind of command that made it, the
+// selection mode it worked in, and where caret and anchor stood before it.
+struct EditInfo {
+    UndoKind kind = UndoKind::Insert;
+    SelectionMode mode = SelectionMode::Normal;
+    Pos caretBefore;
+    Pos anchorBefore;
+};
 
 class Document {
 public:
@@ -33,27 +51,39 @@ public:
     // the file read. Editing never changes it.
     LineBreakStyle lineBreakStyle() const { return style_; }
 
-    // Changes of the text, as LineBuffer's set, insert, erase and clear.
-    void setLine(LineNo n, std::string_view bytes)
-    {
-        lines_.set(n, bytes);
-        noteChanged(n);
-    }
-    void insertLine(LineNo n, std::string_view bytes)
-    {
-        lines_.insert(n, bytes);
-        noteChanged(n);
-    }
-    void eraseLines(LineNo n, int howMany = 1)
-    {
-        lines_.erase(n, howMany);
-        noteChanged(n);
-    }
-    void clear()
-    {
-        lines_.clear();
-        noteChanged(LineNo(1));
-    }
+    // The ten bookmarks. Setting one changes no text; the edits move them
+    // with the lines they stand on.
+    std::array<std::optional<Pos>, 10> bookmarks;
+
+    // ---- Edits: each changes the text and records itself ----
+    // In the empty buffer the inserting edits make line 1 first.
+
+    // Inserts stream text at `at`, first padding the line with blanks when
+    // `at` stands beyond its end; the record spans the blanks too, so taking
+    // it back restores the line exactly. Returns the end of the text.
+    Pos insert(const EditInfo& info, Pos at, std::string_view text);
+    // Inserts the lines of text one below the other at column at.col,
+    // adding lines at the end as needed. Returns the position just after
+    // the last piece.
+    Pos insertColumn(const EditInfo& info, Pos at, std::string_view text);
+    // Removes the text from a to b (limited to the text) and returns it;
+    // nothing, and no record, when that is empty and no padding is asked
+    // for. `pad` blanks are first added in front of a, to reach a caret
+    // beyond the line's end; they belong to the change and go again when it
+    // is taken back.
+    std::string remove(const EditInfo& info, Pos a, Pos b, int pad = 0);
+    // Removes the rectangle of lines topLeft.line .. bottomRight.line,
+    // columns topLeft.col up to bottomRight.col, and returns its text.
+    std::string removeColumn(const EditInfo& info, Pos topLeft, Pos bottomRight);
+    // Puts each prefix in front of its line from `first` on (kind Indent)
+    // or takes it from the line's start (kind Unindent).
+    void changePrefixes(const EditInfo& info, LineNo first, std::vector<std::string> prefixes);
+    // Replace All: every replacement of the run (replace_run.h) as one
+    // change. Returns the position just after the last new text.
+    Pos replaceRun(const EditInfo& info, std::shared_ptr<const ReplaceRunData> run);
+    // A record that changes no text: the ends of a paste, or a group break.
+    void addMarker(UndoKind kind, Pos caretBefore = {}, Pos anchorBefore = {});
+
     // Replaces the text by the lines read from a script file, with the
     // line-break style the file used. Loading into a document that has lines
     // also empties both histories; loading into one without lines keeps them.
@@ -74,7 +104,7 @@ public:
         return r;
     }
 
-    // The histories, newest record last.
+    // ---- The histories, newest record last ----
     const UndoList& undoList() const { return undo_; }
     const UndoList& redoList() const { return redo_; }
 
@@ -89,14 +119,15 @@ public:
     int currentGroup() const { return group_; }
     int groupDepth() const { return groupDepth_; }
 
-    // Records a new change in the current group (a group break in none) and
-    // empties the redo list, unless the record is a group break.
-    void addUndo(UndoRecord&& r);
-    // Undo and Redo move records from one list to the other. A record moved
-    // takes the current group's number (a group break none); moving one back
-    // to the undo list keeps the redo list as it is.
-    UndoRecord takeUndo() { return undo_.pop(); }
-    UndoRecord takeRedo() { return redo_.pop(); }
+    // Undo and Redo move records from one list to the other. takeBack takes
+    // the newest undo record off its list and carries out the inverse of its
+    // change; carryOut takes the newest redo record off its list and carries
+    // out its change again. Either returns the record, which the caller
+    // hands back with addUndone or addRedone (a paste marker it may drop). A
+    // record moved takes the current group's number (a group break none);
+    // moving one back to the undo list keeps the redo list as it is.
+    UndoRecord takeBack();
+    UndoRecord carryOut();
     void addUndone(UndoRecord&& r)
     {
         joinGroup(r);
@@ -111,16 +142,76 @@ public:
     // Aborts with a message naming the first rule the document breaks: the
     // line buffer's own bookkeeping, each history within its limit, group
     // numbers that never go down along a list (group breaks carry none),
-    // paste markers in pairs, no undo group left open, and a changed range
-    // within the text. Costs O(lines + records).
+    // paste markers in pairs, no undo group left open, a changed range
+    // within the text and every bookmark on a line of it. Costs O(lines +
+    // records).
     void checkInvariant() const;
 
 private:
+    // Tests that change lines behind the history's back, to see what
+    // follows a change (the highlighter, the view), do so through this.
+    friend struct RawLines;
+
+    // A record of the change, made as `info` says.
+    static UndoRecord record(const EditInfo& info, Change change);
+    // Records a new change in the current group (a group break in none) and
+    // empties the redo list, unless the record is a group break.
+    void addUndo(UndoRecord&& r);
+    void joinGroup(UndoRecord& r) const { r.group = r.kind == UndoKind::GroupBreak ? kNoGroup : group_; }
     void noteChanged(LineNo n)
     {
         if (!changedFrom_ || n < *changedFrom_) changedFrom_ = n;
     }
-    void joinGroup(UndoRecord& r) const { r.group = r.kind == UndoKind::GroupBreak ? kNoGroup : group_; }
+
+    // Carries out a change; the value is where it ends (the end of what an
+    // insertion put in, the start of what a removal took out).
+    Pos apply(Change& change);
+
+    // The raw changes, for loading and for carrying out changes.
+    void setLine(LineNo n, std::string_view bytes)
+    {
+        lines_.set(n, bytes);
+        noteChanged(n);
+    }
+    void insertLine(LineNo n, std::string_view bytes)
+    {
+        lines_.insert(n, bytes);
+        noteChanged(n);
+    }
+    void eraseLines(LineNo n, int howMany = 1)
+    {
+        lines_.erase(n, howMany);
+        noteChanged(n);
+    }
+    void clear()
+    {
+        lines_.clear();
+        noteChanged(LineNo(1));
+    }
+    // In the empty buffer the first insertion makes line 1, unrecorded: the
+    // empty text reads the same with no line and with one empty line.
+    void makeFirstLine()
+    {
+        if (lines_.empty()) insertLine(LineNo(1), {});
+    }
+    // The lines (first, last] joined into line first, then `added` lines put
+    // in after it: bookmarks below move with their lines, those on a joined
+    // line go to line first.
+    void moveMarks(LineNo first, LineNo last, int added);
+
+    Pos insertText(Pos p, std::string_view text);
+    std::string removeText(Pos a, Pos b);
+    Pos insertColumnText(Pos at, std::string_view text);
+    std::string removeColumnText(Pos topLeft, Pos bottomRight);
+    void restoreColumnLines(const ColumnInserted& c);
+    void changeLinePrefixes(const PrefixesChanged& c);
+    // Replace All (document_replace_run.cpp): `text`, split at LF, in place
+    // of line n, returning how many lines it added; the run carried out over
+    // the text it was found in, returning the position after its last new
+    // text; and taken back.
+    int setSplitLines(LineNo n, std::string_view text);
+    Pos applyRun(const ReplaceRunData& run);
+    void revertRun(const ReplaceRunData& run);
 
     LineBuffer lines_;
     LineBreakStyle style_ = LineBreakStyle::CrLf;

@@ -5,6 +5,8 @@
 #include "text_ops.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace scrivelle::keys {
 
@@ -14,10 +16,10 @@ using textops::LeadingWidth;
 void LineBreak(EditorState& s, bool moveCaret)
 {
     if (s.hasSelection()) edits::DeleteSelection(s);
-    if (s.lines().empty()) s.doc.insertLine(LineNo(1), {});
     const Pos c(s.clampToText(s.caret).line, s.caret.col);
     const LineNo n = c.line;
-    const std::string line(s.lines().text(n));
+    // The empty buffer reads as one empty line (the insertion makes it).
+    const std::string line(s.lines().empty() ? std::string_view() : s.lines().text(n));
     const int len = static_cast<int>(line.size());
     Pos next;
     if (len == 0) {
@@ -93,7 +95,6 @@ void JoinNextLine(EditorState& s, Pos c)
 {
     const int len = s.lines().length(c.line);
     const int pad = std::max(0, c.col.offset() - len);
-    if (pad > 0) textops::InsertText(s, c, {});
     edits::Remove(s, UndoKind::ForwardDelete, c, Pos(c.line + 1, ColNo(1)), pad);
     edits::CollapseTo(s, c);
 }
@@ -188,33 +189,14 @@ void ShiftColumn(Pos& p, LineNo first, LineNo last, int delta)
     p.col = ColNo(std::max(1, p.col.v + delta));
 }
 
-UndoRecord BlockRecord(const EditorState& s, UndoKind kind, LineNo first, LineNo last, std::string prefixes)
-{
-    UndoRecord r;
-    r.kind = kind;
-    r.mode = s.selectionMode;
-    r.start = Pos(first, ColNo(1));
-    r.end = Pos(last, ColNo(1));
-    r.text = std::move(prefixes);
-    r.caretBefore = s.caret;
-    r.anchorBefore = s.anchor;
-    return r;
-}
-
 } // namespace
 
 void BlockIndent(EditorState& s)
 {
     if (!s.hasSelection() || s.lines().empty()) return;
     const auto [first, last] = BlockLines(s);
-    const std::string blanks(8, ' ');
-    std::string prefixes;
-    for (LineNo n = first; n <= last; n = n + 1) {
-        if (n > first) prefixes += '\n';
-        prefixes += blanks;
-        s.doc.setLine(n, blanks + std::string(s.lines().text(n)));
-    }
-    s.doc.addUndo(BlockRecord(s, UndoKind::Indent, first, last, prefixes));
+    const std::vector<std::string> prefixes(static_cast<std::size_t>(std::max(0, last - first + 1)), std::string(8, ' '));
+    s.doc.changePrefixes(EditInfo{UndoKind::Indent, s.selectionMode, s.caret, s.anchor}, first, prefixes);
     ShiftColumn(s.caret, first, last, 8);
     ShiftColumn(s.anchor, first, last, 8);
     s.caret = s.clampCaret(s.caret);
@@ -225,9 +207,8 @@ void BlockUnindent(EditorState& s)
 {
     if (!s.hasSelection() || s.lines().empty()) return;
     const auto [first, last] = BlockLines(s);
-    std::string prefixes;
+    std::vector<std::string> prefixes;
     bool any = false;
-    UndoRecord r = BlockRecord(s, UndoKind::Unindent, first, last, {});
     for (LineNo n = first; n <= last; n = n + 1) {
         const std::string_view line = s.lines().text(n);
         std::size_t k = 0;
@@ -237,19 +218,19 @@ void BlockUnindent(EditorState& s)
             while (k < 8 && k < line.size() && line[k] == ' ') ++k;
             if (k < 8 && k < line.size() && line[k] == '\t') ++k;
         }
-        if (n > first) prefixes += '\n';
-        prefixes += line.substr(0, k);
-        if (k > 0) {
-            any = true;
-            const int removed = static_cast<int>(k);
-            s.doc.setLine(n, line.substr(k));
-            if (s.caret.line == n) s.caret.col = ColNo(std::max(1, s.caret.col.v - removed));
-            if (s.anchor.line == n) s.anchor.col = ColNo(std::max(1, s.anchor.col.v - removed));
-        }
+        prefixes.emplace_back(line.substr(0, k));
+        any = any || k > 0;
     }
     if (!any) return;
-    r.text = std::move(prefixes);
-    s.doc.addUndo(std::move(r));
+    const EditInfo info{UndoKind::Unindent, s.selectionMode, s.caret, s.anchor};
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        const LineNo n = first + static_cast<int>(i);
+        const int removed = static_cast<int>(prefixes[i].size());
+        if (removed == 0) continue;
+        if (s.caret.line == n) s.caret.col = ColNo(std::max(1, s.caret.col.v - removed));
+        if (s.anchor.line == n) s.anchor.col = ColNo(std::max(1, s.anchor.col.v - removed));
+    }
+    s.doc.changePrefixes(info, first, std::move(prefixes));
 }
 
 } // namespace scrivelle::keys

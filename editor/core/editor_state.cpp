@@ -1,17 +1,13 @@
 #include "editor_state.h"
 
+#include "text_ops.h"
+
 #include <algorithm>
 #include <string>
 
 namespace scrivelle {
 
-Pos EditorState::clampToText(Pos p) const
-{
-    const int last = std::max(lines().count(), 1);
-    const int line = std::clamp(p.line.v, 1, last);
-    const int col = std::clamp(p.col.v, 1, lineLength(LineNo(line)) + 1);
-    return Pos(line, col);
-}
+Pos EditorState::clampToText(Pos p) const { return textops::ClampToText(lines(), p); }
 
 Pos EditorState::clampCaret(Pos p) const
 {

@@ -1,6 +1,6 @@
-// The state that every editor command works on: the document (the lines and
-// the histories), the caret and the selection, the bookmarks and the little
-// the core needs to know of the view.
+// The state that every editor command works on: the document (the lines,
+// the bookmarks and the histories), the caret and the selection, and the
+// little the core needs to know of the view.
 #pragma once
 
 #include "coords.h"
@@ -29,8 +29,6 @@ public:
     bool insertMode = true;
 
     bool groupUndo = true; // eoGroupUndo
-
-    std::array<std::optional<Pos>, 10> bookmarks;
 
     // The view, as far as commands need it: the first visible line, how many
     // lines fit, the first visible display column (a cell of the view, not a
@@ -64,7 +62,8 @@ public:
     // Aborts with a message naming the first rule the state breaks: the
     // caret within its limits, the anchor within the text (in column mode
     // within the caret's limits), the view's top line and left column from
-    // 1, and the document's own rules. Meant for the moments between
+    // 1, and the document's own rules (bookmarks on lines of the text among
+    // them). Meant for the moments between
     // commands.
     void checkInvariant() const;
 };

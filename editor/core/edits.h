@@ -1,5 +1,5 @@
-// Changes of the text that record themselves in the undo list. Every
-// command that edits goes through these, inside an undo group.
+// The document's edits (document.h) as the commands make them: recorded with
+// the caret and anchor of the state, inside the command's undo group.
 #pragma once
 
 #include "editor_state.h"
@@ -14,9 +14,9 @@ namespace scrivelle::edits {
 Pos Insert(EditorState& s, UndoKind kind, Pos at, std::string_view text);
 // Inserts the lines of text one below the other at column at.col.
 Pos InsertColumn(EditorState& s, UndoKind kind, Pos at, std::string_view text);
-// Removes the text from a to b. `pad` blanks were added in front of `a`
-// just before, to reach a caret beyond the line's end; they belong to the
-// change and go again when it is taken back.
+// Removes the text from a to b (nothing when that is empty). `pad` blanks
+// are first added in front of `a`, to reach a caret beyond the line's end;
+// they belong to the change and go again when it is taken back.
 std::string Remove(EditorState& s, UndoKind kind, Pos a, Pos b, int pad = 0);
 
 // The span that a selection covers in the current mode: for line mode the

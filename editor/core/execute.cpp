@@ -17,11 +17,7 @@ void AddGroupBreak(EditorState& s)
     // nothing visible, so breaks never pile up.
     const UndoRecord* top = s.doc.undoList().newest();
     if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
-    UndoRecord r;
-    r.kind = UndoKind::GroupBreak;
-    r.caretBefore = s.caret;
-    r.anchorBefore = s.anchor;
-    s.doc.addUndo(std::move(r));
+    s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
 }
 
 void ScrollView(EditorState& s, int delta)
@@ -94,14 +90,14 @@ void SelectAll(EditorState& s)
 
 void SetMarker(EditorState& s, int n)
 {
-    auto& mark = s.bookmarks[static_cast<std::size_t>(n)];
+    auto& mark = s.doc.bookmarks[static_cast<std::size_t>(n)];
     if (mark && mark->line == s.caret.line) mark.reset();
     else mark = s.caret;
 }
 
 void GotoMarker(EditorState& s, int n)
 {
-    if (const auto& mark = s.bookmarks[static_cast<std::size_t>(n)]) SetCaret(s, *mark);
+    if (const auto& mark = s.doc.bookmarks[static_cast<std::size_t>(n)]) SetCaret(s, *mark);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ void LoadScriptFile(EditorState& s, const std::string& path)
         s.caret = s.anchor = Pos(1, 1);
         s.topLine = LineNo(1);
         s.leftColumn = DisplayCol(1);
-        s.bookmarks = {};
+        s.doc.bookmarks = {};
     }
     s.doc.load(std::move(loaded.lines), loaded.style);
 }
@@ -104,7 +104,7 @@ std::string SelectedText(const EditorState& s)
     if (!s.hasSelection()) return {};
     switch (s.selectionMode) {
     case SelectionMode::Column:
-        return textops::ColumnText(s, s.selectionBegin(), s.selectionEnd());
+        return textops::ColumnText(s.lines(), s.selectionBegin(), s.selectionEnd());
     case SelectionMode::Line: {
         std::string out;
         for (LineNo n = s.selectionBegin().line; n <= s.selectionEnd().line; n = n + 1) {
@@ -116,7 +116,7 @@ std::string SelectedText(const EditorState& s)
     case SelectionMode::Normal:
         break;
     }
-    return textops::TextBetween(s, s.selectionBegin(), s.selectionEnd());
+    return textops::TextBetween(s.lines(), s.selectionBegin(), s.selectionEnd());
 }
 
 void CopySelection(const EditorState& s, ClipboardPort& clipboard)
@@ -145,7 +145,6 @@ Pos InsertInMode(EditorState& s, UndoKind kind, std::string_view text, Selection
         std::string whole(text);
         if (whole.empty() || (whole.back() != '\n' && whole.back() != '\r')) whole += "\r\n";
         const LineNo n(std::clamp(s.caret.line.v, 1, std::max(1, s.lines().count())));
-        if (s.lines().empty()) s.doc.insertLine(LineNo(1), {});
         return edits::Insert(s, kind, Pos(n, ColNo(1)), whole);
     }
     case SelectionMode::Normal:
@@ -164,10 +163,10 @@ void PasteClipboard(EditorState& s, ClipboardPort& clipboard)
     if (text.empty()) return;
     const SelectionMode mode = content->hasMode ? content->mode : s.selectionMode;
     UndoGroup group(s);
-    s.doc.addUndo(Marker(UndoKind::PasteBegin));
+    s.doc.addMarker(UndoKind::PasteBegin);
     if (s.hasSelection()) edits::DeleteSelection(s);
     const Pos end = InsertInMode(s, UndoKind::Paste, text, mode);
-    s.doc.addUndo(Marker(UndoKind::PasteEnd));
+    s.doc.addMarker(UndoKind::PasteEnd);
     edits::CollapseTo(s, end);
 }
 

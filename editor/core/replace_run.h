@@ -47,21 +47,9 @@ struct ReplaceRunData {
     }
 };
 
-// Carries the run out over the text it was found in, without recording
-// anything. Returns the position just after the last new text.
-Pos ApplyReplaceRun(EditorState& s, const ReplaceRunData& run);
-// Takes the run back over the text that ApplyReplaceRun left, without
-// recording anything.
-void RevertReplaceRun(EditorState& s, const ReplaceRunData& run);
-
 // Carries the run out as one undo group of one record; the caret ends just
 // after the last new text with no selection. A run without changes does
 // nothing.
 void ReplaceRun(EditorState& s, std::shared_ptr<const ReplaceRunData> run);
-
-// Undo and Redo of a run's record: the text back as it was before, caret and
-// selection with it; or the run again, caret after its last new text.
-void TakeBackReplaceRun(EditorState& s, const UndoRecord& r);
-void DoReplaceRunAgain(EditorState& s, const UndoRecord& r);
 
 } // namespace scrivelle

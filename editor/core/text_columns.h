@@ -14,12 +14,16 @@ namespace scrivelle {
 
 inline constexpr int kTabWidth = 8;
 
+// The 0-based cell just after a character drawn from 0-based cell `cell`: a
+// tab reaches the next tab stop, any other byte takes one cell.
+inline constexpr int CellAfter(char c, int cell) { return c == '\t' ? (cell / kTabWidth + 1) * kTabWidth : cell + 1; }
+
 // The display column at which the character at `col` starts.
 inline DisplayCol DisplayColumn(std::string_view line, ColNo col)
 {
     const int inLine = col.offset() < static_cast<int>(line.size()) ? col.offset() : static_cast<int>(line.size());
     int d = 0; // cells before the character, 0-based
-    for (int i = 0; i < inLine; ++i) d = line[i] == '\t' ? (d / kTabWidth + 1) * kTabWidth : d + 1;
+    for (int i = 0; i < inLine; ++i) d = CellAfter(line[i], d);
     return DisplayCol::fromOffset(d + (col.offset() - inLine));
 }
 
@@ -32,7 +36,7 @@ inline ColNo ColumnAtDisplay(std::string_view line, DisplayCol display)
     int d = 0;                         // 0-based cell where character i starts
     for (int i = 0; i < static_cast<int>(line.size()); ++i) {
         if (d >= want) return ColNo::fromOffset(i);
-        const int next = line[i] == '\t' ? (d / kTabWidth + 1) * kTabWidth : d + 1;
+        const int next = CellAfter(line[i], d);
         if (next > want) {
             // `display` falls inside a tab: take the nearer edge.
             return want - d <= next - want ? ColNo::fromOffset(i) : ColNo::fromOffset(i + 1);

@@ -1,8 +1,9 @@
-// The primitive changes of the buffer that every command is built from.
-// None of them records undo: the commands do that.
+// Reading text out of the lines, and the rules of leading whitespace. The
+// changes of the text are the document's (document.h).
 #pragma once
 
-#include "editor_state.h"
+#include "coords.h"
+#include "line_buffer.h"
 
 #include <string>
 #include <string_view>
@@ -13,24 +14,17 @@ namespace scrivelle::textops {
 // Splits text at CR LF, lone CR and lone LF (LF CR is two breaks).
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// Inserts text at p, first padding the line with blanks when p stands beyond
-// its end; in the empty buffer line 1 is made first. Returns the position
-// just after the inserted text.
-Pos InsertText(EditorState& s, Pos p, std::string_view text);
+// The position limited to the text: line 1 .. count (1 in the empty
+// buffer), column 1 .. length + 1.
+Pos ClampToText(const LineBuffer& lines, Pos p);
+
 // The text from a to b (a <= b), columns limited to the line ends, line
 // breaks as CR LF.
-std::string TextBetween(const EditorState& s, Pos a, Pos b);
-// Removes the text from a to b and returns it.
-std::string RemoveText(EditorState& s, Pos a, Pos b);
+std::string TextBetween(const LineBuffer& lines, Pos a, Pos b);
 
 // Column blocks: the lines topLeft.line .. bottomRight.line, columns
-// topLeft.col up to (not including) bottomRight.col.
-std::string ColumnText(const EditorState& s, Pos topLeft, Pos bottomRight);
-std::string RemoveColumn(EditorState& s, Pos topLeft, Pos bottomRight);
-// Inserts the lines of text one below the other, each at column at.col,
-// adding lines at the end of the buffer as needed. Returns the position just
-// after the last inserted piece.
-Pos InsertColumn(EditorState& s, Pos at, std::string_view text);
+// topLeft.col up to (not including) bottomRight.col, joined by CR LF.
+std::string ColumnText(const LineBuffer& lines, Pos topLeft, Pos bottomRight);
 
 // Leading whitespace: the leading characters with codes 1 to 32.
 int LeadingCount(std::string_view line);

@@ -1,10 +1,10 @@
-// Undo and Redo over the two record lists.
+// Undo and Redo over the two record lists: which records one Undo or Redo
+// takes, and where the caret goes. The text changes are the document's: it
+// carries out a record's change, or its inverse (change.h).
 #include "commands.h"
 #include "edits.h"
-#include "replace_run.h"
-#include "text_ops.h"
 
-#include <algorithm>
+#include <variant>
 
 namespace scrivelle {
 
@@ -25,55 +25,28 @@ bool IsMarker(UndoKind k)
     return k == UndoKind::PasteBegin || k == UndoKind::PasteEnd || k == UndoKind::GroupBreak;
 }
 
-// Indent records hold, per line from start.line on, the prefix that was
-// inserted or removed, separated by LF.
-std::vector<std::string_view> Prefixes(const UndoRecord& r)
-{
-    std::vector<std::string_view> out;
-    std::string_view t = r.text;
-    for (;;) {
-        const auto nl = t.find('\n');
-        out.push_back(t.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        t.remove_prefix(nl + 1);
-    }
-    return out;
-}
+// Where a change stands in the text: its start and end, and the blanks that
+// padded its line in front of the start.
+struct Where {
+    Pos start;
+    Pos end;
+    int pad = 0;
+};
 
-void InsertPrefixes(EditorState& s, const UndoRecord& r)
+Where WhereOf(const Change& change)
 {
-    const auto prefixes = Prefixes(r);
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        const LineNo n = r.start.line + static_cast<int>(i);
-        if (n.v > s.lines().count() || prefixes[i].empty()) continue;
-        std::string line(prefixes[i]);
-        line += s.lines().text(n);
-        s.doc.setLine(n, line);
-    }
-}
-
-void RemovePrefixes(EditorState& s, const UndoRecord& r)
-{
-    const auto prefixes = Prefixes(r);
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        const LineNo n = r.start.line + static_cast<int>(i);
-        if (n.v > s.lines().count() || prefixes[i].empty()) continue;
-        const std::string_view line = s.lines().text(n);
-        s.doc.setLine(n, line.substr(std::min(prefixes[i].size(), line.size())));
-    }
-}
-
-// Puts back the lines that a column insert changed, as they were.
-void RestoreColumnLines(EditorState& s, const UndoRecord& r)
-{
-    if (r.linesAdded > 0) s.doc.eraseLines(LineNo(s.lines().count() - r.linesAdded + 1), r.linesAdded);
-    std::string_view before = r.linesBefore;
-    for (LineNo n = r.start.line; n.v <= s.lines().count(); n = n + 1) {
-        const auto nl = before.find('\n');
-        s.doc.setLine(n, before.substr(0, nl));
-        if (nl == std::string_view::npos) break;
-        before.remove_prefix(nl + 1);
-    }
+    struct {
+        Where operator()(const NoChange&) const { return {}; }
+        Where operator()(const TextInserted& c) const { return {c.start, c.end, c.pad}; }
+        Where operator()(const TextRemoved& c) const { return {c.start, c.end, c.pad}; }
+        Where operator()(const ColumnInserted& c) const { return {c.start, c.end}; }
+        Where operator()(const ColumnInsertTakenBack& c) const { return {c.insert.start, c.insert.end}; }
+        Where operator()(const ColumnRemoved& c) const { return {c.start, c.end}; }
+        Where operator()(const ColumnPutBack& c) const { return {c.removal.start, c.removal.end}; }
+        Where operator()(const PrefixesChanged& c) const { return {Pos(c.first, ColNo(1)), Pos(c.first, ColNo(1))}; }
+        Where operator()(const RunReplaced& c) const { return {c.start, c.end}; }
+    } where;
+    return std::visit(where, change);
 }
 
 void Place(EditorState& s, Pos anchor, Pos caret)
@@ -82,64 +55,36 @@ void Place(EditorState& s, Pos anchor, Pos caret)
     s.anchor = s.selectionMode == SelectionMode::Column ? s.clampCaret(anchor) : s.clampToText(anchor);
 }
 
-// Takes back one record's change and places the caret as its kind says.
-void TakeBack(EditorState& s, const UndoRecord& r)
+// After a record's change was taken back: the caret as its kind says.
+void PlaceAfterTakingBack(EditorState& s, const UndoRecord& r)
 {
+    const Where w = WhereOf(r.change);
     if (Inserts(r.kind)) {
-        if (r.mode == SelectionMode::Column) RestoreColumnLines(s, r);
-        else textops::RemoveText(s, r.start, r.end);
-        edits::CollapseTo(s, r.start);
+        edits::CollapseTo(s, w.start);
     } else if (Removes(r.kind)) {
-        if (r.mode == SelectionMode::Column) {
-            textops::InsertColumn(s, r.start, r.text);
-        } else {
-            textops::InsertText(s, r.start, r.text);
-            if (r.pad > 0) textops::RemoveText(s, Pos(r.start.line, r.start.col - r.pad), r.start);
-        }
-        const Pos start = r.pad > 0 ? Pos(r.start.line, r.start.col - r.pad) : r.start;
         switch (r.kind) {
         case UndoKind::DeleteSelection:
-            if (r.mode == SelectionMode::Normal) Place(s, r.start, r.end);
+            if (r.mode == SelectionMode::Normal) Place(s, w.start, w.end);
             else Place(s, r.anchorBefore, r.caretBefore);
             break;
-        case UndoKind::Backspace: edits::CollapseTo(s, r.end); break;
-        default: edits::CollapseTo(s, start); break;
+        case UndoKind::Backspace: edits::CollapseTo(s, w.end); break;
+        default: edits::CollapseTo(s, w.pad > 0 ? Pos(w.start.line, w.start.col - w.pad) : w.start); break;
         }
-    } else if (r.kind == UndoKind::Indent) {
-        RemovePrefixes(s, r);
-        Place(s, r.anchorBefore, r.caretBefore);
-    } else if (r.kind == UndoKind::Unindent) {
-        InsertPrefixes(s, r);
+    } else if (r.kind == UndoKind::Indent || r.kind == UndoKind::Unindent) {
         Place(s, r.anchorBefore, r.caretBefore);
     } else if (r.kind == UndoKind::ReplaceRun) {
-        TakeBackReplaceRun(s, r);
+        Place(s, r.anchorBefore, r.caretBefore);
     }
 }
 
-// Carries a record's change out again.
-void DoAgain(EditorState& s, const UndoRecord& r)
+// After a record's change was carried out again.
+void PlaceAfterCarryingOut(EditorState& s, const UndoRecord& r)
 {
-    if (Inserts(r.kind)) {
-        Pos end;
-        if (r.mode == SelectionMode::Column) end = textops::InsertColumn(s, r.start, r.text);
-        else end = textops::InsertText(s, r.start, r.text);
-        edits::CollapseTo(s, end);
-    } else if (Removes(r.kind)) {
-        if (r.mode == SelectionMode::Column) textops::RemoveColumn(s, r.start, r.end);
-        else {
-            if (r.pad > 0) textops::InsertText(s, r.start, {});
-            textops::RemoveText(s, r.start, r.end);
-        }
-        edits::CollapseTo(s, r.start);
-    } else if (r.kind == UndoKind::Indent) {
-        InsertPrefixes(s, r);
-        edits::CollapseTo(s, s.caret);
-    } else if (r.kind == UndoKind::Unindent) {
-        RemovePrefixes(s, r);
-        edits::CollapseTo(s, s.caret);
-    } else if (r.kind == UndoKind::ReplaceRun) {
-        DoReplaceRunAgain(s, r);
-    }
+    const Where w = WhereOf(r.change);
+    if (Inserts(r.kind)) edits::CollapseTo(s, w.end);
+    else if (Removes(r.kind)) edits::CollapseTo(s, w.start);
+    else if (r.kind == UndoKind::Indent || r.kind == UndoKind::Unindent) edits::CollapseTo(s, s.caret);
+    else if (r.kind == UndoKind::ReplaceRun) edits::CollapseTo(s, w.end);
 }
 
 // Whether one Undo (or Redo) goes on with `next`: a record of the group it
@@ -160,15 +105,15 @@ void Undo(EditorState& s)
     const CommandEndCheck check(s);
     UndoGroup group(s);
     if (const auto* top = s.doc.undoList().newest(); top && top->kind == UndoKind::GroupBreak)
-        s.doc.addUndone(s.doc.takeUndo());
+        s.doc.addUndone(s.doc.takeBack());
     if (s.doc.undoList().empty()) return;
     const UndoKind k = s.doc.undoList().newest()->kind;
     const int g = s.doc.undoList().newest()->group;
     // Everything one Undo moves over lands in the redo list under the
     // number of this Undo's own group.
     for (;;) {
-        UndoRecord r = s.doc.takeUndo();
-        TakeBack(s, r);
+        UndoRecord r = s.doc.takeBack();
+        PlaceAfterTakingBack(s, r);
         const UndoRecord* next = s.doc.undoList().newest();
         const bool goOn = next && (k == UndoKind::PasteEnd ? next->kind != UndoKind::PasteBegin
                                                            : JoinsGroup(s, *next, g, r.kind, r.group));
@@ -176,7 +121,7 @@ void Undo(EditorState& s)
         if (!goOn) break;
     }
     if (k == UndoKind::PasteEnd) {
-        if (const auto* top = s.doc.undoList().newest(); top && top->kind == UndoKind::PasteBegin) s.doc.takeUndo();
+        if (const auto* top = s.doc.undoList().newest(); top && top->kind == UndoKind::PasteBegin) s.doc.takeBack();
     }
 }
 
@@ -189,10 +134,10 @@ void Redo(EditorState& s)
     for (;;) {
         // The record goes back to the undo list as it is, but for where the
         // caret stood before it.
-        UndoRecord r = s.doc.takeRedo();
         const Pos caretBefore = s.caret;
         const Pos anchorBefore = s.anchor;
-        DoAgain(s, r);
+        UndoRecord r = s.doc.carryOut();
+        PlaceAfterCarryingOut(s, r);
         r.caretBefore = caretBefore;
         r.anchorBefore = anchorBefore;
         const UndoKind doneKind = r.kind;
@@ -202,7 +147,7 @@ void Redo(EditorState& s)
         if (!next || !JoinsGroup(s, *next, g, doneKind, doneGroup)) break;
     }
     if (const auto* top = s.doc.redoList().newest(); top && top->kind == UndoKind::GroupBreak)
-        s.doc.addRedone(s.doc.takeRedo());
+        s.doc.addRedone(s.doc.carryOut());
 }
 
 } // namespace scrivelle

@@ -21,7 +21,7 @@ CompletionPopups::CompletionPopups(ScriptEditor* editor, QWidget* owner, const S
     CompletionEnvironment env;
     env.now = [this] { return now(); };
     env.applicationActive = [this] { return !active_ || active_(); };
-    machine_ = std::make_unique<CompletionMachine>(editor->State(), std::move(env), syntax);
+    machine_ = std::make_unique<CompletionMachine>(std::move(env), syntax);
 
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -37,6 +37,12 @@ CompletionWindow* CompletionPopups::popupWindow(Popup popup) const
     if (!w) {
         w = new CompletionWindow(*machine_, popup, owner_);
         connect(w, &CompletionWindow::acted, this, &CompletionPopups::sync);
+        // The window is made on demand from const lookups; the double click
+        // it reports is an input like any other.
+        auto* self = const_cast<CompletionPopups*>(this);
+        connect(w, &CompletionWindow::rowDoubleClicked, self, [self](int row) {
+            self->run([&](EditorState& s) { return self->machine_->doubleClickRow(s, row); });
+        });
     }
     return w.data();
 }
@@ -59,10 +65,20 @@ CompletionPopups::~CompletionPopups()
 
 // ---- Input -----------------------------------------------------------------
 
+CompletionStep CompletionPopups::run(const std::function<CompletionStep(EditorState&)>& input)
+{
+    CompletionStep done;
+    editor_->Dispatch([&](EditorState& s) {
+        done = input(s);
+        return done.editorChanged ? ScriptEditor::Follow::Caret : ScriptEditor::Follow::Nothing;
+    });
+    return done;
+}
+
 void CompletionPopups::timerFired()
 {
     armedFor_.reset();
-    machine_->timerExpired();
+    run([&](EditorState& s) { return machine_->timerExpired(s); });
     sync();
 }
 
@@ -72,7 +88,9 @@ bool CompletionPopups::keyDown(QKeyEvent& event)
         handleOpenKey(event);
         return true;
     }
-    const bool consumed = machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event));
+    const CompletionKey key = CompletionKeyOf(event);
+    const unsigned modifiers = CompletionModifiersOf(event);
+    const bool consumed = run([&](EditorState& s) { return machine_->keyDown(s, key, modifiers); }).taken;
     sync();
     return consumed;
 }
@@ -86,7 +104,7 @@ void CompletionPopups::otherShortcut()
 
 bool CompletionPopups::charTyped(unsigned char c)
 {
-    const bool dropped = machine_->typed(c);
+    const bool dropped = run([&](EditorState& s) { return machine_->typed(s, c); }).taken;
     sync();
     return dropped;
 }
@@ -122,8 +140,10 @@ void CompletionPopups::focusChanged(bool hasFocus)
 
 void CompletionPopups::handleOpenKey(const QKeyEvent& event)
 {
-    if (!machine_->keyDown(CompletionKeyOf(event), CompletionModifiersOf(event)))
-        if (const auto c = KeyChar(event)) machine_->typed(*c);
+    const CompletionKey key = CompletionKeyOf(event);
+    const unsigned modifiers = CompletionModifiersOf(event);
+    if (!run([&](EditorState& s) { return machine_->keyDown(s, key, modifiers); }).taken)
+        if (const auto c = KeyChar(event)) run([&](EditorState& s) { return machine_->typed(s, *c); });
     sync();
 }
 
@@ -187,7 +207,6 @@ void CompletionPopups::sync()
     if (syncing_) return;
     syncing_ = true;
     for (;;) {
-        if (machine_->takeEditorChanged()) editor_->StateChanged();
         const std::vector<CompletionEvent> events = machine_->takeEvents();
         if (events.empty()) break;
         for (std::size_t i = 0; i < events.size(); ++i) {

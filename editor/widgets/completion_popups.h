@@ -84,7 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Brings the editor, the windows and the timer in line with the machine.
+    // Runs one input of the machine that reads or changes the editor's
+    // state through the editor's one entry, which shows what it changed.
+    CompletionStep run(const std::function<CompletionStep(EditorState&)>& input);
+    // Brings the windows and the timer in line with the machine.
     void sync();
     void openWindow(Popup popup);
     void closeWindow(Popup popup);

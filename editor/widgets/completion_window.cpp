@@ -258,7 +258,7 @@ void CompletionWindow::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const int row = visibleRowAt(e->position().toPoint());
     if (row < 0) return;
-    if (e->button() == Qt::LeftButton) machine_.doubleClickRow(row);
+    if (e->button() == Qt::LeftButton) emit rowDoubleClicked(row);
     else machine_.pressRow(row);
     refresh();
     emit acted();

@@ -55,6 +55,9 @@ public:
 
 signals:
     void acted();
+    // A double click with the left button on a row: completing with it
+    // changes the editor, which its owner runs through the editor's entry.
+    void rowDoubleClicked(int visibleRow);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

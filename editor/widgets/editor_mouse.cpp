@@ -3,6 +3,7 @@
 // selects a word, and dragging the selection moves or copies it.
 #include "widgets/script_editor.h"
 
+#include "core/selected_columns.h"
 #include "core/text_columns.h"
 
 #include <QApplication>
@@ -53,18 +54,7 @@ bool ScriptEditor::insideSelection(QPoint point) const
     if (!state_.hasSelection() || point.x() < TextOrigin()) return false;
     const Pos cell = cellAt(point);
     if (cell.line.v < 1) return false;
-    const Pos b = state_.selectionBegin();
-    const Pos e = state_.selectionEnd();
-    if (cell.line < b.line || cell.line > e.line) return false;
-    switch (state_.selectionMode) {
-    case SelectionMode::Line: return true;
-    case SelectionMode::Column:
-        return cell.col.v >= std::min(state_.anchor.col.v, state_.caret.col.v) &&
-               cell.col.v < std::max(state_.anchor.col.v, state_.caret.col.v);
-    case SelectionMode::Normal:
-        return cell.col.v <= state_.lines().length(cell.line) && b <= cell && cell < e;
-    }
-    return false;
+    return CellSelected(state_, cell);
 }
 
 void ScriptEditor::updateCursorShape(QPoint point)
@@ -90,9 +80,9 @@ void ScriptEditor::mousePressEvent(QMouseEvent* e)
         dragPending_ = true; // a click or the start of moving the selection
         return;
     }
-    SetCaret(state_, PositionAt(point), shift);
+    const Pos at = PositionAt(point);
     selecting_ = true;
-    StateChanged();
+    Apply([&](EditorState& s) { SetCaret(s, at, shift); });
 }
 
 void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
@@ -112,8 +102,8 @@ void ScriptEditor::mouseMoveEvent(QMouseEvent* e)
         updateCursorShape(point);
         viewport()->update();
     } else if (selecting_) {
-        SetCaret(state_, PositionAt(point), true);
-        StateChanged();
+        const Pos at = PositionAt(point);
+        Apply([&](EditorState& s) { SetCaret(s, at, true); });
     } else {
         return;
     }
@@ -142,8 +132,8 @@ void ScriptEditor::dragScrollTick()
         dropPos_ = PositionAt(inside);
         viewport()->update();
     } else {
-        SetCaret(state_, PositionAt(inside), true);
-        StateChanged(false);
+        const Pos at = PositionAt(inside);
+        Apply([&](EditorState& s) { SetCaret(s, at, true); }, Follow::Stay);
     }
 }
 
@@ -162,13 +152,13 @@ void ScriptEditor::mouseReleaseEvent(QMouseEvent* e)
         viewport()->update();
         updateCursorShape(point);
         if (viewport()->rect().contains(point)) {
-            DropSelection(state_, target, e->modifiers() & Qt::ControlModifier);
-            StateChanged();
+            const bool copy = e->modifiers() & Qt::ControlModifier;
+            Apply([&](EditorState& s) { DropSelection(s, target, copy); });
         }
     } else if (dragPending_) {
         // Pressed and released inside the selection: an ordinary click.
-        SetCaret(state_, PositionAt(point), false);
-        StateChanged();
+        const Pos at = PositionAt(point);
+        Apply([&](EditorState& s) { SetCaret(s, at, false); });
     }
     dragPending_ = false;
     selecting_ = false;
@@ -182,8 +172,8 @@ void ScriptEditor::mouseDoubleClickEvent(QMouseEvent* e)
     }
     dragPending_ = false;
     selecting_ = false;
-    SelectWordAt(state_, PositionAt(e->position().toPoint()), styler_->syntax());
-    StateChanged();
+    const Pos at = PositionAt(e->position().toPoint());
+    Apply([&](EditorState& s) { SelectWordAt(s, at, styler_->syntax()); });
 }
 
 } // namespace scrivelle

@@ -3,6 +3,7 @@
 #include "widgets/script_editor.h"
 
 #include "core/caret_view.h"
+#include "core/selected_columns.h"
 #include "core/text_columns.h"
 #include "widgets/bookmark_glyph.h"
 #include "widgets/cp1252.h"
@@ -112,35 +113,11 @@ void ScriptEditor::paintGutter(QPainter& p, int row, LineNo line)
 
     int x = 0;
     for (int digit = 0; digit < 10; ++digit) {
-        const auto& mark = state_.bookmarks[static_cast<std::size_t>(digit)];
+        const auto& mark = state_.doc.bookmarks[static_cast<std::size_t>(digit)];
         if (!mark || mark->line != line) continue;
         DrawBookmarkGlyph(p, x, y, lh, digit);
         x += BookmarkGlyphWidth(lh) / 2; // several marks on one line overlap
     }
-}
-
-bool ScriptEditor::selectedColumns(LineNo line, int length, int& from, int& to) const
-{
-    if (!state_.hasSelection()) return false;
-    const Pos b = state_.selectionBegin();
-    const Pos e = state_.selectionEnd();
-    if (line < b.line || line > e.line) return false;
-    switch (state_.selectionMode) {
-    case SelectionMode::Line:
-        from = 1;
-        to = -1;
-        return true;
-    case SelectionMode::Column:
-        from = std::min(state_.anchor.col.v, state_.caret.col.v);
-        to = std::max(state_.anchor.col.v, state_.caret.col.v);
-        return from < to;
-    case SelectionMode::Normal:
-        from = line == b.line ? b.col.v : 1;
-        // A line whose break is selected shows one more cell for it.
-        to = line == e.line ? e.col.v : std::max(length + 2, from + 1);
-        return from < to;
-    }
-    return false;
 }
 
 void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
@@ -170,9 +147,8 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     // Every character takes at least one cell, so none past endCell shows.
     const int maxChars = std::min(len, endCell);
     styler_->tokens(state_, line, maxChars, tokens_);
-    int selFrom = 0, selTo = 0;
-    const bool anySelected = selectedColumns(line, len, selFrom, selTo);
-    const auto isSelected = [&](int col) { return anySelected && col >= selFrom && (selTo < 0 || col < selTo); };
+    const std::optional<SelectedSpan> selectedSpan = SelectedColumns(state_, line);
+    const auto isSelected = [&](int col) { return selectedSpan && selectedSpan->contains(ColNo(col)); };
 
     std::vector<GlyphBatch> batches;
     std::vector<std::pair<QRect, QColor>> placeholders;
@@ -184,7 +160,7 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     int i = 0;
     for (; i < maxChars && cell < endCell; ++i) {
         const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        const int width = byte == '\t' ? (cell / kTabWidth + 1) * kTabWidth - cell : 1;
+        const int width = CellAfter(static_cast<char>(byte), cell) - cell;
         if (cell + width > leftCell) {
             while (tok < tokens_.size() && tokens_[tok].start + tokens_[tok].length <= i) ++tok;
             const Attribute* attr = tok < tokens_.size() && tokens_[tok].start <= i ? tokens_[tok].attribute : nullptr;
@@ -214,10 +190,10 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     }
 
     // Selected room beyond the line's end (the caret may stand there).
-    if (anySelected && i == len && cell < endCell) {
-        const int firstCol = std::max(selFrom, len + 1);
+    if (selectedSpan && i == len && cell < endCell) {
+        const int firstCol = std::max(selectedSpan->from.v, len + 1);
         const int from = cell + (firstCol - (len + 1));
-        const int to = selTo < 0 ? endCell : std::min(endCell, cell + (selTo - (len + 1)));
+        const int to = !selectedSpan->to ? endCell : std::min(endCell, cell + (selectedSpan->to->v - (len + 1)));
         if (to > from) p.fillRect(QRect(cellX(from), y, (to - from) * cw, lh), highlight);
     }
 

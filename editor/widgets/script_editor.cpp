@@ -99,15 +99,30 @@ void ScriptEditor::updateFonts()
 
 // ---- Operations ------------------------------------------------------------
 
-void ScriptEditor::Apply(const std::function<void(EditorState&)>& command)
+void ScriptEditor::Dispatch(const std::function<Follow(EditorState&)>& change)
 {
+    Follow follow = Follow::Caret;
     try {
-        command(state_);
+        follow = change(state_);
     } catch (...) {
-        StateChanged(false);
+#ifndef NDEBUG
+        state_.checkInvariant();
+#endif
+        stateChanged(false);
         throw;
     }
-    StateChanged();
+#ifndef NDEBUG
+    state_.checkInvariant();
+#endif
+    if (follow != Follow::Nothing) stateChanged(follow == Follow::Caret);
+}
+
+void ScriptEditor::Apply(const std::function<void(EditorState&)>& change, Follow follow)
+{
+    Dispatch([&](EditorState& s) {
+        change(s);
+        return follow;
+    });
 }
 
 void ScriptEditor::LoadScriptFile(const std::string& path)
@@ -167,20 +182,13 @@ void ScriptEditor::FocusEditor()
 void ScriptEditor::ExecuteCommand(Command c)
 {
     for (EditorHook* h : hooks_) h->commandBefore(c);
-    try {
-        Execute(state_, c, ports());
-    } catch (...) {
-        StateChanged();
-        throw;
-    }
-    StateChanged();
+    Apply([&](EditorState& s) { Execute(s, c, ports()); });
     for (EditorHook* h : hooks_) h->commandAfter(c);
 }
 
 void ScriptEditor::TypeChar(unsigned char c)
 {
-    scrivelle::TypeChar(state_, c);
-    StateChanged();
+    Apply([c](EditorState& s) { scrivelle::TypeChar(s, c); });
 }
 
 void ScriptEditor::AddHook(EditorHook* hook) { hooks_.push_back(hook); }
@@ -203,7 +211,7 @@ ScriptEditor::Snapshot ScriptEditor::snapshot() const
             state_.topLine, state_.leftColumn, state_.lines().count()};
 }
 
-void ScriptEditor::StateChanged(bool scrollToCaret)
+void ScriptEditor::stateChanged(bool scrollToCaret)
 {
     const std::optional<LineNo> changedFrom = state_.doc.takeChangedFrom();
     if (changedFrom) styler_->linesChanged(state_, *changedFrom);

@@ -1,9 +1,12 @@
 // The script editor on screen: a scroll area that draws an EditorState and
 // turns keys and mouse actions into the core's commands.
 //
-// The view keeps the core's idea of it (top line, visible lines, left column,
-// visible columns) current, scrolls the caret into view after every command
-// and repaints only the lines that a change touched.
+// Every change of the state comes in through one entry, Dispatch: keys,
+// typed characters, mouse edits and drags, the completion popups, and the
+// program's own commands and loads. After each it checks the state (in builds
+// with assertions), repaints only the lines that the change touched, keeps
+// the core's idea of the view (top line, visible lines, left column, visible
+// columns) current and scrolls the caret into view.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -35,17 +38,23 @@ public:
     explicit ScriptEditor(QWidget* parent = nullptr);
     ~ScriptEditor() override;
 
-    EditorState& State() { return state_; }
     const EditorState& State() const { return state_; }
+    // For the styler alone, which keeps its line states in the document:
+    // writing them is no change of the text. Everything else changes the
+    // state through Dispatch.
+    EditorState& StateForStyler() { return state_; }
 
-    // Runs a command over the editor's state (a function of the core, the
-    // "Applies to" wrap, a load), then repaints what changed, updates the
-    // scroll bars and scrolls the caret into view. When the command fails,
-    // what it changed is shown and the view stays.
-    void Apply(const std::function<void(EditorState&)>& command);
-    // After changing State() directly: the same, and the caret is scrolled
-    // into view unless told otherwise.
-    void StateChanged(bool scrollToCaret = true);
+    // How the view follows a change: it scrolls the caret into view, stays
+    // where it is, or, when the change changed nothing, is not touched.
+    enum class Follow { Caret, Stay, Nothing };
+    // The one entry: runs `change` over the editor's state (a function of the
+    // core, a completion step, the "Applies to" wrap, a load), checks the
+    // state in builds with assertions, then repaints what changed, updates
+    // the scroll bars and follows as the change says. When the change fails,
+    // what it changed is shown, the view stays and the failure goes on.
+    void Dispatch(const std::function<Follow(EditorState&)>& change);
+    // The same for a change that always lets the view follow the same way.
+    void Apply(const std::function<void(EditorState&)>& change, Follow follow = Follow::Caret);
 
     // The operations that the program's handlers use.
     void LoadScriptFile(const std::string& path);
@@ -126,6 +135,7 @@ private:
     };
 
     Ports ports() const;
+    void stateChanged(bool scrollToCaret);
     void updateFonts();
     void updateViewSize();
     void updateScrollBars();
@@ -141,9 +151,6 @@ private:
     void paintGutter(QPainter& p, int row, LineNo line);
     void paintText(QPainter& p, int row, LineNo line);
     void paintCaret(QPainter& p);
-    // The selected character columns of a line, [from, to); to < 0 runs to
-    // the right border.
-    bool selectedColumns(LineNo line, int length, int& from, int& to) const;
 
     // Mouse (editor_mouse.cpp).
     bool insideSelection(QPoint point) const;

@@ -10,6 +10,7 @@
 #include "core/clipboard_block.h"
 #include "core/commands.h"
 #include "core/failure.h"
+#include "../unit/raw_lines.h"
 
 #include <optional>
 #include <vector>
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Pasting it into a small text, with the caret somewhere that the size
     // of the block chooses, at times over a selection.
     EditorState s;
-    for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
+    for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), line);
     s.selectionMode = static_cast<SelectionMode>(size % 3);
     const Pos caret(static_cast<int>(size / 3 % 4) + 1, static_cast<int>(size / 12 % 9) + 1);
     SetCaret(s, caret); // the anchor with its clamp to the text

@@ -6,6 +6,7 @@
 
 #include "core/completion.h"
 #include "core/key_table.h"
+#include "../unit/raw_lines.h"
 
 using namespace scrivelle;
 
@@ -32,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input in(data, size);
     EditorState s;
-    s.doc.insertLine(LineNo(1), "x = dr");
-    s.doc.insertLine(LineNo(2), "  draw_(c_w");
+    RawLines::insertLine(s.doc, LineNo(1), "x = dr");
+    RawLines::insertLine(s.doc, LineNo(2), "  draw_(c_w");
     s.caret = s.anchor = Pos(1, 7);
     std::int64_t clock = 0;
     bool active = true;
-    CompletionMachine m(s, {[&] { return clock; }, [&] { return active; }});
+    CompletionMachine m({[&] { return clock; }, [&] { return active; }});
     if (in.flag()) m.applyStartupAdjustment();
 
     static constexpr char kChars[] = "adrwc_xyz (.,;)'\"/*AZ\t\x01\x7f\xe9";
@@ -52,16 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1:
         case 2: { // a typed character
             const auto c = static_cast<unsigned char>(kChars[in.range(0, sizeof kChars - 2)]);
-            if (!m.typed(c)) TypeChar(s, c); // the editor types what the popups leave
+            if (!m.typed(s, c)) TypeChar(s, c); // the editor types what the popups leave
             mayChange = true;
             break;
         }
         case 3: { // a key-down; one the machine leaves goes to the editor
             const auto key = static_cast<CompletionKey>(in.range(0, static_cast<int>(CompletionKey::Other)));
             const unsigned mods = static_cast<unsigned>(in.range(0, 7));
-            const bool taken = m.keyDown(key, mods);
+            const CompletionStep done = m.keyDown(s, key, mods);
+            if (!done.editorChanged)
+                FUZZ_CHECK(WholeText(s) == before, "text changed by a key-down that reports no change");
             mayChange = wasOpen; // only an open popup completes on a key
-            if (!taken && !wasOpen && in.flag()) {
+            if (!done.taken && !wasOpen && in.flag()) {
                 m.editorCommand();
                 Execute(s, kEditorCommands[in.range(0, std::size(kEditorCommands) - 1)]);
                 mayChange = true;
@@ -70,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 4: // time passes; the timer fires at or after its deadline
             clock += in.range(0, 700);
-            if (const auto d = m.timerDeadline(); d && clock >= *d) m.timerExpired();
+            if (const auto d = m.timerDeadline(); d && clock >= *d) m.timerExpired(s);
             break;
         case 5:
-            m.timerExpired(); // a timer that fires early opens nothing before its time
+            m.timerExpired(s); // a timer that fires early opens nothing before its time
             break;
         case 6:
             if (in.flag()) m.focusLost();
@@ -83,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             m.pressRow(in.range(-2, 12));
             break;
         case 8:
-            m.doubleClickRow(in.range(-2, 12));
+            if (!m.doubleClickRow(s, in.range(-2, 12)).editorChanged)
+                FUZZ_CHECK(WholeText(s) == before, "text changed by a double click that reports no change");
             mayChange = wasOpen;
             break;
         case 9:
@@ -100,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!mayChange) FUZZ_CHECK(WholeText(s) == before, "text changed by an action that types nothing");
         CheckState(s, m);
         m.takeEvents();
-        m.takeEditorChanged();
     }
     return 0;
 }

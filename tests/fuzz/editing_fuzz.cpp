@@ -22,6 +22,7 @@
 #include "core/highlight_line_states.h"
 #include "core/highlight_syntax.h"
 #include "core/highlighter.h"
+#include "../unit/raw_lines.h"
 
 #include <cstdlib>
 #include <optional>
@@ -101,7 +102,7 @@ void Load(EditorState& s, Input& in)
     if (pick < static_cast<int>(std::size(kInitialTexts))) {
         for (const char* line : kInitialTexts[pick]) {
             if (!line) break;
-            s.doc.insertLine(LineNo(s.lines().count() + 1), line);
+            RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), line);
         }
     } else {
         // Lines from the input itself, CR and LF left out.
@@ -109,7 +110,7 @@ void Load(EditorState& s, Input& in)
         for (int i = 0; i < count; ++i) {
             std::string line(in.bytes(16));
             std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-            s.doc.insertLine(LineNo(i + 1), line);
+            RawLines::insertLine(s.doc, LineNo(i + 1), line);
         }
     }
     in.byte(); // unused, so that the seed inputs play the steps they always played

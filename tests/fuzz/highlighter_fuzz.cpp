@@ -11,6 +11,7 @@
 #include "core/editor_state.h"
 #include "core/highlight_line_states.h"
 #include "core/highlighter.h"
+#include "../unit/raw_lines.h"
 
 #include <vector>
 
@@ -101,7 +102,7 @@ void RunStates(Input& in)
     EditorState s;
     LineStates states(s.doc);
     const int initial = in.range(0, 12);
-    for (int i = 0; i < initial; ++i) s.doc.insertLine(LineNo(i + 1), StateText(in));
+    for (int i = 0; i < initial; ++i) RawLines::insertLine(s.doc, LineNo(i + 1), StateText(in));
     // Every edit notes itself in the document's changed range, which either
     // waits there for the next use of the states or is taken at once and
     // passed on, as the view does after a command.
@@ -122,14 +123,14 @@ void RunStates(Input& in)
         case 0:
             if (count > 0) {
                 const int n = in.range(1, count);
-                s.doc.setLine(LineNo(n), StateText(in));
+                RawLines::setLine(s.doc, LineNo(n), StateText(in));
                 edited();
             }
             break;
         case 1:
             if (count < kMaxLines) {
                 const int n = in.range(1, count + 1);
-                s.doc.insertLine(LineNo(n), StateText(in));
+                RawLines::insertLine(s.doc, LineNo(n), StateText(in));
                 edited();
             }
             break;
@@ -137,13 +138,13 @@ void RunStates(Input& in)
             if (count > 0) {
                 const int n = in.range(1, count);
                 const int howMany = in.range(1, std::min(3, count - n + 1));
-                s.doc.eraseLines(LineNo(n), howMany);
+                RawLines::eraseLines(s.doc, LineNo(n), howMany);
                 edited();
             }
             break;
         case 3:
             if (in.flag()) {
-                s.doc.clear();
+                RawLines::clear(s.doc);
                 edited();
             } else {
                 use();
@@ -167,7 +168,7 @@ void RunStates(Input& in)
             if (count > 0) {
                 const int n = in.range(1, count);
                 const std::string same(s.lines().text(LineNo(n)));
-                s.doc.setLine(LineNo(n), same);
+                RawLines::setLine(s.doc, LineNo(n), same);
                 edited();
             }
             break;

@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 
 #include "core/caret_view.h"
+#include "raw_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_P(ScrollCaretIntoViewCase, MovesTheViewAsLittleAsItTakes)
 {
     const ViewCase& k = GetParam();
     EditorState s;
-    for (int i = 1; i <= k.lineCount; ++i) s.doc.insertLine(LineNo(i), k.line);
+    for (int i = 1; i <= k.lineCount; ++i) RawLines::insertLine(s.doc, LineNo(i), k.line);
     s.caret = s.anchor = k.caret;
     s.visibleLines = k.rows;
     s.visibleColumns = k.cols;

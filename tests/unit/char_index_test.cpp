@@ -3,6 +3,7 @@
 // how the index is defined, for carets and indexes before, inside, between
 // and after the lines.
 #include "editor_fixture.h"
+#include "raw_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -123,16 +124,16 @@ TEST(CharIndex, SelectionStartBothWaysMatchesTheWalkAfterRandomEdits)
         const int many = 1 + Below(rng, Below(rng, 5) == 0 ? 2500 : 30);
         switch (Below(rng, round % 60 == 59 ? 4 : 3)) {
         case 0:
-            for (int k = 0; k < many; ++k) s.doc.insertLine(LineNo(std::min(at + k, s.lines().count() + 1)), line());
+            for (int k = 0; k < many; ++k) RawLines::insertLine(s.doc, LineNo(std::min(at + k, s.lines().count() + 1)), line());
             break;
         case 1:
-            if (count > 0) s.doc.eraseLines(LineNo(std::min(at, count)), std::min(many, count - std::min(at, count) + 1));
+            if (count > 0) RawLines::eraseLines(s.doc, LineNo(std::min(at, count)), std::min(many, count - std::min(at, count) + 1));
             break;
         case 2:
-            for (int k = 0; k < many && count > 0; ++k) s.doc.setLine(LineNo(1 + (at + k) % count), line());
+            for (int k = 0; k < many && count > 0; ++k) RawLines::setLine(s.doc, LineNo(1 + (at + k) % count), line());
             break;
         default:
-            s.doc.clear();
+            RawLines::clear(s.doc);
             break;
         }
         std::string why;

@@ -40,7 +40,7 @@ using K = CompletionKey;
 class Harness {
 public:
     explicit Harness(std::initializer_list<std::string_view> lines = {""}, Pos caret = Pos(1, 1), bool adjusted = true)
-        : s(Make(lines, caret)), m(s, {[this] { return clock; }, [this] { return active; }})
+        : s(Make(lines, caret)), m({[this] { return clock; }, [this] { return active; }})
     {
         if (adjusted) m.applyStartupAdjustment();
     }
@@ -50,7 +50,7 @@ public:
     void type(std::string_view chars)
     {
         for (char c : chars)
-            if (!m.typed(static_cast<unsigned char>(c))) TypeChar(s, static_cast<unsigned char>(c));
+            if (!m.typed(s, static_cast<unsigned char>(c))) TypeChar(s, static_cast<unsigned char>(c));
     }
     // A key press: the key-down, then the character it produces unless the
     // key-down was consumed; in the editor a key-down left alone runs the
@@ -59,11 +59,11 @@ public:
              std::optional<Command> editorCommand = std::nullopt)
     {
         const bool wasOpen = m.openPopup().has_value();
-        if (m.keyDown(k, mods)) return true;
+        if (m.keyDown(s, k, mods)) return true;
         if (!wasOpen && editorCommand) {
             m.editorCommand();
             Execute(s, *editorCommand);
-        } else if (produces && !m.typed(*produces)) {
+        } else if (produces && !m.typed(s, *produces)) {
             TypeChar(s, *produces);
         }
         return false;
@@ -75,7 +75,7 @@ public:
         while (auto d = m.timerDeadline()) {
             if (*d > until) break;
             clock = std::max(clock, *d);
-            m.timerExpired();
+            m.timerExpired(s);
         }
         clock = until;
     }
@@ -391,7 +391,7 @@ TEST_P(OpenPopupChar, ActsAsTheTableSays)
     h.key(K::F, Ctrl);
     ASSERT_EQ(h.m.openPopup(), F1);
     ASSERT_EQ(h.selected(), "abs(x)");
-    EXPECT_TRUE(h.m.typed(c.c));
+    EXPECT_TRUE(h.m.typed(h.s, c.c));
     EXPECT_EQ(h.line(), c.lineAfter);
     EXPECT_EQ(h.s.caret, Pos(1, c.caretAfter));
     EXPECT_EQ(h.m.openPopup().has_value(), c.open);
@@ -631,10 +631,10 @@ TEST(Completion, InTheEmptyBuffer)
 {
     EditorState s;
     std::int64_t now = 0;
-    CompletionMachine m(s, {[&] { return now; }, [] { return true; }});
-    EXPECT_TRUE(m.keyDown(K::G, Ctrl));
+    CompletionMachine m({[&] { return now; }, [] { return true; }});
+    EXPECT_TRUE(m.keyDown(s, K::G, Ctrl));
     ASSERT_EQ(m.openPopup(), F2);
-    EXPECT_TRUE(m.keyDown(K::Enter, NoMod));
+    EXPECT_TRUE(m.keyDown(s, K::Enter, NoMod));
     EXPECT_EQ(Lines(s), (Text{"argument"}));
 }
 
@@ -650,7 +650,7 @@ TEST(CompletionMouse, PressSelectsDoubleClickCompletes)
     EXPECT_EQ(h.m.rows(F2).selected(), 3);
     h.m.pressRow(8); // below the visible rows
     EXPECT_EQ(h.m.rows(F2).selected(), 3);
-    h.m.doubleClickRow(0);
+    h.m.doubleClickRow(h.s, 0);
     EXPECT_EQ(h.line(), "x = " + std::string(h.m.shownEntry(F2, 1)));
     EXPECT_FALSE(h.m.openPopup());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/commands.h"
+#include "raw_lines.h"
 
 #include <initializer_list>
 #include <string>
@@ -13,7 +14,7 @@ namespace scrivelle::fixture {
 inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret = Pos(1, 1))
 {
     EditorState s;
-    for (auto l : lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
+    for (auto l : lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
     s.caret = s.anchor = caret;
     return s;
 }

@@ -2,6 +2,7 @@
 #include "editor_fixture.h"
 
 #include "core/key_table.h"
+#include "raw_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ TEST(Bookmarks, SetGotoClearAndFollowInsertedLines)
 TEST(PageMoves, MoveByTheVisibleLines)
 {
     EditorState s;
-    for (int i = 0; i < 100; ++i) s.doc.insertLine(LineNo(i + 1), "x");
+    for (int i = 0; i < 100; ++i) RawLines::insertLine(s.doc, LineNo(i + 1), "x");
     s.visibleLines = 10;
     Execute(s, Command::ecPageDown);
     EXPECT_EQ(s.caret.line, LineNo(11));
@@ -225,7 +226,7 @@ TEST_P(ViewScroll, MovesTheCaretOnlyToKeepItInView)
 {
     const ScrollCase& k = GetParam();
     EditorState s;
-    for (int i = 1; i <= k.lineCount; ++i) s.doc.insertLine(LineNo(i), "x");
+    for (int i = 1; i <= k.lineCount; ++i) RawLines::insertLine(s.doc, LineNo(i), "x");
     s.visibleLines = k.visibleLines;
     s.topLine = LineNo(k.topLine);
     s.caret = s.anchor = k.caret;
@@ -275,7 +276,7 @@ TEST(ViewScrollGroups, OnlyAScrollThatMovesSomethingBreaksTheGroup)
     };
     for (const Row& r : rows) {
         EditorState s;
-        for (int i = 1; i <= 30; ++i) s.doc.insertLine(LineNo(i), "x");
+        for (int i = 1; i <= 30; ++i) RawLines::insertLine(s.doc, LineNo(i), "x");
         s.visibleLines = 10;
         s.caret = s.anchor = r.caret;
         TypeChar(s, 'a');

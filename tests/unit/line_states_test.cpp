@@ -1,6 +1,7 @@
 #include "core/editor_state.h"
 #include "core/highlight_line_states.h"
 #include "core/highlight_syntax.h"
+#include "raw_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,13 @@ class LineStatesTest : public ::testing::Test {
 protected:
     void load(const std::vector<std::string>& text)
     {
-        s.doc.clear();
-        for (const std::string& line : text) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
+        RawLines::clear(s.doc);
+        for (const std::string& line : text) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), line);
         states.sync(s);
     }
     void setLine(int n, const std::string& text)
     {
-        s.doc.setLine(LineNo(n), text);
+        RawLines::setLine(s.doc, LineNo(n), text);
         states.sync(s);
     }
     // The start state of every line, as the view would ask for them.
@@ -64,7 +65,7 @@ TEST_F(LineStatesTest, RemovingTheLinesThatOpenACommentRestoresTheLinesBelow)
     load({"x", "/*", "a", "b", "*/", "c /* d", "e"});
     EXPECT_EQ(starts(), (std::vector{N, N, C, C, C, N, C}));
     // Whole lines go without any remaining line changing its bytes.
-    s.doc.eraseLines(LineNo(2), 1);
+    RawLines::eraseLines(s.doc, LineNo(2), 1);
     states.sync(s);
     EXPECT_EQ(starts(), (std::vector{N, N, N, N, N, C}));
 }
@@ -92,7 +93,7 @@ TEST_F(LineStatesTest, AChangedLineReportsItselfToTheStates)
 {
     load({"a", "b", "c", "d"});
     states.ensure(LineNo(4));
-    s.doc.setLine(LineNo(2), "/*");
+    RawLines::setLine(s.doc, LineNo(2), "/*");
     states.sync(s);
     EXPECT_EQ(starts(), (std::vector{N, N, C, C}));
 }
@@ -104,8 +105,8 @@ TEST_F(LineStatesTest, AStateAssignedOverTheOldOneReportsEveryLine)
     load({"/*", "b"});
     states.ensure(LineNo(2));
     EditorState other;
-    other.doc.insertLine(LineNo(1), "x");
-    other.doc.insertLine(LineNo(2), "y");
+    RawLines::insertLine(other.doc, LineNo(1), "x");
+    RawLines::insertLine(other.doc, LineNo(2), "y");
     other.doc.takeChangedFrom();
     s = std::move(other);
     states.sync(s);
@@ -133,16 +134,16 @@ TEST_F(LineStatesTest, LazyStatesEqualAFullPassAfterRandomEdits)
             const int n = 1 + static_cast<int>(rng() % (count + 1));
             switch (rng() % 4) {
             case 0:
-                if (n <= count) s.doc.setLine(LineNo(n), piece());
+                if (n <= count) RawLines::setLine(s.doc, LineNo(n), piece());
                 break;
             case 1:
-                s.doc.insertLine(LineNo(n), piece());
+                RawLines::insertLine(s.doc, LineNo(n), piece());
                 break;
             case 2:
-                if (n <= count) s.doc.eraseLines(LineNo(n), std::min(1 + static_cast<int>(rng() % 4), count - n + 1));
+                if (n <= count) RawLines::eraseLines(s.doc, LineNo(n), std::min(1 + static_cast<int>(rng() % 4), count - n + 1));
                 break;
             case 3:
-                if (count == 0) s.doc.insertLine(LineNo(1), piece());
+                if (count == 0) RawLines::insertLine(s.doc, LineNo(1), piece());
                 break;
             }
             s.checkInvariant();
@@ -172,7 +173,7 @@ TEST_P(IsCodeTable, CommentsAndStringsAreNotCode)
 {
     const CodeCase& c = GetParam();
     EditorState s;
-    for (const std::string& line : c.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), line);
+    for (const std::string& line : c.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), line);
     const Highlighter h;
     LineStates states(s.doc);
     const HighlightSyntax withStates(h, &states);

@@ -275,7 +275,7 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
     EditorState s = Make({"old"}, Pos(1, 4));
     TypeChar(s, 'z');
     Undo(s);
-    s.bookmarks[1] = Pos(1, 1);
+    s.doc.bookmarks[1] = Pos(1, 1);
     s.topLine = LineNo(5);
     LoadScriptFile(s, path);
     EXPECT_EQ(Lines(s), (Text{"x = 1;", "y = 2;"}));
@@ -284,7 +284,7 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
     EXPECT_TRUE(s.doc.redoList().empty());
     EXPECT_EQ(s.caret, Pos(1, 1));
     EXPECT_EQ(s.topLine, LineNo(1));
-    EXPECT_FALSE(s.bookmarks[1]);
+    EXPECT_FALSE(s.doc.bookmarks[1]);
 
     // A failed load changes nothing.
     TypeChar(s, 'q');

@@ -5,6 +5,7 @@
 #include "script_file_fixture.h"
 
 #include "core/commands.h"
+#include "raw_lines.h"
 
 #include <filesystem>
 
@@ -22,7 +23,7 @@ TEST_F(ScriptFileTest, FileBiggerThanTheIndexCountsIsRefusedUnread)
     Spit(big, "");
     std::filesystem::resize_file(big, std::uintmax_t(2200) << 20);
     EditorState s;
-    s.doc.insertLine(LineNo(1), "kept");
+    RawLines::insertLine(s.doc, LineNo(1), "kept");
     s.caret = s.anchor = Pos(1, 3);
     EXPECT_EQ(MessageOf([&] { LoadScriptFile(s, big); }), "Cannot open file \"" + big + "\". " + SystemErrorText(kFileTooLarge));
     EXPECT_EQ(s.lines().count(), 1);

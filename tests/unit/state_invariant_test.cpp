@@ -16,12 +16,6 @@ namespace {
 
 using fixture::Make;
 
-UndoRecord Record(UndoKind kind)
-{
-    UndoRecord r;
-    r.kind = kind;
-    return r;
-}
 
 struct Broken {
     const char* what;
@@ -60,14 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                    s.anchor = Pos(1, 1026);
                },
                "anchor stands within a caret's limits"},
+        Broken{"BookmarkBelowTheLastLine", [](EditorState& s) { s.doc.bookmarks[4] = Pos(3, 1); },
+               "every bookmark stands on a line of the text"},
         Broken{"ViewAboveLine1", [](EditorState& s) { s.topLine = LineNo(0); }, "view starts at line 1"},
         Broken{"GroupLeftOpen", [](EditorState& s) { s.doc.beginUndoGroup(); }, "no undo group is open"},
-        Broken{"PasteWithoutItsEnd", [](EditorState& s) { s.doc.addUndo(Record(UndoKind::PasteBegin)); },
+        Broken{"PasteWithoutItsEnd", [](EditorState& s) { s.doc.addMarker(UndoKind::PasteBegin); },
                "a paste that began has ended"},
         Broken{"PasteEndWithoutItsBegin",
                [](EditorState& s) {
                    for (UndoKind k : {UndoKind::PasteBegin, UndoKind::PasteEnd, UndoKind::PasteEnd})
-                       s.doc.addUndo(Record(k));
+                       s.doc.addMarker(k);
                },
                "a paste ends that never began"}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -17,6 +17,10 @@ static_assert(!std::is_convertible_v<ColNo, DisplayCol> && !std::is_convertible_
 static_assert(!std::is_constructible_v<DisplayCol, ColNo> && !std::is_constructible_v<ColNo, DisplayCol>);
 static_assert(!std::equality_comparable_with<ColNo, DisplayCol>);
 static_assert(!std::is_convertible_v<int, DisplayCol>);
+// Nor do lines and columns.
+static_assert(!std::is_convertible_v<LineNo, ColNo> && !std::is_constructible_v<ColNo, LineNo>);
+static_assert(!std::equality_comparable_with<LineNo, ColNo> && !std::equality_comparable_with<LineNo, DisplayCol>);
+static_assert(!std::is_convertible_v<int, LineNo> && !std::is_convertible_v<int, ColNo>);
 
 struct ColumnCase {
     std::string_view line;
@@ -60,6 +64,24 @@ TEST(TextColumns, ABoundaryInsideATabGoesToItsNearerEdge)
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.line << "\" display column " << c.display);
         EXPECT_EQ(ColumnAtDisplay(c.line, DisplayCol(c.display)), ColNo(c.col));
+    }
+}
+
+// The cell after a character: a tab runs to the next multiple of 8 (a whole
+// 8 from a tab stop), everything else, blanks and control bytes too, one.
+TEST(TextColumns, ATabAdvancesToTheNextTabStop)
+{
+    const struct {
+        char c;
+        int cell;
+        int after;
+    } cases[] = {
+        {'\t', 0, 8}, {'\t', 1, 8}, {'\t', 7, 8}, {'\t', 8, 16}, {'\t', 15, 16}, {'\t', 1023, 1024},
+        {'x', 0, 1}, {'x', 7, 8}, {' ', 8, 9}, {'\v', 3, 4}, {'\0', 5, 6}, {'\xA0', 9, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte " << int(static_cast<unsigned char>(c.c)) << " at cell " << c.cell);
+        EXPECT_EQ(CellAfter(c.c, c.cell), c.after);
     }
 }
 

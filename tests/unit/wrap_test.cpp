@@ -5,11 +5,14 @@
 #include "editor_fixture.h"
 
 #include "core/caret_view.h"
+#include "raw_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 using namespace scrivelle;
 using fixture::Lines;
@@ -65,7 +68,7 @@ TEST_P(WrapResult, TextAndCaret)
     const WrapCase& c = GetParam();
     SCOPED_TRACE(c.what);
     EditorState s;
-    for (const auto& l : c.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
+    for (const auto& l : c.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
     s.selectionMode = c.mode;
     s.caret = c.caret;
     s.anchor = c.anchor;
@@ -135,9 +138,9 @@ TEST(Wrap, LeavesTwoInsertionGroupsAndNoGroupBreak)
     const UndoRecord& header = s.doc.undoList().at(0);
     const UndoRecord& brace = s.doc.undoList().at(1);
     EXPECT_EQ(header.kind, UndoKind::Insert);
-    EXPECT_EQ(header.text, "with(other) {");
+    EXPECT_EQ(std::get<TextInserted>(header.change).text, "with(other) {");
     EXPECT_EQ(brace.kind, UndoKind::Insert);
-    EXPECT_EQ(brace.text, "}");
+    EXPECT_EQ(std::get<TextInserted>(brace.change).text, "}");
     EXPECT_NE(header.group, brace.group);
 }
 
@@ -204,9 +207,25 @@ std::string Show(Pos p)
 std::string Show(const UndoRecord& r)
 {
     std::ostringstream o;
-    o << "kind " << int(r.kind) << " mode " << int(r.mode) << " " << Show(r.start) << "-" << Show(r.end) << " text \""
-      << r.text << "\" group " << r.group << " before " << Show(r.caretBefore) << "/" << Show(r.anchorBefore)
-      << " pad " << r.pad << " linesBefore \"" << r.linesBefore << "\" added " << r.linesAdded;
+    o << "kind " << int(r.kind) << " mode " << int(r.mode) << " change " << r.change.index();
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (requires { c.start; c.text; })
+                o << " " << Show(c.start) << "-" << Show(c.end) << " text \"" << c.text << "\"";
+            if constexpr (requires { c.pad; }) o << " pad " << c.pad;
+            if constexpr (std::is_same_v<C, ColumnInserted>) {
+                o << " linesBefore";
+                for (const std::string& l : c.linesBefore) o << " \"" << l << "\"";
+                o << " added " << c.linesAdded;
+            }
+            if constexpr (std::is_same_v<C, PrefixesChanged>) {
+                o << " from line " << c.first.v << (c.inserted ? " inserted" : " removed");
+                for (const std::string& p : c.prefixes) o << " \"" << p << "\"";
+            }
+        },
+        r.change);
+    o << " group " << r.group << " before " << Show(r.caretBefore) << "/" << Show(r.anchorBefore);
     return o.str();
 }
 
@@ -234,7 +253,7 @@ std::vector<std::string> Everything(const EditorState& s)
                   " group undo " + std::to_string(s.groupUndo));
     for (const std::string& r : Records(s.doc.undoList())) out.push_back("undo " + r);
     for (const std::string& r : Records(s.doc.redoList())) out.push_back("redo " + r);
-    for (const auto& b : s.bookmarks) out.push_back("bookmark " + (b ? Show(*b) : std::string("none")));
+    for (const auto& b : s.doc.bookmarks) out.push_back("bookmark " + (b ? Show(*b) : std::string("none")));
     return out;
 }
 
@@ -274,7 +293,7 @@ struct Start {
 EditorState Build(const Start& st)
 {
     EditorState s;
-    for (const auto& l : st.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
+    for (const auto& l : st.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
     s.visibleLines = st.visibleLines;
     s.visibleColumns = st.visibleColumns;
     s.selectionMode = st.mode;

@@ -169,9 +169,9 @@ void AppliesToTest::twoInsertionsAndNoGroupBreak()
     const UndoRecord& brace = s.doc.undoList().at(1);
     QCOMPARE(int(header.kind), int(UndoKind::Insert));
     QCOMPARE(int(brace.kind), int(UndoKind::Insert));
-    QCOMPARE(header.start, Pos(1, 1));
-    QCOMPARE(header.end, Pos(1, 13));
-    QCOMPARE(brace.start, Pos(1, 16));
+    QCOMPARE(std::get<TextInserted>(header.change).start, Pos(1, 1));
+    QCOMPARE(std::get<TextInserted>(header.change).end, Pos(1, 13));
+    QCOMPARE(std::get<TextInserted>(brace.change).start, Pos(1, 16));
     QVERIFY(header.group != brace.group);
 }
 

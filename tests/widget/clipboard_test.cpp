@@ -67,12 +67,14 @@ void ClipboardTest::copiesPasteBackInTheirMode()
     // Through the editor: a column copy pastes back as a column.
     auto editor = ShownEditor();
     SetLines(*editor, {"abcd", "efgh", "ijkl"});
-    EditorState& s = editor->State();
-    s.selectionMode = SelectionMode::Column;
-    s.anchor = Pos(1, 2);
-    s.caret = Pos(2, 4);
+    const EditorState& s = editor->State();
+    editor->Apply([](EditorState& s) {
+        s.selectionMode = SelectionMode::Column;
+        s.anchor = Pos(1, 2);
+        s.caret = Pos(2, 4);
+    });
     editor->CopySelection();
-    SetCaret(s, Pos(3, 1));
+    editor->Apply([](EditorState& s) { SetCaret(s, Pos(3, 1)); });
     editor->PasteClipboard();
     QCOMPARE(Lines(s), QStringList({"abcd", "efgh", "bcijkl", "fg"}));
 }
@@ -82,7 +84,7 @@ void ClipboardTest::plainTextPastesInTheEditorsMode()
     QGuiApplication::clipboard()->setText(QStringLiteral("x\u00E9\ny\u0416"));
     auto editor = ShownEditor();
     SetLines(*editor, {"ab"});
-    SetCaret(editor->State(), Pos(1, 2));
+    editor->Apply([](EditorState& s) { SetCaret(s, Pos(1, 2)); });
     editor->PasteClipboard();
     QCOMPARE(QByteArray::fromStdString(std::string(editor->State().lines().text(LineNo(1)))), QByteArray("ax\xE9"));
     QCOMPARE(Lines(editor->State()).at(1), QStringLiteral("y?b"));

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -51,8 +52,7 @@ struct Setup {
         popups->setApplicationActiveQuery([] { return true; });
         popups->applyStartupAdjustment();
         SetLines(*editor, lines);
-        editor->State().caret = editor->State().anchor = caret;
-        editor->StateChanged();
+        editor->Apply([&](EditorState& s) { s.caret = s.anchor = caret; });
         editor->setFocus();
     }
     CompletionWindow* window(Popup popup) const { return popups->popupWindow(popup); }
@@ -114,6 +114,7 @@ private slots:
     void wheelMovesTheSelection();
     void scrollBarMovesTheListAndTheSelection();
     void doubleClickCompletes();
+    void completingShowsTheEditorsChange();
     void keysReachTheOpenPopupThroughTheEditor();
     void everyCharacterReachesTheClosedPopupsFirst();
     void clickIntoTheEditorClosesAndPlacesTheCaret();
@@ -277,6 +278,32 @@ void CompletionWindowTest::doubleClickCompletes()
     QVERIFY(!w->isVisible());
     QCOMPARE(t.editor->State().caret, Pos(1, 14));
     QVERIFY(t.editor->hasFocus());
+}
+
+// What a completion changes in the editor is shown as any edit is: the
+// window hears of it, and the view scrolls the caret into sight.
+void CompletionWindowTest::completingShowsTheEditorsChange()
+{
+    for (const bool byMouse : {true, false}) {
+        Setup t({std::string(36, ' ') + "x = "}, Pos(1, 41));
+        const EditorState& s = t.editor->State();
+        QVERIFY(s.visibleColumns < 48);
+        QCOMPARE(s.leftColumn, DisplayCol(1));
+        QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
+        CompletionWindow* w = t.window(Popup::SynCompletionProposal2);
+        QSignalSpy changed(t.editor, &ScriptEditor::Changed);
+        if (byMouse) {
+            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, RowPoint(w, 1));
+        } else {
+            QTest::keyClick(t.editor, Qt::Key_Down);
+            QTest::keyClick(t.editor, Qt::Key_Return);
+        }
+        QCOMPARE(t.line(), QString::fromStdString(std::string(36, ' ') + "x = argument0"));
+        QCOMPARE(s.caret, Pos(1, 50));
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(s.leftColumn > DisplayCol(1));
+        QVERIFY(DisplayCol(50) - s.leftColumn < s.visibleColumns);
+    }
 }
 
 void CompletionWindowTest::keysReachTheOpenPopupThroughTheEditor()

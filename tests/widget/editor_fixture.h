@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "core/failure.h"
 #include "widgets/script_editor.h"
+#include "../unit/raw_lines.h"
 
 #include <memory>
 #include <string>
@@ -44,11 +45,11 @@ inline QStringList Lines(const EditorState& s)
 // Replaces the editor's text by `lines` without touching the histories.
 inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines)
 {
-    EditorState& s = editor.State();
-    s.doc.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) s.doc.insertLine(LineNo(static_cast<int>(i) + 1), lines[i]);
-    s.caret = s.anchor = Pos(1, 1);
-    editor.StateChanged();
+    editor.Apply([&](EditorState& s) {
+        RawLines::clear(s.doc);
+        for (std::size_t i = 0; i < lines.size(); ++i) RawLines::insertLine(s.doc, LineNo(static_cast<int>(i) + 1), lines[i]);
+        s.caret = s.anchor = Pos(1, 1);
+    });
 }
 
 // An editor shown at a fixed size.

@@ -3,8 +3,8 @@
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
 #include "file_bytes.h"
-#include "commands/exit_command.h"
-#include "commands/file_commands.h"
+#include "commands/qt/exit_command.h"
+#include "commands/qt/file_commands.h"
 #include "commands/file_filter.h"
 #include "core/commands.h"
 #include "core/failure.h"

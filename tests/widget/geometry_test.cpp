@@ -76,10 +76,10 @@ void GeometryTest::textStartsTwoPixelsRightOfTheGutter()
     QCOMPARE(origin, editor->GutterWidth() + 2);
 
     SetLines(*editor, {"M", "\tM", "x\tM", "\x01", "MM"});
-    EditorState& s = editor->State();
-    s.anchor = Pos(5, 2);
-    s.caret = Pos(5, 3);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) {
+        s.anchor = Pos(5, 2);
+        s.caret = Pos(5, 3);
+    });
     const QImage img = Shot(*editor);
     const int lh = editor->LineHeight();
 

@@ -43,7 +43,7 @@ Ink InkOf(ScriptEditor& editor, int row)
 std::unique_ptr<ScriptEditor> HighlightedEditor(GmlStyler*& styler)
 {
     auto editor = ShownEditor(500, 200);
-    styler = new GmlStyler(editor->State(), editor.get());
+    styler = new GmlStyler(editor->StateForStyler(), editor.get());
     editor->SetLineStyler(styler);
     return editor;
 }
@@ -55,8 +55,7 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     GmlStyler* styler = nullptr;
     auto editor = HighlightedEditor(styler);
     SetLines(*editor, {"// note here", "var", "vaz", "x = 1; /* c */"});
-    editor->State().caret = editor->State().anchor = Pos(4, 30); // the caret's ink out of the way
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { SetCaret(s, Pos(4, 30)); }); // the caret's ink out of the way
     QTest::qWait(20);
 
     const Ink comment = InkOf(*editor, 0);
@@ -67,8 +66,7 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     // editor without highlighting; "vaz" is an identifier, drawn plain.
     auto plain = ShownEditor(500, 200);
     SetLines(*plain, {"// note here", "var", "vaz", ""});
-    plain->State().caret = plain->State().anchor = Pos(4, 30);
-    plain->StateChanged();
+    plain->Apply([](EditorState& s) { SetCaret(s, Pos(4, 30)); });
     QTest::qWait(20);
     const Ink keyword = InkOf(*editor, 1);
     const Ink plainKeyword = InkOf(*plain, 1);
@@ -89,7 +87,7 @@ void HighlightTest::typingBlockCommentStartTurnsLinesBelowGreen()
     QTest::qWait(20);
     QCOMPARE(InkOf(*editor, 2).green, 0);
 
-    editor->State().caret = editor->State().anchor = Pos(1, 1);
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
     editor->TypeChar('/');
     editor->TypeChar('*');
     QTest::qWait(20);

@@ -76,13 +76,13 @@ void KeysTest::shiftedDigitsSetBookmarks()
     QKeyEvent exclam(QEvent::KeyPress, Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 10, 0, 0,
                      QStringLiteral("!"));
     QApplication::sendEvent(editor.get(), &exclam);
-    QVERIFY(editor->State().bookmarks[1].has_value());
-    QCOMPARE(editor->State().bookmarks[1]->line, LineNo(2));
+    QVERIFY(editor->State().doc.bookmarks[1].has_value());
+    QCOMPARE(editor->State().doc.bookmarks[1]->line, LineNo(2));
     // The US layout's symbol serves where the key code says nothing.
     QTest::keyClick(editor.get(), Qt::Key_Down);
     QTest::keyClick(editor.get(), Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(editor->State().bookmarks[3].has_value());
-    QCOMPARE(editor->State().bookmarks[3]->line, LineNo(3));
+    QVERIFY(editor->State().doc.bookmarks[3].has_value());
+    QCOMPARE(editor->State().doc.bookmarks[3]->line, LineNo(3));
 
     QTest::keyClick(editor.get(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(editor->State().caret.line, LineNo(2));
@@ -188,8 +188,7 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
     if (setColumn == 0) {
         QTest::keyClick(editor.get(), Qt::Key_End);
     } else {
-        SetCaret(editor->State(), Pos(1, setColumn));
-        editor->StateChanged();
+        editor->Apply([&](EditorState& s) { SetCaret(s, Pos(1, setColumn)); });
     }
     const EditorState& s = editor->State();
     const QScrollBar* h = editor->horizontalScrollBar();
@@ -222,8 +221,7 @@ void KeysTest::viewStaysWhileTheCaretStaysInView()
     const EditorState& s = editor->State();
     QVERIFY(s.visibleColumns > 8);
     // The caret just before "a", drawn at column 81: the view's last column.
-    SetCaret(editor->State(), Pos(1, 11));
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { SetCaret(s, Pos(1, 11)); });
     const DisplayCol left = DisplayCol(81) - (s.visibleColumns - 1);
     QCOMPARE(s.leftColumn, left);
 

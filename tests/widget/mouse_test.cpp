@@ -120,10 +120,11 @@ void MouseTest::draggingTheSelectionMovesOrCopiesIt()
     for (const Case& c : cases) {
         auto editor = ShownEditor();
         SetLines(*editor, {"hello world"});
-        EditorState& s = editor->State();
-        s.anchor = Pos(1, 1);
-        s.caret = Pos(1, 6);
-        editor->StateChanged();
+        editor->Apply([](EditorState& s) {
+            s.anchor = Pos(1, 1);
+            s.caret = Pos(1, 6);
+        });
+        const EditorState& s = editor->State();
         QWidget* vp = editor->viewport();
 
         QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 2)));
@@ -140,9 +141,10 @@ void MouseTest::draggingTheSelectionMovesOrCopiesIt()
     // Pressed and released inside the selection without moving: a click.
     auto editor = ShownEditor();
     SetLines(*editor, {"hello world"});
-    editor->State().anchor = Pos(1, 1);
-    editor->State().caret = Pos(1, 6);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) {
+        s.anchor = Pos(1, 1);
+        s.caret = Pos(1, 6);
+    });
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*editor, Pos(1, 3)));
     QVERIFY(!editor->State().hasSelection());
     QCOMPARE(editor->State().caret, Pos(1, 3));

@@ -69,8 +69,7 @@ void SyntaxMarksTest::brokenLineGetsGutterMarkAndUnderline()
     SyntaxMarks marks(editor.get());
     QVERIFY(SyntaxMarks::kDelayMs <= 300 - 50); // room for the check itself within 300 ms
     SetLines(*editor, {"a = 1", "b = (2 + 3", "c = 4", "#define two", "else d = 5"});
-    editor->State().caret = editor->State().anchor = Pos(3, 6);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 6); });
     QVERIFY(marks.Checking());
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()),
@@ -99,8 +98,7 @@ void SyntaxMarksTest::fixingTheErrorRemovesTheMarks()
     SetLines(*editor, {"x = (1 + 2"});
     WaitForCheck(marks);
     QCOMPARE(marks.Errors().size(), std::size_t(1));
-    editor->State().caret = editor->State().anchor = Pos(1, 11);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 11); });
     editor->TypeChar(')');
     QVERIFY(marks.Checking());
     WaitForCheck(marks);
@@ -119,12 +117,9 @@ void SyntaxMarksTest::aChangeDuringACheckStartsItAfresh()
     QVERIFY(!marks.CheckNow(0)); // begun, far from done
     QVERIFY(marks.Checking());
     // Line 1 broken, the last line mended, while the check runs.
-    EditorState& s = editor->State();
-    s.caret = s.anchor = Pos(LineNo(s.lines().count()), ColNo(6));
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(LineNo(s.lines().count()), ColNo(6)); });
     editor->TypeChar(')');
-    s.caret = s.anchor = Pos(1, 1);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
     editor->TypeChar('+');
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()), QStringLiteral("1:1 a statement cannot start with '+'"));
@@ -157,8 +152,7 @@ void SyntaxMarksTest::f9GoesToTheNextErrorAndRoundToTheFirst()
     SetLines(*editor, {"a = )", "#define two", "b = 1", "#define three", "c = = 3"});
     WaitForCheck(marks);
     QCOMPARE(marks.Errors().size(), std::size_t(2));
-    editor->State().caret = editor->State().anchor = Pos(3, 1);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 1); });
     QTest::keyClick(editor.get(), Qt::Key_F9);
     QCOMPARE(editor->State().caret, Pos(5, 5));
     QVERIFY(!editor->State().hasSelection());
@@ -171,11 +165,9 @@ void SyntaxMarksTest::f9GoesToTheNextErrorAndRoundToTheFirst()
     QToolTip::hideText();
 
     // F9 right after a change checks the text as it now is.
-    editor->State().caret = editor->State().anchor = Pos(3, 6);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 6); });
     editor->TypeChar('*');
-    editor->State().caret = editor->State().anchor = Pos(1, 1);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
     QVERIFY(marks.Checking());
     QTest::keyClick(editor.get(), Qt::Key_F9);
     QCOMPARE(editor->State().caret, Pos(1, 5));
@@ -189,8 +181,7 @@ void SyntaxMarksTest::f9WithoutErrorsSaysSo()
     auto editor = ShownEditor(500, 200);
     SyntaxMarks marks(editor.get());
     SetLines(*editor, {"if a = 1 then b = 2 else { c[1, 2] = other.d }"});
-    editor->State().caret = editor->State().anchor = Pos(1, 4);
-    editor->StateChanged();
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 4); });
     QTest::keyClick(editor.get(), Qt::Key_F9);
     QCOMPARE(editor->State().caret, Pos(1, 4));
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("No syntax errors"));

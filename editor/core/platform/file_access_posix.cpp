@@ -20,6 +20,7 @@
 #include "core/file_access.h"
 #include "core/platform/posix_calls.h"
 #include "core/side_by_side.h"
+#include "core/system_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -542,11 +543,7 @@ std::string FullPath(const std::string& path)
 std::string SystemErrorText(int errnum)
 {
     char buf[256];
-    std::string text = ::strerror_r(errnum, buf, sizeof buf);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '.')) {
-        text.pop_back();
-    }
-    return text;
+    return TrimmedSystemText(::strerror_r(errnum, buf, sizeof buf));
 }
 
 FileBytes ReadWholeFile(const std::string& path)

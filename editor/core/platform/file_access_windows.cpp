@@ -23,6 +23,7 @@
 // Pipes and devices named as such (\\.\pipe\..., NUL, COM1) are written
 // directly, and a pipe that takes nothing for a second fails the write.
 #include "core/file_access.h"
+#include "core/system_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -470,10 +471,7 @@ std::string SystemErrorText(SystemError code)
         DWORD(code), 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
     std::string text = n > 0 ? toUtf8(message, n) : "Unknown error " + std::to_string(DWORD(code));
     if (message) ::LocalFree(message);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '.')) {
-        text.pop_back();
-    }
-    return text;
+    return TrimmedSystemText(std::move(text));
 }
 
 FileBytes ReadWholeFile(const std::string& path)

@@ -15,11 +15,7 @@ void AddGroupBreak(EditorState& s)
     // As the caret keys do: no break on top of a break, none in an empty list.
     const UndoRecord* top = s.doc.undoList().newest();
     if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
-    UndoRecord r;
-    r.kind = UndoKind::GroupBreak;
-    r.caretBefore = s.caret;
-    r.anchorBefore = s.anchor;
-    s.doc.addUndo(std::move(r));
+    s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
 }
 
 std::size_t TotalBytes(const LineBuffer& lines)

@@ -162,8 +162,8 @@ TEST(SearchScan, AgreesWithALineByLineSearchOverLoadedAndEditedLines)
         EditorState s = Loaded(bytes);
         // Some lines edited, so runs of the block are broken up.
         for (int k = 1; k <= s.lines().count(); k += 3 + static_cast<int>(rng() % 4))
-            s.doc.setLine(LineNo(k), std::string(s.lines().text(LineNo(k))) + "b");
-        if (s.lines().count() > 4 && round % 2) s.doc.eraseLines(LineNo(2), 1);
+            RawLines::setLine(s.doc, LineNo(k), std::string(s.lines().text(LineNo(k))) + "b");
+        if (s.lines().count() > 4 && round % 2) RawLines::eraseLines(s.doc, LineNo(2), 1);
         for (const char* p : patterns) {
             for (const char* flags : {"", "c", "w", "x", "xw", "xc"}) {
                 const bool regex = std::strchr(flags, 'x') != nullptr;
@@ -316,7 +316,7 @@ TEST(ReplaceAll, TableOfCases)
     };
     for (const ReplaceAllCase& c : cases) {
         EditorState s;
-        for (const auto& l : c.lines) s.doc.insertLine(LineNo(s.lines().count() + 1), l);
+        for (const auto& l : c.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
         s.selectionMode = c.mode;
         s.anchor = c.anchor;
         s.caret = c.caret;
@@ -367,15 +367,15 @@ TEST(ReplaceAll, ManyMatchesAreOneRecordWithinTheHistoryLimit)
 TEST(ReplaceAll, BookmarksFollowTheirLines)
 {
     EditorState s = Make({"a", "b", "a"}, Pos(1, 1));
-    s.bookmarks[1] = Pos(2, 1);
-    s.bookmarks[2] = Pos(3, 1);
+    s.doc.bookmarks[1] = Pos(2, 1);
+    s.doc.bookmarks[2] = Pos(3, 1);
     ReplaceAll(s, Matcher("a", Opt("x")), "a\\n");
-    ASSERT_TRUE(s.bookmarks[1]);
-    EXPECT_EQ(s.bookmarks[1]->line, LineNo(3));
-    EXPECT_EQ(s.bookmarks[2]->line, LineNo(4));
+    ASSERT_TRUE(s.doc.bookmarks[1]);
+    EXPECT_EQ(s.doc.bookmarks[1]->line, LineNo(3));
+    EXPECT_EQ(s.doc.bookmarks[2]->line, LineNo(4));
     Undo(s);
-    EXPECT_EQ(s.bookmarks[1]->line, LineNo(2));
-    EXPECT_EQ(s.bookmarks[2]->line, LineNo(3));
+    EXPECT_EQ(s.doc.bookmarks[1]->line, LineNo(2));
+    EXPECT_EQ(s.doc.bookmarks[2]->line, LineNo(3));
 }
 
 // ---- The window's first text and Go to line ------------------------------------

@@ -1,4 +1,4 @@
-#include "commands/exit_command.h"
+#include "commands/qt/exit_command.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "commands/name_box.h"
+#include "commands/qt/name_box.h"
 
 #include "commands/name_box_text.h"
 #include "widgets/cp1252.h"

@@ -1,4 +1,4 @@
-#include "commands/file_commands.h"
+#include "commands/qt/file_commands.h"
 
 #include "commands/file_filter.h"
 #include "core/file_access.h"

@@ -1,4 +1,4 @@
-#include "commands/qt_menus.h"
+#include "commands/qt/qt_menus.h"
 
 #include "commands/access_letters.h"
 #include "commands/popup_position.h"

@@ -1,4 +1,4 @@
-#include "commands/applies_to_bar.h"
+#include "commands/qt/applies_to_bar.h"
 
 #include "widgets/cp1252.h"
 

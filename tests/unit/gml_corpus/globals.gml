@@ -1,0 +1,10 @@
+globalvar score_multiplier, combo;
+score_multiplier = 1;
+combo = 0;
+global.gravity = 0.5;
+global.names[0] = "Ann";
+global.table[1, 2] = 3;
+global.player.x = 5;
+if (global.debug) show_debug_message("debug on");
+global.total += global.gravity * 2;
+var a; a = global.names[0];

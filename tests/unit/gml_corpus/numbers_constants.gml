@@ -1,0 +1,20 @@
+a = .5;
+b = 5.;
+c = $FF;
+d = $ff00ff;
+e = 0.25 * pi;
+f = -.75;
+g = 10 mod 3;
+h = 7 div 2;
+k = $1f + $A0;
+col = c_white; col2 = c_black | c_red;
+key = vk_left; key2 = vk_nokey;
+t = true; u = false;
+m = 1 << 4; n = 256 >> 2;
+p = ~5 & $0F ^ 3;
+q = !true;
+r = 1.5 + e; // plain sum
+s = 3.14159;
+w = -(-1);
+bigid = 100001;
+v = noone; o = all;

@@ -1,0 +1,10 @@
+;
+var a;;
+a = 1;;
+if (a == 1) {;
+    a += 1;;
+};
+while (a < 5) {; a += 1; };
+switch (a) {; case 5:; a = 0;; break;; default:; };
+with (self) {; x = x; };
+;;
