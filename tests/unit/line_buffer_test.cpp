@@ -383,6 +383,8 @@ TEST(LineBufferSplit, BreaksCountedByTheReadGiveWhatOneScanGives)
         const int parts = 1 + static_cast<int>(rng() % 120);
         for (int i = 0; i < parts; ++i) bytes += kinds[rng() % std::size(kinds)];
         const Loaded whole = Load(bytes, kOnePiece);
+        // Every line but the last ends in a break.
+        ASSERT_EQ(CountBreaks(bytes.data(), bytes.size()) + 1, whole.lines.size()) << testing::PrintToString(bytes);
         // Short stretches, and long ones that are counted sixteen bytes at a time.
         for (std::size_t step : {std::size_t(1), std::size_t(3), std::size_t(37), bytes.size()}) {
             std::vector<std::size_t> starts;
