@@ -4,6 +4,7 @@
 #include "resources/pictures.h"
 #include "widgets/cp1252.h"
 #include "widgets/script_editor.h"
+#include "windows/tool_window_keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -312,11 +313,8 @@ void FindWindow::keyPressEvent(QKeyEvent* e)
         else close();
         return;
     }
-    // Enter anywhere in the window (a check box, say) is the default
-    // button's, as in a dialog.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
-        else find(true);
+    if (IsEnterKey(*e)) {
+        if (!ClickFocusedButton(*this)) find(true);
         return;
     }
     if (e->key() == Qt::Key_F3 && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
@@ -335,9 +333,7 @@ void FindWindow::closeEvent(QCloseEvent* e)
 void FindWindow::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    if (!editor_) return;
-    if (owner_) owner_->activateWindow();
-    editor_->FocusEditor();
+    HandBackKeyboard(owner_, editor_);
 }
 
 } // namespace scrivelle

@@ -3,6 +3,7 @@
 #include "resources/pictures.h"
 #include "search/find_commands.h"
 #include "widgets/script_editor.h"
+#include "windows/tool_window_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -99,9 +100,8 @@ void GoToLineWindow::keyPressEvent(QKeyEvent* e)
         close();
         return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
-        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
-        else accept();
+    if (IsEnterKey(*e)) {
+        if (!ClickFocusedButton(*this)) accept();
         return;
     }
     QWidget::keyPressEvent(e);
@@ -110,9 +110,7 @@ void GoToLineWindow::keyPressEvent(QKeyEvent* e)
 void GoToLineWindow::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    if (!editor_) return;
-    if (owner_) owner_->activateWindow();
-    editor_->FocusEditor();
+    HandBackKeyboard(owner_, editor_);
 }
 
 } // namespace scrivelle
