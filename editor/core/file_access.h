@@ -10,6 +10,8 @@
 // name no file there. The system's texts come in the same encoding.
 #pragma once
 
+#include "core/line_scan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,10 +66,13 @@ struct ResolvedFile {
 };
 ResolvedFile ResolveFile(const std::string& path);
 
-// The bytes of a whole file.
+// The bytes of a whole file, and, where the read counted them as it went,
+// the line breaks of its stretches (empty otherwise, also when the file
+// changed its length while it was read).
 struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    BlockBreaks breaks;
 };
 
 // Reads into `bytes`, from bytes.size on, until the file reports its end:

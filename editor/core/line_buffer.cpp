@@ -247,7 +247,8 @@ struct LineBuffer::Impl {
         ++count;
     }
 
-    BreaksSeen loadPieces(const std::vector<std::size_t>& cuts, unsigned threads);
+    BreaksSeen loadPieces(const std::vector<std::size_t>& cuts, unsigned threads,
+                          const std::vector<std::int64_t>* counted = nullptr);
 
     void removeChunks(std::size_t from, std::size_t to)
     {
@@ -506,18 +507,28 @@ void LineBuffer::setState(LineNo n, std::uint8_t state)
 // that lies wholly in one piece is filled by that piece's thread; the lines
 // of a chunk shared by pieces, and the slots of lines too long for an entry,
 // are put in place here afterwards, in line order.
-BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, unsigned threads)
+//
+// Where the read has counted the lines already (`counted`: the number of
+// lines before each cut, the lines the pieces report in all last), the first
+// pass is left out. The second pass checks those counts as it goes; should
+// a piece report other lines, nothing is kept and both passes run.
+BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, unsigned threads,
+                                        const std::vector<std::int64_t>* counted)
 {
     const char* const base = file.get();
     const std::size_t pieces = cuts.size() - 1;
     std::vector<std::int64_t> first(pieces + 1, 0); // first line of each piece
     std::vector<BreaksSeen> seen(pieces);
-    SideBySide(pieces, threads, [&](std::size_t p) {
-        std::int64_t n = 0;
-        seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t, std::size_t) { ++n; });
-        first[p + 1] = n;
-    });
-    for (std::size_t p = 0; p < pieces; ++p) first[p + 1] += first[p];
+    if (counted) {
+        first = *counted;
+    } else {
+        SideBySide(pieces, threads, [&](std::size_t p) {
+            std::int64_t n = 0;
+            seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t, std::size_t) { ++n; });
+            first[p + 1] = n;
+        });
+        for (std::size_t p = 0; p < pieces; ++p) first[p + 1] += first[p];
+    }
     const bool emptyLast = EndsWithBreak(base, fileSize);
     const std::int64_t total = first[pieces] + (emptyLast ? 1 : 0);
     if (total > INT_MAX) throw std::length_error("more lines than a line number counts");
@@ -536,11 +547,17 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     };
     std::vector<std::vector<Later>> shared(pieces); // lines of shared chunks
     std::vector<std::vector<Later>> longLines(pieces);
+    std::vector<char> agrees(pieces, 1); // the piece reported the lines counted for it
     SideBySide(pieces, threads, [&](std::size_t p) {
         std::int64_t line = first[p];
         std::size_t chunk = chunkCount; // none yet
         bool own = false;
-        ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t off, std::size_t len) {
+        seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t off, std::size_t len) {
+            if (line >= first[p + 1]) {
+                // More lines than counted: kept nowhere, the pass is redone.
+                agrees[p] = 0;
+                return;
+            }
             const std::size_t k = std::size_t(line) / kLoadChunk;
             if (k != chunk) {
                 chunk = k;
@@ -559,7 +576,12 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
             }
             ++line;
         });
+        if (line != first[p + 1]) agrees[p] = 0;
     });
+    if (counted && std::find(agrees.begin(), agrees.end(), 0) != agrees.end()) {
+        chunks.clear();
+        return loadPieces(cuts, threads);
+    }
     for (const std::vector<Later>& piece : shared) {
         for (const Later& l : piece) {
             Chunk& ch = chunks[std::size_t(l.line) / kLoadChunk];
@@ -583,7 +605,71 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     return all;
 }
 
+namespace {
+
+// The breaks that end in data[from, to) (see BreakTally), an LF right after
+// a CR at from - 1 not counted.
+std::int64_t breaksBetween(const char* data, std::size_t from, std::size_t to)
+{
+    std::int64_t n = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (data[i] == '\r' || (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))) ++n;
+    }
+    return n;
+}
+
+// Cuts the block at line starts near every `pieceBytes` bytes, and gives the
+// number of lines before each cut (the lines ScanLines reports in all last),
+// from the breaks counted when the block was read. Empty when the counts do
+// not describe a block of this size.
+std::vector<std::size_t> cutsFromTallies(const char* data, std::size_t size, std::size_t pieceBytes,
+                                         const BlockBreaks& counted, std::vector<std::int64_t>& linesBefore)
+{
+    const std::vector<BreakTally>& t = counted.stretches;
+    linesBefore.clear();
+    if (size == 0 || t.empty() || t[0].offset != 0) return {};
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        if (t[i].offset <= t[i - 1].offset || t[i].offset >= size) return {};
+    }
+    pieceBytes = std::max<std::size_t>(pieceBytes, 1);
+    std::vector<std::size_t> cuts{0};
+    linesBefore.push_back(0);
+    // `before` holds the breaks that end before t[i].offset: each tally's
+    // count, less an LF at its start that ends the CR before it.
+    std::int64_t before = 0;
+    std::size_t i = 0;
+    const auto passTally = [&] {
+        const std::size_t at = t[i].offset;
+        before += std::int64_t(t[i].breaks) - (at > 0 && data[at] == '\n' && data[at - 1] == '\r' ? 1 : 0);
+        ++i;
+    };
+    for (std::size_t want = pieceBytes; want < size; want += pieceBytes) {
+        while (i < t.size() && t[i].offset < want) passTally();
+        if (i == t.size()) break;
+        const std::size_t at = t[i].offset;
+        const std::size_t start = NextLineStart(data, size, at);
+        if (start >= size) break;
+        if (start <= cuts.back()) continue;
+        // A line starts at `start`, so the lines before it are the breaks
+        // before it.
+        cuts.push_back(start);
+        linesBefore.push_back(before + breaksBetween(data, at, start));
+    }
+    while (i < t.size()) passTally();
+    cuts.push_back(size);
+    linesBefore.push_back(before + (EndsWithBreak(data, size) ? 0 : 1));
+    return cuts;
+}
+
+} // namespace
+
 LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan)
+{
+    return adoptFile(std::move(data), size, BlockBreaks{}, plan);
+}
+
+LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t size, const BlockBreaks& counted,
+                                     SplitPlan plan)
 {
     constexpr std::size_t kSplitFrom = std::size_t(8) << 20;
     clear();
@@ -594,11 +680,16 @@ LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t s
     const unsigned threads = plan.threads ? plan.threads : Cores();
     std::size_t pieceBytes = plan.pieceBytes;
     if (pieceBytes == 0) pieceBytes = size < kSplitFrom || threads < 2 ? size : (size + threads - 1) / threads;
-    const std::vector<std::size_t> cuts = CutAtLineStarts(base, size, pieceBytes);
+    std::vector<std::int64_t> linesBefore;
+    std::vector<std::size_t> cuts = cutsFromTallies(base, size, pieceBytes, counted, linesBefore);
+    const bool fromTallies = cuts.size() > 2;
+    if (!fromTallies) cuts = CutAtLineStarts(base, size, pieceBytes);
 
     BreaksSeen seen;
     try {
-        if (cuts.size() > 2) {
+        if (fromTallies) {
+            seen = m.loadPieces(cuts, threads, &linesBefore);
+        } else if (cuts.size() > 2) {
             seen = m.loadPieces(cuts, threads);
         } else {
             seen = ScanLines(base, 0, size, [&](std::size_t off, std::size_t len) { m.appendFileLine(off, len); });

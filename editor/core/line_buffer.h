@@ -13,6 +13,7 @@
 #pragma once
 
 #include "coords.h"
+#include "line_scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,12 @@ public:
     // Throws std::length_error, leaving the buffer empty, for more lines
     // than an int counts.
     LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size, SplitPlan plan = {});
+    // The same, with the breaks that the read of the block counted as it
+    // went, so that the lines are found in one pass over the block instead
+    // of two. The lines are the same as without; counts that do not describe
+    // the block leave it to be scanned as without.
+    LineBreakStyle adoptFile(std::unique_ptr<char[]> data, std::size_t size, const BlockBreaks& counted,
+                             SplitPlan plan = {});
 
     // Calls f(std::string_view) for each line from line `from` in order; the
     // fast way to walk many lines. f must not change the buffer.

@@ -1,6 +1,11 @@
 #include "line_scan.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scrivelle {
 
@@ -40,6 +45,35 @@ std::vector<std::size_t> CutAtLineStarts(const char* data, std::size_t size, std
     }
     if (size > 0) cuts.push_back(size);
     return cuts;
+}
+
+std::uint64_t CountBreaks(const char* p, std::size_t n)
+{
+    std::uint64_t breaks = 0;
+    std::size_t i = 0;
+    bool crBefore = false; // the byte before p[i] is a CR
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a bit for each CR and each LF; an LF whose
+    // bit has a CR's bit right before it ends a CR LF and is not counted.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if ((crs | lfs) != 0) {
+            const unsigned after = (crs << 1) | (crBefore ? 1u : 0u);
+            breaks += unsigned(std::popcount(crs)) + unsigned(std::popcount(lfs & ~after & 0xFFFFu));
+        }
+        crBefore = (crs >> 15) != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\r' || (c == '\n' && !crBefore)) ++breaks;
+        crBefore = c == '\r';
+    }
+    return breaks;
 }
 
 } // namespace scrivelle

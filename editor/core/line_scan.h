@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -90,5 +91,23 @@ std::size_t NextLineStart(const char* data, std::size_t size, std::size_t at);
 // least 1), each moved on to the next line start: 0 first, size last, every
 // piece holding at least one byte.
 std::vector<std::size_t> CutAtLineStarts(const char* data, std::size_t size, std::size_t pieceBytes);
+
+// The breaks that end in one stretch of a block, counted where the stretch
+// was read: every CR, and every LF that no CR of the stretch comes right
+// before (an LF at the stretch's start counts, whatever comes before it).
+// Stretches follow one another from offset 0 to the end of the block.
+struct BreakTally {
+    std::size_t offset = 0; // where the stretch starts
+    std::uint64_t breaks = 0;
+};
+
+// What the reader of a block found in it as it read it: the tallies of its
+// stretches in order. Empty when the block was not counted as it was read.
+struct BlockBreaks {
+    std::vector<BreakTally> stretches;
+};
+
+// Counts the breaks of p[0, n) as a BreakTally does.
+std::uint64_t CountBreaks(const char* p, std::size_t n);
 
 } // namespace scrivelle

@@ -146,7 +146,7 @@ LoadedScript ReadScriptFile(const std::string& path, std::int64_t mostChars)
         if (bytes.size > std::uint64_t(mostChars)) FailOpen(path, kFileTooLarge);
         LoadedScript script;
         try {
-            script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size);
+            script.style = script.lines.adoptFile(std::move(bytes.data), bytes.size, bytes.breaks);
         } catch (const std::length_error&) {
             FailOpen(path, kFileTooLarge);
         }

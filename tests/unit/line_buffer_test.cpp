@@ -322,6 +322,103 @@ TEST(LineBufferSplit, PiecesGiveWhatOneScanGives)
     }
 }
 
+// The breaks a read counts in stretches starting at `starts` (0 first).
+BlockBreaks Tallies(std::string_view bytes, const std::vector<std::size_t>& starts)
+{
+    BlockBreaks counted;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+        counted.stretches.push_back({starts[i], CountBreaks(bytes.data() + starts[i], end - starts[i])});
+    }
+    return counted;
+}
+
+Loaded LoadCounted(std::string_view bytes, const BlockBreaks& counted, SplitPlan plan)
+{
+    LineBuffer b;
+    Loaded l;
+    l.style = b.adoptFile(Block(bytes), bytes.size(), counted, plan);
+    l.lines = Lines(b);
+    for (int n = 1; n <= b.count(); ++n) l.offsets.push_back(b.text(LineNo(n)).data() - b.fileBlock().data());
+    l.chars = b.charsBefore(LineNo(b.count() + 1));
+    std::string why;
+    EXPECT_TRUE(b.checkInvariant(&why)) << why;
+    return l;
+}
+
+// The breaks counted by the read, stretch by stretch, give the pieces their
+// line numbers: stretches that start on a CR, on an LF, between the two
+// bytes of a CR LF, on an empty line, in a block without any break, give
+// what one scan gives, whatever the pieces.
+TEST(LineBufferSplit, BreaksCountedByTheReadGiveWhatOneScanGives)
+{
+    struct Case {
+        std::string_view bytes;
+        std::vector<std::size_t> starts;
+    };
+    const Case cases[] = {
+        {"ab\r\ncd\r\nef", {0, 3}},       // between CR and LF
+        {"ab\r\ncd\r\nef", {0, 2, 4}},    // on the CR, after the LF
+        {"ab\ncd\nef\n", {0, 2, 5, 8}},   // on LFs
+        {"ab\rcd\r\r\nef", {0, 2, 6, 7}}, // lone CRs, a CR then CR LF split
+        {"\n\n\n\r\n\r\n", {0, 1, 2, 4, 5}}, // empty lines only
+        {"\n\r\n\r", {0, 1, 2, 3}},       // LF CR and CR LF around every boundary
+        {"no break at all here", {0, 5, 11}},
+        {"ends on CR\r", {0, 10}},
+        {"x\r\n\r\n\r\n\r\ny", {0, 2, 4, 6, 8}},
+    };
+    for (const Case& c : cases) {
+        const Loaded whole = Load(c.bytes, kOnePiece);
+        const BlockBreaks counted = Tallies(c.bytes, c.starts);
+        for (std::size_t piece = 1; piece <= c.bytes.size(); ++piece) {
+            ASSERT_EQ(LoadCounted(c.bytes, counted, SplitPlan{piece, 3}), whole)
+                << testing::PrintToString(std::string(c.bytes)) << " in pieces of " << piece;
+        }
+    }
+    // Random blocks in stretches of many lengths.
+    std::mt19937 rng(977);
+    const std::string_view kinds[] = {"a", "bc", "\r", "\n", "\r\n", "\n\r", "\r\r\n", "\n\n"};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int parts = 1 + static_cast<int>(rng() % 120);
+        for (int i = 0; i < parts; ++i) bytes += kinds[rng() % std::size(kinds)];
+        const Loaded whole = Load(bytes, kOnePiece);
+        // Every line but the last ends in a break.
+        ASSERT_EQ(CountBreaks(bytes.data(), bytes.size()) + 1, whole.lines.size()) << testing::PrintToString(bytes);
+        // Short stretches, and long ones that are counted sixteen bytes at a time.
+        for (std::size_t step : {std::size_t(1), std::size_t(3), std::size_t(37), bytes.size()}) {
+            std::vector<std::size_t> starts;
+            for (std::size_t at = 0; at < bytes.size(); at += step) starts.push_back(at);
+            const BlockBreaks counted = Tallies(bytes, starts);
+            for (std::size_t piece = 1; piece <= std::min<std::size_t>(bytes.size(), 7); ++piece) {
+                ASSERT_EQ(LoadCounted(bytes, counted, SplitPlan{piece, 4}), whole)
+                    << testing::PrintToString(bytes) << " stretches of " << step << ", pieces of " << piece;
+            }
+        }
+    }
+}
+
+// Counts that do not describe the block (too many breaks, too few, stretches
+// out of order or past its end) leave the lines exactly as one scan finds them.
+TEST(LineBufferSplit, CountsThatDoNotFitTheBlockChangeNothing)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += "line " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+    const Loaded whole = Load(bytes, kOnePiece);
+    const std::vector<std::size_t> starts{0, 5000, 12000, 20000};
+    for (int fault = 0; fault < 5; ++fault) {
+        BlockBreaks counted = Tallies(bytes, starts);
+        if (fault == 0) counted.stretches[1].breaks += 1;
+        if (fault == 1) counted.stretches[2].breaks -= 1;
+        if (fault == 2) counted.stretches[0].breaks += 100000;
+        if (fault == 3) std::swap(counted.stretches[1], counted.stretches[2]);
+        if (fault == 4) counted.stretches.push_back({bytes.size() + 10, 1});
+        for (std::size_t piece : {std::size_t(3000), std::size_t(9000)}) {
+            EXPECT_EQ(LoadCounted(bytes, counted, SplitPlan{piece, 3}), whole) << fault << " " << piece;
+        }
+    }
+}
+
 // Chunks that lie wholly in a piece and chunks that pieces share, lines too
 // long for an entry in both, and the empty line after a final break.
 TEST(LineBufferSplit, PiecesKeepChunksAndLongLinesAsOneScanDoes)

@@ -3,7 +3,12 @@
 // file and a full disk.
 #include "script_file_posix_fixture.h"
 
+#include "core/file_access.h"
+
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <random>
 
 using namespace scrivelle;
 using namespace scrivelle::script_fixture;
@@ -200,6 +205,43 @@ TEST_F(ScriptFileTest, FullDiskFailsWithStreamWriteErrorAndKeepsTheOldScript)
                   "Stream write error");
         EXPECT_EQ(Slurp(disk + "/s.gml"), old);
         EXPECT_EQ(names("disk"), (std::set<std::string>{"s.gml", "fill"}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A big file is read side by side, its breaks counted as it is read; the
+// lines, their bytes' places and the break style are what one scan of the
+// same bytes gives, for every kind of break and for a file of LFs only.
+TEST_F(ScriptFileTest, ABigFileCountedAsItIsReadGivesTheLinesOfOneScan)
+{
+    std::mt19937 rng(23);
+    const char* const breaks[] = {"\n", "\r\n", "\r", "\n\r"};
+    for (const int kinds : {4, 1}) {
+        std::string bytes;
+        while (bytes.size() < (std::size_t(21) << 20)) {
+            bytes.append(static_cast<std::size_t>(rng() % 60), 'x');
+            bytes += breaks[rng() % unsigned(kinds)];
+        }
+        const std::string script = path("big" + std::to_string(kinds) + ".gml");
+        Spit(script, bytes);
+        EXPECT_FALSE(ReadWholeFile(script).breaks.stretches.empty());
+
+        LineBuffer one;
+        auto block = std::make_unique<char[]>(bytes.size() + 1);
+        std::memcpy(block.get(), bytes.data(), bytes.size());
+        const LineBreakStyle style = one.adoptFile(std::move(block), bytes.size(), SplitPlan{std::size_t(-1), 1});
+
+        const LoadedScript read = ReadScriptFile(script);
+        EXPECT_EQ(read.style, style);
+        ASSERT_EQ(read.lines.count(), one.count());
+        EXPECT_EQ(Lines(read.lines), Lines(one));
+        for (int n = 1; n <= one.count(); n += 997) {
+            EXPECT_EQ(read.lines.text(LineNo(n)).data() - read.lines.fileBlock().data(),
+                      one.text(LineNo(n)).data() - one.fileBlock().data());
+        }
     }
 }
 

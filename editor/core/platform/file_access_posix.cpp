@@ -439,10 +439,15 @@ constexpr std::size_t kReadSideBySideFrom = std::size_t(8) << 20;
 constexpr std::size_t kLeastPerReader = std::size_t(4) << 20;
 constexpr unsigned kMostReaders = 4;
 
-// Reads bytes [0, size) of the open file into data. Returns 0 when it read
-// them all, -1 when the file ended sooner (it shrank meanwhile), or the
-// errno value of a failed read.
-int readSideBySide(int fd, char* data, std::size_t size)
+// The reads are this long, so that each part's line breaks are counted
+// while its bytes are still in the cache.
+constexpr std::size_t kCountedPart = std::size_t(1) << 20;
+
+// Reads bytes [0, size) of the open file into data, counting the line
+// breaks of the bytes it read into `breaks`. Returns 0 when it read them
+// all, -1 when the file ended sooner (it shrank meanwhile), or the errno
+// value of a failed read.
+int readSideBySide(int fd, char* data, std::size_t size, BlockBreaks& breaks)
 {
     const unsigned readers =
         unsigned(std::min<std::size_t>({kMostReaders, Cores(), std::max<std::size_t>(size / kLeastPerReader, 1)}));
@@ -455,6 +460,7 @@ int readSideBySide(int fd, char* data, std::size_t size)
     }
     cuts.push_back(size);
     std::vector<int> outcome(readers, 0);
+    std::vector<std::vector<BreakTally>> tallies(readers);
     SideBySide(readers, readers, [&](std::size_t r) {
         char* const from = data + cuts[r];
         const std::size_t n = cuts[r + 1] - cuts[r];
@@ -464,14 +470,21 @@ int readSideBySide(int fd, char* data, std::size_t size)
         const std::uintptr_t last = (std::uintptr_t(from) + n) & ~(page - 1);
         if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
+        // A part at a time, its breaks counted while it is still in the
+        // cache.
         for (std::size_t got = 0; got < n;) {
-            const ssize_t k = Posix().pread(fd, from + got, n - got, off_t(cuts[r] + got));
-            if (k < 0 && errno == EINTR) continue;
-            if (k <= 0) {
-                outcome[r] = k < 0 ? errno : -1;
-                return;
+            const std::size_t part = std::min(kCountedPart, n - got);
+            for (std::size_t in = 0; in < part;) {
+                const ssize_t k = Posix().pread(fd, from + got + in, part - in, off_t(cuts[r] + got + in));
+                if (k < 0 && errno == EINTR) continue;
+                if (k <= 0) {
+                    outcome[r] = k < 0 ? errno : -1;
+                    return;
+                }
+                in += std::size_t(k);
             }
-            got += std::size_t(k);
+            tallies[r].push_back({cuts[r] + got, CountBreaks(from + got, part)});
+            got += part;
         }
     });
     for (const int o : outcome) {
@@ -479,6 +492,10 @@ int readSideBySide(int fd, char* data, std::size_t size)
     }
     for (const int o : outcome) {
         if (o < 0) return -1;
+    }
+    breaks = {};
+    for (unsigned r = 0; r < readers; ++r) {
+        breaks.stretches.insert(breaks.stretches.end(), tallies[r].begin(), tallies[r].end());
     }
     return 0;
 }
@@ -549,7 +566,7 @@ FileBytes ReadWholeFile(const std::string& path)
     FileBytes bytes{std::unique_ptr<char[]>(new (std::nothrow) char[capacity + 1]), 0};
     if (!bytes.data) FailOpen(path, ENOMEM);
     if (capacity >= kReadSideBySideFrom) {
-        const int outcome = readSideBySide(f.fd, bytes.data.get(), capacity);
+        const int outcome = readSideBySide(f.fd, bytes.data.get(), capacity, bytes.breaks);
         if (outcome > 0) FailOpen(path, outcome);
         if (outcome == 0) bytes.size = capacity;
     }
@@ -560,6 +577,9 @@ FileBytes ReadWholeFile(const std::string& path)
             if (errno != EINTR) FailOpen(path, errno);
         }
     });
+    // Bytes the counting did not see (the file grew meanwhile) leave the
+    // lines to be found afresh.
+    if (bytes.size != capacity) bytes.breaks = {};
     return bytes;
 }
 
