@@ -53,6 +53,12 @@ named=$(grep -F decoy "$work/start-trace" || true)
 grep -qF 's.gml' "$work/start-trace" || fail "the trace does not show the script's load (strace did not trace the program?)"
 
 close_by_wm
+# A traced program ends more slowly than the usual wait allows on a busy
+# machine: give it longer before the usual check.
+for _ in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
 expect_exit_0 "after the close"
 expect_bytes "$folder/s.gml" 'show_message("hello");\r\n'
 named=$(grep -F decoy "$trace" || true)
