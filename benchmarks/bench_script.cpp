@@ -87,7 +87,8 @@ struct Script {
             text += '\n';
         }
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::close(fd) != 0) {
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || ::fsync(fd) != 0 ||
+            ::close(fd) != 0) {
             throw std::runtime_error("cannot write " + path);
         }
         size = text.size();
@@ -105,6 +106,7 @@ void writeFile(const std::string& path, const std::string& text, int times)
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = fd >= 0;
     for (int i = 0; ok && i < times; ++i) ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ok && ::fsync(fd) == 0;
     if (fd < 0 || ::close(fd) != 0 || !ok) throw std::runtime_error("cannot write " + path);
 }
 

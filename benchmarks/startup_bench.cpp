@@ -29,6 +29,7 @@
 #include "bench_script.h"
 #include "display_session.h"
 #include "figures.h"
+#include "valid_gml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,11 +56,25 @@ bench::DisplaySession& session()
     return *s;
 }
 
+// The scripts are valid GML: the syntax check marks the first error of a
+// script 200 ms after its load, and that mark, drawn later on purpose, is
+// not its first lines.
 const std::string& scriptOfSize(int megabytes)
 {
     if (megabytes == 0) return bench::EmptyScriptPath();
-    if (megabytes == 1) return bench::MegabyteScriptPath();
-    return megabytes >= 500 ? bench::LargeScriptPath() : bench::ScriptPath();
+    static std::map<int, std::string> paths;
+    std::string& path = paths[megabytes];
+    if (path.empty()) {
+        const std::string text = bench::ValidGml(megabytes == 1 ? std::size_t(1) << 20 : std::size_t(100'000'000));
+        const std::string p = bench::TempPath("valid-" + std::to_string(megabytes) + "MB.gml");
+        {
+            std::ofstream out(p, std::ios::binary);
+            for (int i = 0; i < std::max(1, megabytes / 100); ++i) out << text;
+            if (!out.flush()) throw std::runtime_error("cannot write " + p);
+        }
+        path = p;
+    }
+    return path;
 }
 
 // Reads the file once, so that it is in the page cache as in every other
