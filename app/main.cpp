@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/display_loss.h"
 #include "app/failure_box.h"
+#include "app/first_frame_fills.h"
 #include "app/font_setup.h"
 #include "app/host_watch.h"
 #include "app/no_session_bus.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     scrivelle::StartNoSessionBus(); // before Qt looks for one
     scrivelle::FontSetup fonts;       // while Qt starts; after the last change of the environment
     scrivelle::Application app(qtArgc, qtArgv);
+    scrivelle::NarrowFillThreads(); // until the first frame is drawn
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);

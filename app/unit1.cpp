@@ -4,6 +4,7 @@
 #include "app/control_bar.h"
 #include "app/default_button.h"
 #include "app/failure_box.h"
+#include "app/first_frame_fills.h"
 #include "app/handler.h"
 #include "app/program_title.h"
 #include "commands/applies_to.h"
@@ -118,15 +119,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     files_->onWritten([this](const std::string& path) {
         if (!ScriptPath().empty()) NoteWriteTo(script_, path);
     });
-    // Find and Go to line: their windows stay over this one. The keys come
-    // after the popups, so that they see the editor's keys first.
-    findWindow_ = new FindWindow(SynEdit1, this);
-    goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+    // Find and Go to line. The keys come after the popups, so that they see
+    // the editor's keys first.
     findKeys_ = new FindKeys(SynEdit1, completion_, this);
-    connect(findKeys_, &FindKeys::findReplace, findWindow_, &FindWindow::open);
-    connect(findKeys_, &FindKeys::findNext, findWindow_, [this] { findWindow_->find(true); });
-    connect(findKeys_, &FindKeys::findPrevious, findWindow_, [this] { findWindow_->find(false); });
-    connect(findKeys_, &FindKeys::goToLine, goToLineWindow_, &GoToLineWindow::open);
+    connect(findKeys_, &FindKeys::findReplace, this, [this] { findWindow()->open(); });
+    connect(findKeys_, &FindKeys::findNext, this, [this] { findWindow()->find(true); });
+    connect(findKeys_, &FindKeys::findPrevious, this, [this] { findWindow()->find(false); });
+    connect(findKeys_, &FindKeys::goToLine, this, [this] { goToLineWindow()->open(); });
     connectMenus();
     // The first paint of the editor is the first frame: what it does not
     // need is made right after it.
@@ -293,6 +292,19 @@ HelpWindow* Form1::helpWindow()
     return help_.get();
 }
 
+// Their windows stay over this one.
+FindWindow* Form1::findWindow()
+{
+    if (!findWindow_) findWindow_ = new FindWindow(SynEdit1, this);
+    return findWindow_;
+}
+
+GoToLineWindow* Form1::goToLineWindow()
+{
+    if (!goToLineWindow_) goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+    return goToLineWindow_;
+}
+
 void Form1::addMenuPictures()
 {
     if (menuPicturesAdded_) return;
@@ -307,10 +319,13 @@ void Form1::addMenuPictures()
 
 void Form1::finishAfterFirstFrame()
 {
+    WidenFillThreads();
     addMenuPictures();
     completion_->makeWindows();
     if (about_) about_->makePicture();
     helpWindow();
+    findWindow();
+    goToLineWindow();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* e)

@@ -110,19 +110,20 @@ public:
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
 
-    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L, and their windows.
+    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L.
     FindKeys* findKeys_ = nullptr;
-    FindWindow* findWindow_ = nullptr;
-    GoToLineWindow* goToLineWindow_ = nullptr;
 
-    // The help window, made when first needed (right after the first frame
-    // at the latest).
+    // The help window, "Find and Replace" and "Go to Line", each made when
+    // first needed (right after the first frame at the latest).
     HelpWindow* helpWindow();
+    FindWindow* findWindow();
+    GoToLineWindow* goToLineWindow();
 
     // What the first frame does not need, made right after it, or when the
-    // user first reaches it if that comes sooner: the help window, the
-    // menus' glyphs, the completion popups' windows and the about window's
-    // picture. Calls after the first do nothing more.
+    // user first reaches it if that comes sooner: the help, find and go to
+    // line windows, the menus' glyphs, the completion popups' windows and
+    // the about window's picture; and the thread pool's usual size. Calls
+    // after the first do nothing more.
     void finishAfterFirstFrame();
 
     QtFileDialogs& fileDialogs() { return *dialogs_; }
@@ -187,6 +188,8 @@ private:
     ScriptOnDisk script_;
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
+    FindWindow* findWindow_ = nullptr; // owned as a child
+    GoToLineWindow* goToLineWindow_ = nullptr; // owned as a child
 };
 
 } // namespace scrivelle

@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/control_bar.h"
+#include "app/first_frame_fills.h"
 #include "app/unit1.h"
 #include "widgets/script_editor.h"
 #include "windows/help_window.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -482,6 +485,9 @@ void CommandMenusTest::menuPicturesAfterTheFirstFrame()
     QVERIFY(!opened.menuItem("Savetofile1")->icon().isNull());
     opened.PopupMenu2->hide();
 
+    // The start keeps the thread pool to one thread until the first frame.
+    NarrowFillThreads();
+    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 1);
     Form1 shown;
     Form2 about;
     shown.setAboutWindow(&about);
@@ -491,6 +497,7 @@ void CommandMenusTest::menuPicturesAfterTheFirstFrame()
     QTRY_VERIFY(!shown.menuItem("Savetofile1")->icon().isNull());
     QVERIFY(!shown.menuItem("Helpcontents1")->icon().isNull());
     QVERIFY(!about.Image1->pixmap().isNull());
+    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
 }
 
 int main(int argc, char** argv)

@@ -56,6 +56,7 @@ private slots:
     void escapeClosesAndTheEditorGetsTheKeyboard();
     void goToLine();
     void aLongSearchShowsProgressAndStopsOnEscape();
+    void theWindowsComeAfterTheFirstFrame();
     void aStoppedReplaceAllChangesNothing();
     void theHelpListsTheKeys();
 
@@ -71,14 +72,14 @@ void FindWindowTest::init()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     editor = form->SynEdit1;
-    find = form->findWindow_;
+    find = form->findWindow();
     editor->setFocus();
 }
 
 void FindWindowTest::cleanup()
 {
     find->hide();
-    form->goToLineWindow_->hide();
+    form->goToLineWindow()->hide();
     form.reset();
 }
 
@@ -179,7 +180,7 @@ void FindWindowTest::keysEndPopupsAndTypeNothing()
     QVERIFY(popups->machine().openPopup().has_value());
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(!popups->machine().openPopup().has_value());
-    QVERIFY(form->goToLineWindow_->isVisible());
+    QVERIFY(form->goToLineWindow()->isVisible());
     QCOMPARE(Line(editor, 1), QStringLiteral("."));
 }
 
@@ -241,7 +242,7 @@ void FindWindowTest::escapeClosesAndTheEditorGetsTheKeyboard()
 void FindWindowTest::goToLine()
 {
     SetText(editor, "a\nb\nc", Pos(2, 1));
-    GoToLineWindow* w = form->goToLineWindow_;
+    GoToLineWindow* w = form->goToLineWindow();
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Go to Line"));
@@ -326,6 +327,36 @@ void FindWindowTest::theHelpListsTheKeys()
         QVERIFY2(help.contains(QStringLiteral("<b>%1</b>").arg(QLatin1String(key))), key);
     QVERIFY(help.contains(QStringLiteral("&quot;Find and Replace&quot;")));
     QVERIFY(help.contains(QStringLiteral("&quot;Go to Line&quot;")));
+}
+
+// Neither window is needed for the first frame: a main window never shown
+// has neither, one shown gets both right after its first paint, and Ctrl+H
+// or Ctrl+L before that makes the window it opens.
+void FindWindowTest::theWindowsComeAfterTheFirstFrame()
+{
+    Form1 hidden;
+    QCoreApplication::processEvents();
+    QVERIFY(!hidden.findChild<FindWindow*>());
+    QVERIFY(!hidden.findChild<GoToLineWindow*>());
+
+    Form1 early;
+    QTest::keyClick(early.SynEdit1, Qt::Key_H, Qt::ControlModifier);
+    auto* opened = early.findChild<FindWindow*>();
+    QVERIFY(opened && opened->isVisible());
+    QCOMPARE(opened, early.findWindow());
+    opened->hide();
+    QVERIFY(!early.findChild<GoToLineWindow*>());
+    QTest::keyClick(early.SynEdit1, Qt::Key_L, Qt::ControlModifier);
+    auto* goTo = early.findChild<GoToLineWindow*>();
+    QVERIFY(goTo && goTo->isVisible());
+    goTo->hide();
+
+    Form1 shown;
+    shown.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QTRY_VERIFY(shown.findChild<FindWindow*>() && shown.findChild<GoToLineWindow*>());
+    QVERIFY(!shown.findChild<FindWindow*>()->isVisible());
+    QVERIFY(!shown.findChild<GoToLineWindow*>()->isVisible());
 }
 
 int main(int argc, char** argv)
