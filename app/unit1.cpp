@@ -30,6 +30,7 @@
 #include "windows/unit2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -68,6 +69,21 @@ QFont WindowFont(int pixelSize, bool bold = false)
     return font;
 }
 
+// A line edit lays out its empty text once in the application's font
+// before it takes its own. While the window is built the application's font
+// is the window's, so that the first frame loads one font the fewer; then
+// it is what it was, and the windows of their own (the menus) have it.
+class AppFontWhileBuilding {
+public:
+    explicit AppFontWhileBuilding(const QFont& font) : kept_(QApplication::font()) { QApplication::setFont(font); }
+    ~AppFontWhileBuilding() { QApplication::setFont(kept_); }
+    AppFontWhileBuilding(const AppFontWhileBuilding&) = delete;
+    AppFontWhileBuilding& operator=(const AppFontWhileBuilding&) = delete;
+
+private:
+    const QFont kept_;
+};
+
 // The question of a close that finds the script changed by another program.
 QString ChangedQuestion(const std::string& path)
 {
@@ -91,6 +107,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Scrivelle v 1.2"));
     setWindowIcon(ProgramIcon());
     setFont(WindowFont(11));
+    const AppFontWhileBuilding windowFont(font());
 
     // The editor comes first in the tab order.
     SynEdit1 = new ScriptEditor(this);

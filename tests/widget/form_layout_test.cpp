@@ -8,6 +8,7 @@
 #include "app/unit1.h"
 #include "widgets/script_editor.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QFontInfo>
 #include <QFrame>
@@ -160,6 +161,11 @@ void FormLayoutTest::fonts()
     QCOMPARE(label.family(), window.family());
     // The editor keeps its own font.
     QVERIFY(QFontInfo(form_->SynEdit1->font()).fixedPitch());
+    // The window's font is not the application's: the menus, windows of
+    // their own, and the windows made later have the application's.
+    QVERIFY(QApplication::font() != form_->font());
+    QCOMPARE(form_->PopupMenu2->font(), QApplication::font());
+    QCOMPARE(QWidget().font(), QApplication::font());
 }
 
 void FormLayoutTest::editorFillsTheMiddle()
