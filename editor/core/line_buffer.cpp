@@ -12,9 +12,16 @@
 // change inside a chunk and rebuilt, on the next lookup, once chunks come or
 // go. The chunk of the last lookup and its first line are kept too, so that
 // walking line after line costs O(1) a line.
+//
+// A big load makes no entries: it finds where each chunk's lines lie in the
+// block and how many characters they hold, and leaves the chunk waiting. A
+// chunk's entries are made the first time anything looks into it, in room
+// the load set aside for them, so a script of millions of lines is shown
+// without its entries ever being written or even given memory pages first.
 #include "line_buffer.h"
 
 #include "chunk_index.h"
+#include "entry_list.h"
 #include "line_scan.h"
 #include "side_by_side.h"
 
@@ -57,10 +64,15 @@ constexpr Entry fileEntry(std::size_t offset, std::size_t length)
 }
 constexpr Entry slotEntry(std::size_t slot) { return kUnknownState | kSlotFlag | Entry(slot); }
 
+// A chunk that a load left waiting has no entries yet: its `waiting` lines
+// are those of the file block's bytes [from, to), and the room for their
+// entries is already in `entries`.
 struct Chunk {
-    std::vector<Entry> lines;
+    EntryList entries;
     std::int64_t chars = 0; // length + 2 summed over its lines
-    std::size_t size() const { return lines.size(); }
+    std::size_t from = 0, to = 0;
+    int waiting = 0;
+    std::size_t size() const { return waiting > 0 ? std::size_t(waiting) : entries.size(); }
 };
 
 } // namespace
@@ -76,6 +88,8 @@ struct LineBuffer::Impl {
 
     std::shared_ptr<const char[]> file; // shared with readers on other threads
     std::size_t fileSize = 0;
+    std::unique_ptr<Entry[]> room;      // the entries of the chunks a load made
+    std::size_t roomSize = 0;
     std::vector<Chunk> chunks;
     int count = 0;
     std::vector<Slot> slots;
@@ -149,15 +163,38 @@ struct LineBuffer::Impl {
         return {f.chunk, std::size_t(i - hintStart)};
     }
 
+    // The entries of chunk c, made first if the chunk is waiting. Making
+    // them changes nothing anyone can see, so a reader may do it too.
+    EntryList& open(std::size_t c)
+    {
+        Chunk& ch = chunks[c];
+        if (ch.waiting > 0) makeEntries(ch);
+        return ch.entries;
+    }
+    const EntryList& open(std::size_t c) const { return const_cast<Impl*>(this)->open(c); }
+
+    // Writes the entries of a waiting chunk into its room. A chunk with a
+    // line that needs a slot is made at the load, so later this takes no
+    // memory and cannot fail.
+    void makeEntries(Chunk& ch)
+    {
+        EntryList& e = ch.entries;
+        ScanLines(file.get(), ch.from, ch.to, [&](std::size_t off, std::size_t len) { e.push_back(loadEntry(off, len)); });
+        // The empty line after a break that ends the block.
+        if (e.size() < std::size_t(ch.waiting)) e.push_back(loadEntry(fileSize, 0));
+        assert(e.size() == std::size_t(ch.waiting));
+        ch.waiting = 0;
+    }
+
     Entry& entry(int i)
     {
         const Place p = locate(i);
-        return chunks[p.chunk].lines[p.at];
+        return open(p.chunk)[p.at];
     }
     Entry entry(int i) const
     {
         const Place p = locate(i);
-        return chunks[p.chunk].lines[p.at];
+        return open(p.chunk)[p.at];
     }
 
     std::string_view bytes(Entry e) const
@@ -240,9 +277,9 @@ struct LineBuffer::Impl {
         const Entry e = loadEntry(off, len);
         if (chunks.empty() || chunks.back().size() == kLoadChunk) {
             chunks.emplace_back();
-            chunks.back().lines.reserve(kLoadChunk);
+            chunks.back().entries.reserve(kLoadChunk);
         }
-        chunks.back().lines.push_back(e);
+        chunks.back().entries.push_back(e);
         chunks.back().chars += std::int64_t(len) + 2;
         ++count;
     }
@@ -259,10 +296,10 @@ struct LineBuffer::Impl {
     // Removes k lines of chunk c from position `from` on.
     void cut(std::size_t c, std::size_t from, std::size_t k)
     {
-        std::vector<Entry>& lines = chunks[c].lines;
+        EntryList& lines = open(c);
         const std::int64_t chars = charsOf(lines.data() + from, lines.data() + from + k);
         for (std::size_t i = from; i < from + k; ++i) release(lines[i]);
-        lines.erase(lines.begin() + from, lines.begin() + from + k);
+        lines.erase(from, from + k);
         grew(c, -int(k), -chars);
     }
 
@@ -273,10 +310,10 @@ struct LineBuffer::Impl {
     {
         if (chunks.size() < 2 || chunks[c].size() >= kMinChunk) return false;
         const std::size_t a = c + 1 < chunks.size() ? c : c - 1;
-        std::vector<Entry>& left = chunks[a].lines;
-        std::vector<Entry>& right = chunks[a + 1].lines;
+        EntryList& left = open(a);
+        EntryList& right = open(a + 1);
         if (left.size() + right.size() <= kMaxChunk) {
-            left.insert(left.end(), right.begin(), right.end());
+            left.insert(left.size(), right.begin(), right.end());
             chunks[a].chars += chunks[a + 1].chars;
             removeChunks(a + 1, a + 2);
             return true;
@@ -285,15 +322,15 @@ struct LineBuffer::Impl {
         if (left.size() < half) {
             const std::size_t move = half - left.size();
             const std::int64_t chars = charsOf(right.data(), right.data() + move);
-            left.insert(left.end(), right.begin(), right.begin() + move);
-            right.erase(right.begin(), right.begin() + move);
+            left.insert(left.size(), right.begin(), right.begin() + move);
+            right.erase(0, move);
             grew(a, int(move), chars);
             grew(a + 1, -int(move), -chars);
         } else {
             const std::size_t move = left.size() - half;
             const std::int64_t chars = charsOf(left.data() + half, left.data() + left.size());
-            right.insert(right.begin(), left.end() - move, left.end());
-            left.erase(left.end() - move, left.end());
+            right.insert(0, left.end() - move, left.end());
+            left.truncate(left.size() - move);
             grew(a + 1, int(move), chars);
             grew(a, -int(move), -chars);
         }
@@ -332,7 +369,7 @@ int LineBuffer::views(LineNo n, std::string_view* out, int max) const
     Impl::Place p = m.locate(n.v - 1);
     int got = 0;
     while (got < max && p.chunk < m.chunks.size()) {
-        const std::vector<Entry>& ch = m.chunks[p.chunk].lines;
+        const EntryList& ch = m.open(p.chunk);
         const std::size_t take = std::min(ch.size() - p.at, std::size_t(max - got));
         for (std::size_t i = p.at; i < p.at + take; ++i) out[got++] = m.bytes(ch[i]);
         p.at += take;
@@ -350,12 +387,12 @@ std::int64_t LineBuffer::charsBefore(LineNo n) const
     assert(n.v >= 1 && n.v <= m.count + 1);
     if (n.v > m.count) return m.totals().before(m.chunks.size()).chars;
     const Impl::Place p = m.locate(n.v - 1);
-    const Chunk& ch = m.chunks[p.chunk];
+    const EntryList& lines = m.open(p.chunk);
     const std::int64_t before = m.totals().before(p.chunk).chars;
     // Whichever part of the chunk is shorter is counted.
-    const Entry* const at = ch.lines.data() + p.at;
-    if (p.at <= ch.size() / 2) return before + m.charsOf(ch.lines.data(), at);
-    return before + ch.chars - m.charsOf(at, ch.lines.data() + ch.size());
+    const Entry* const at = lines.data() + p.at;
+    if (p.at <= lines.size() / 2) return before + m.charsOf(lines.data(), at);
+    return before + m.chunks[p.chunk].chars - m.charsOf(at, lines.data() + lines.size());
 }
 
 LineNo LineBuffer::lineAtChar(std::int64_t index) const
@@ -366,19 +403,20 @@ LineNo LineBuffer::lineAtChar(std::int64_t index) const
     const ChunkIndex::Found f = m.totals().findChar(index);
     if (f.chunk >= m.chunks.size()) return LineNo(m.count + 1);
     const Chunk& ch = m.chunks[f.chunk];
+    const EntryList& lines = m.open(f.chunk);
     const std::int64_t offset = index - f.before.chars; // 0 <= offset < ch.chars
     std::size_t i = 0;
     if (offset <= ch.chars / 2) {
         for (std::int64_t sum = 0;; ++i) {
-            sum += m.charsOf(ch.lines[i]);
+            sum += m.charsOf(lines[i]);
             if (offset < sum) break;
         }
     } else {
         // From the chunk's end: the line whose characters to the end of the
         // chunk first reach what lies from the index on.
         const std::int64_t rest = ch.chars - offset;
-        i = ch.size() - 1;
-        for (std::int64_t sum = m.charsOf(ch.lines[i]); sum < rest; sum += m.charsOf(ch.lines[i])) --i;
+        i = lines.size() - 1;
+        for (std::int64_t sum = m.charsOf(lines[i]); sum < rest; sum += m.charsOf(lines[i])) --i;
     }
     m.hint = f.chunk;
     m.hintStart = int(f.before.lines);
@@ -393,7 +431,7 @@ void LineBuffer::set(LineNo n, std::string_view bytes)
     const std::int64_t length = std::int64_t(bytes.size());
     const Entry fresh = m.makeEntry(bytes);
     const Impl::Place p = m.locate(n.v - 1);
-    Entry& e = m.chunks[p.chunk].lines[p.at];
+    Entry& e = m.open(p.chunk)[p.at];
     const std::int64_t old = m.charsOf(e);
     m.release(e);
     e = fresh;
@@ -418,12 +456,12 @@ void LineBuffer::insert(LineNo n, std::string_view bytes)
         p = m.locate(n.v - 1);
     }
     if (m.chunks[p.chunk].size() >= kMaxChunk) {
-        std::vector<Entry>& full = m.chunks[p.chunk].lines;
+        EntryList& full = m.open(p.chunk);
         const std::size_t half = full.size() / 2;
         Chunk upper;
-        upper.lines.assign(full.begin() + half, full.end());
-        upper.chars = m.charsOf(upper.lines.data(), upper.lines.data() + upper.size());
-        full.resize(half);
+        upper.entries.insert(0, full.begin() + half, full.end());
+        upper.chars = m.charsOf(upper.entries.data(), upper.entries.data() + upper.size());
+        full.truncate(half);
         m.chunks[p.chunk].chars -= upper.chars;
         m.chunks.insert(m.chunks.begin() + p.chunk + 1, std::move(upper));
         m.reshaped();
@@ -432,8 +470,7 @@ void LineBuffer::insert(LineNo n, std::string_view bytes)
             p.at -= half;
         }
     }
-    std::vector<Entry>& ch = m.chunks[p.chunk].lines;
-    ch.insert(ch.begin() + p.at, fresh);
+    m.open(p.chunk).insert(p.at, fresh);
     ++m.count;
     m.grew(p.chunk, 1, length + 2);
     checkAfter("insert");
@@ -459,7 +496,7 @@ void LineBuffer::erase(LineNo n, int howMany)
     }
     std::size_t end = c;
     while (remaining > 0 && m.chunks[end].size() <= remaining) {
-        for (Entry e : m.chunks[end].lines) m.release(e);
+        for (Entry e : m.chunks[end].entries) m.release(e); // a waiting chunk has none
         remaining -= m.chunks[end].size();
         ++end;
     }
@@ -502,11 +539,12 @@ void LineBuffer::setState(LineNo n, std::uint8_t state)
 
 // Two passes side by side over the pieces: the first counts each piece's
 // lines, so that every line's number, and with it its chunk, is known; the
-// second writes the entries. The chunks are laid out exactly as a load line
-// after line lays them out, and reserved here, on the calling thread. A chunk
-// that lies wholly in one piece is filled by that piece's thread; the lines
-// of a chunk shared by pieces, and the slots of lines too long for an entry,
-// are put in place here afterwards, in line order.
+// second finds where each chunk's lines start and adds up their characters.
+// The chunks are laid out exactly as a load line after line lays them out,
+// but left waiting, their entries unmade, in room set aside here for all of
+// them. The characters of a chunk shared by pieces are added up here
+// afterwards; a chunk with a line too long for an entry is made here too,
+// since its slot takes memory.
 //
 // Where the read has counted the lines already (`counted`: the number of
 // lines before each cut, the lines the pieces report in all last), the first
@@ -534,24 +572,35 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     if (total > INT_MAX) throw std::length_error("more lines than a line number counts");
 
     const std::size_t chunkCount = std::size_t((total + std::int64_t(kLoadChunk) - 1) / std::int64_t(kLoadChunk));
-    chunks.resize(chunkCount);
-    for (std::size_t k = 0; k < chunkCount; ++k) {
-        chunks[k].lines.reserve(std::min<std::size_t>(kLoadChunk, std::size_t(total) - k * kLoadChunk));
-    }
-
-    struct Later {
-        std::int64_t line;
-        Entry entry;
-        std::size_t offset;
-        std::size_t length;
+    const auto linesOf = [&](std::size_t k) {
+        return std::min<std::int64_t>(std::int64_t(kLoadChunk), total - std::int64_t(k * kLoadChunk));
     };
-    std::vector<std::vector<Later>> shared(pieces); // lines of shared chunks
-    std::vector<std::vector<Later>> longLines(pieces);
+    // Only address space: no page of it is touched until a chunk is opened.
+    room.reset(new Entry[std::size_t(total)]);
+    roomSize = std::size_t(total);
+    chunks.resize(chunkCount);
+    std::vector<std::size_t> starts(chunkCount + 1, fileSize); // where each chunk's lines start
+
+    struct Shared {
+        std::size_t chunk;
+        std::int64_t chars;
+    };
+    std::vector<std::vector<Shared>> shared(pieces); // characters of shared chunks
+    std::vector<std::vector<std::size_t>> needSlots(pieces); // chunks with a line too long for an entry
     std::vector<char> agrees(pieces, 1); // the piece reported the lines counted for it
     SideBySide(pieces, threads, [&](std::size_t p) {
         std::int64_t line = first[p];
         std::size_t chunk = chunkCount; // none yet
+        std::int64_t chars = 0;
         bool own = false;
+        const auto leave = [&] {
+            if (chunk == chunkCount) return;
+            if (own) {
+                chunks[chunk].chars = chars;
+            } else {
+                shared[p].push_back({chunk, chars});
+            }
+        };
         seen[p] = ScanLines(base, cuts[p], cuts[p + 1], [&](std::size_t off, std::size_t len) {
             if (line >= first[p + 1]) {
                 // More lines than counted: kept nowhere, the pass is redone.
@@ -560,44 +609,42 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
             }
             const std::size_t k = std::size_t(line) / kLoadChunk;
             if (k != chunk) {
+                leave();
                 chunk = k;
+                chars = 0;
                 const std::int64_t from = std::int64_t(k * kLoadChunk);
-                const std::int64_t to = std::min(from + std::int64_t(kLoadChunk), total);
-                own = from >= first[p] && to <= first[p + 1];
+                own = from >= first[p] && from + linesOf(k) <= first[p + 1];
             }
-            const bool fits = off <= kMaxOffset && len <= kMaxLength;
-            const Entry e = fits ? fileEntry(off, len) : fileEntry(0, 0);
-            if (!fits) longLines[p].push_back({line, e, off, len});
-            if (own) {
-                chunks[k].lines.push_back(e);
-                chunks[k].chars += std::int64_t(len) + 2;
-            } else {
-                shared[p].push_back({line, e, off, len});
-            }
+            if (std::size_t(line) % kLoadChunk == 0) starts[k] = off;
+            if (off > kMaxOffset || len > kMaxLength) needSlots[p].push_back(k);
+            chars += std::int64_t(len) + 2;
             ++line;
         });
+        leave();
         if (line != first[p + 1]) agrees[p] = 0;
     });
     if (counted && std::find(agrees.begin(), agrees.end(), 0) != agrees.end()) {
         chunks.clear();
+        room.reset();
+        roomSize = 0;
         return loadPieces(cuts, threads);
     }
-    for (const std::vector<Later>& piece : shared) {
-        for (const Later& l : piece) {
-            Chunk& ch = chunks[std::size_t(l.line) / kLoadChunk];
-            ch.lines.push_back(l.entry);
-            ch.chars += std::int64_t(l.length) + 2;
-        }
-    }
-    for (const std::vector<Later>& piece : longLines) {
-        for (const Later& l : piece) {
-            chunks[std::size_t(l.line) / kLoadChunk].lines[std::size_t(l.line) % kLoadChunk] =
-                loadEntry(l.offset, l.length);
-        }
+    for (const std::vector<Shared>& piece : shared) {
+        for (const Shared& part : piece) chunks[part.chunk].chars += part.chars;
     }
     if (emptyLast) {
-        chunks.back().lines.push_back(loadEntry(fileSize, 0));
         chunks.back().chars += 2;
+        if (fileSize > kMaxOffset) needSlots[0].push_back(chunkCount - 1);
+    }
+    for (std::size_t k = 0; k < chunkCount; ++k) {
+        Chunk& ch = chunks[k];
+        ch.entries = EntryList(room.get() + k * kLoadChunk, std::size_t(linesOf(k)));
+        ch.from = starts[k];
+        ch.to = starts[k + 1];
+        ch.waiting = int(linesOf(k));
+    }
+    for (const std::vector<std::size_t>& piece : needSlots) {
+        for (const std::size_t k : piece) open(k);
     }
     count = int(total);
     BreaksSeen all;
@@ -700,7 +747,7 @@ LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t s
         throw;
     }
 
-    if (!m.chunks.empty()) m.chunks.back().lines.shrink_to_fit();
+    if (!m.chunks.empty()) m.chunks.back().entries.shrink_to_fit();
     m.reshaped();
     checkAfter("adoptFile");
     if (seen.cr && !seen.lf) return LineBreakStyle::Cr;
@@ -725,7 +772,7 @@ std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
     std::size_t start = 0, end = 0;
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
     while (lines < max && p.chunk < m.chunks.size()) {
-        const std::vector<Entry>& ch = m.chunks[p.chunk].lines;
+        const EntryList& ch = m.open(p.chunk);
         for (; p.at < ch.size() && lines < max; ++p.at) {
             const Entry e = ch[p.at];
             if (isSlot(e)) return lines ? std::string_view(f + start, end - start) : std::string_view();
@@ -753,7 +800,10 @@ std::size_t LineBuffer::memoryUsed() const
     const Impl& m = *d;
     std::size_t n = sizeof(Impl) + m.fileSize;
     n += m.chunks.capacity() * sizeof(Chunk);
-    for (const Chunk& c : m.chunks) n += c.lines.capacity() * sizeof(Entry);
+    n += m.roomSize * sizeof(Entry);
+    for (const Chunk& c : m.chunks) {
+        if (c.entries.owning()) n += c.entries.capacity() * sizeof(Entry);
+    }
     n += m.index.memoryUsed();
     n += m.slots.capacity() * sizeof(Impl::Slot);
     for (const Impl::Slot& s : m.slots) {
@@ -791,6 +841,30 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
         }
         if (m.hinted && m.hint == c && m.hintStart != lines) return broken("hint starts wrong" + at(c));
         lines += std::int64_t(ch.size());
+        if (ch.waiting > 0) {
+            if (!ch.entries.empty() || ch.entries.capacity() < ch.size())
+                return broken("waiting chunk without its room" + at(c));
+            if (!m.file || ch.from > ch.to || ch.to > m.fileSize)
+                return broken("waiting chunk outside the file block" + at(c));
+            if (everyLine) {
+                // Its lines as they will be made.
+                std::int64_t found = 0, own = 0;
+                ScanLines(m.file.get(), ch.from, ch.to, [&](std::size_t, std::size_t len) {
+                    ++found;
+                    own += std::int64_t(len) + 2;
+                });
+                if (ch.to == m.fileSize && EndsWithBreak(m.file.get(), m.fileSize) && found + 1 == ch.waiting) {
+                    ++found;
+                    own += 2;
+                }
+                if (found != ch.waiting || own != ch.chars)
+                    return broken("waiting chunk of " + std::to_string(ch.waiting) + " lines and " +
+                                  std::to_string(ch.chars) + " characters holds " + std::to_string(found) +
+                                  " and " + std::to_string(own) + at(c));
+            }
+            chars += ch.chars;
+            continue;
+        }
         if (!everyLine) {
             chars += ch.chars;
             continue;
@@ -799,7 +873,7 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
         // unoptimised builds.
         char* const use = slotUse.data();
         std::int64_t own = 0;
-        for (const Entry *p = ch.lines.data(), *end = p + ch.size(); p != end; ++p) {
+        for (const Entry *p = ch.entries.data(), *end = p + ch.size(); p != end; ++p) {
             const Entry e = *p;
             if (isSlot(e)) {
                 const std::size_t s = slotOf(e);

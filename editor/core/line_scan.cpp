@@ -1,7 +1,6 @@
 #include "line_scan.h"
 
 #include <algorithm>
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,19 +52,32 @@ std::uint64_t CountBreaks(const char* p, std::size_t n)
     std::size_t i = 0;
     bool crBefore = false; // the byte before p[i] is a CR
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a bit for each CR and each LF; an LF whose
-    // bit has a CR's bit right before it ends a CR LF and is not counted.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        if ((crs | lfs) != 0) {
-            const unsigned after = (crs << 1) | (crBefore ? 1u : 0u);
-            breaks += unsigned(std::popcount(crs)) + unsigned(std::popcount(lfs & ~after & 0xFFFFu));
+    // Sixteen bytes at a time, each compared with the byte before it too: a
+    // break is a CR, or an LF whose byte before is not a CR. Each lane adds
+    // up its own breaks, at most 255 before the lanes are summed, so that
+    // nothing is counted bit by bit.
+    if (n >= 17) {
+        breaks += (p[0] == '\r' || p[0] == '\n') ? 1 : 0;
+        i = 1;
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i sums = zero; // two 64-bit sums
+        while (i + 16 <= n) {
+            __m128i lanes = zero;
+            for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+                const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi8(v, cr),
+                                                     _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf)));
+                lanes = _mm_sub_epi8(lanes, isBreak); // a break's lane is -1
+            }
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
         }
-        crBefore = (crs >> 15) != 0;
+        alignas(16) std::uint64_t halves[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(halves), sums);
+        breaks += halves[0] + halves[1];
+        crBefore = p[i - 1] == '\r';
     }
 #endif
     for (; i < n; ++i) {

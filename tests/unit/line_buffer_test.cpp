@@ -114,8 +114,14 @@ TEST(LineBuffer, StateStaysWithItsLineAndResetsOnChange)
 // Random inserts, erases, sets and state changes, across chunk boundaries
 // and with bytes that are views into the buffer itself, against a plain
 // vector of strings.
-TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
+// Edits of a buffer loaded in one piece, and of one loaded in pieces, whose
+// chunks wait for their entries until something looks into them: the edits
+// meet waiting chunks, made ones and chunks that edits made.
+class RandomEdits : public testing::TestWithParam<bool> {};
+
+TEST_P(RandomEdits, MatchAVectorOfStrings)
 {
+    const bool inPieces = GetParam();
     std::mt19937 rng(20240611);
     const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const auto randomBytes = [&] {
@@ -137,7 +143,7 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
     }
     states.assign(model.size(), kStateUnknown);
     LineBuffer b;
-    b.adoptFile(Block(file), file.size());
+    b.adoptFile(Block(file), file.size(), inPieces ? SplitPlan{file.size() / 5, 3} : SplitPlan{});
 
     const auto checkAll = [&] {
         ASSERT_EQ(b.count(), static_cast<int>(model.size()));
@@ -204,13 +210,16 @@ TEST(LineBuffer, RandomEditsMatchAVectorOfStrings)
         }
         std::string why;
         ASSERT_TRUE(b.checkInvariant(&why)) << "burst " << burst << ": " << why;
-        if (burst % 20 == 0) checkAll();
+        if (burst % 20 == 19) checkAll();
     }
     checkAll();
 
     b.erase(LineNo(1), b.count());
     EXPECT_TRUE(b.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(LineBuffer, RandomEdits, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "InPieces" : "InOnePiece"; });
 
 // Lines crowded in by inserts on both sides of a stretch that is then
 // mostly erased: what is left must keep its order.
@@ -344,6 +353,35 @@ Loaded LoadCounted(std::string_view bytes, const BlockBreaks& counted, SplitPlan
     std::string why;
     EXPECT_TRUE(b.checkInvariant(&why)) << why;
     return l;
+}
+
+// The count of a read's stretch against a byte-by-byte count: blocks long
+// enough for the lanes to be summed more than once, from every start
+// offset, so that a CR LF falls on every lane edge and block edge.
+TEST(LineBufferSplit, CountBreaksCountsEveryBreakOnce)
+{
+    const auto byteByByte = [](const char* p, std::size_t n) {
+        std::uint64_t breaks = 0;
+        for (std::size_t i = 0; i < n; ++i) breaks += p[i] == '\r' || (p[i] == '\n' && (i == 0 || p[i - 1] != '\r'));
+        return breaks;
+    };
+    std::mt19937 rng(5150);
+    const char kinds[] = {'a', '\r', '\n', 'b', '\r', '\n', '\x8d', '\x8a'};
+    for (const std::size_t size : {std::size_t(16), std::size_t(17), std::size_t(33), std::size_t(4096),
+                                   std::size_t(4097), std::size_t(16 * 255 + 1), std::size_t(50000)}) {
+        std::string bytes(size, 'x');
+        for (char& c : bytes) c = kinds[rng() % std::size(kinds)];
+        for (std::size_t from = 0; from < 18; ++from) {
+            const std::size_t n = size - std::min(size, from);
+            ASSERT_EQ(CountBreaks(bytes.data() + from, n), byteByByte(bytes.data() + from, n))
+                << "size " << size << " from " << from;
+        }
+    }
+    // Every byte a break: each lane reaches its most before the lanes are summed.
+    const std::string lfs(16 * 255 * 3 + 5, '\n');
+    EXPECT_EQ(CountBreaks(lfs.data(), lfs.size()), lfs.size());
+    const std::string crs(16 * 255 * 3 + 5, '\r');
+    EXPECT_EQ(CountBreaks(crs.data(), crs.size()), crs.size());
 }
 
 // The breaks counted by the read, stretch by stretch, give the pieces their

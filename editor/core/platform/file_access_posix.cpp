@@ -437,7 +437,7 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
 // queue for the system's page allocation.
 constexpr std::size_t kReadSideBySideFrom = std::size_t(8) << 20;
 constexpr std::size_t kLeastPerReader = std::size_t(4) << 20;
-constexpr unsigned kMostReaders = 4;
+constexpr unsigned kMostReaders = 8;
 
 // The reads are this long, so that each part's line breaks are counted
 // while its bytes are still in the cache.
