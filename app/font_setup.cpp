@@ -1,5 +1,8 @@
 #include "app/font_setup.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 namespace scrivelle {
@@ -9,6 +12,14 @@ namespace scrivelle {
 FontSetup::FontSetup() : reader_([] { FcInit(); }) {}
 
 FontSetup::~FontSetup() { wait(); }
+
+void FontSetup::readFontList()
+{
+    wait();
+    // The font database is Qt's and guarded by its own lock: the first
+    // look-up of any thread fills it once.
+    reader_ = std::thread([] { QFontDatabase::families(); });
+}
 
 void FontSetup::wait()
 {

@@ -1,7 +1,10 @@
-// The system's font configuration, read on a thread of its own while the
-// toolkit starts: the editor's first frame needs fonts, and reading the
-// configuration (a hundred small files, and the caches they name) would
-// otherwise wait until the first font is asked for.
+// The system's fonts, read on threads of their own while the program starts:
+// the editor's first frame needs fonts, and reading the configuration (a
+// hundred small files, and the caches they name) and then the list of every
+// installed font would otherwise wait until the first font is asked for.
+// The configuration is read while the toolkit starts; the toolkit's list of
+// fonts, which needs the application object, while the main window's
+// command band is built.
 #pragma once
 
 #include <thread>
@@ -10,15 +13,18 @@ namespace scrivelle {
 
 class FontSetup {
 public:
-    // Starts reading; made before the application object.
+    // Starts reading the configuration; made before the application object.
     FontSetup();
-    // Waits until the configuration is read (also when wait() was not
-    // called).
+    // Waits until both are read (also when wait() was not called).
     ~FontSetup();
     FontSetup(const FontSetup&) = delete;
     FontSetup& operator=(const FontSetup&) = delete;
 
-    // Waits until the configuration is read: before the first font is used.
+    // Once the application object is made: waits for the configuration,
+    // then starts reading the toolkit's list of fonts. A font asked for
+    // meanwhile waits for the list.
+    void readFontList();
+    // Waits until both are read.
     void wait();
 
 private:

@@ -30,9 +30,10 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
-    fonts.wait();
+    fonts.readFontList(); // while the main window starts
 
     scrivelle::Form1 form1;
+    fonts.wait();
     try {
         form1.FormCreate();
     } catch (...) {

@@ -109,7 +109,20 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     setFont(WindowFont(11));
     const AppFontWhileBuilding windowFont(font());
 
-    // The editor comes first in the tab order.
+    // First what needs no font, while the list of fonts is read at start-up
+    // (FontSetup): the command band and the status bar. Neither takes the
+    // focus, so the editor still comes first in the tab order.
+    ControlBar1 = new ControlBar(this, kControlBarHeight);
+    ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
+    setMenuWidget(ControlBar1);
+    buildCommandBand();
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusBar1->setSizeGripEnabled(true);
+    setStatusBar(StatusBar1);
+
+    // Then the editor, the "Applies to" bar and the rest.
     SynEdit1 = new ScriptEditor(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
     SynGeneralSyn1 = new GmlStyler(SynEdit1->StateForStyler(), this);
@@ -117,18 +130,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     syntaxMarks_ = new SyntaxMarks(SynEdit1, this);
     setCentralWidget(SynEdit1);
-
-    ControlBar1 = new ControlBar(this, kControlBarHeight);
-    ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
-    setMenuWidget(ControlBar1);
-    buildCommandBand();
     buildAppliesToBar();
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(kStatusBarHeight);
-    StatusBar1->setSizeGripEnabled(true);
-    setStatusBar(StatusBar1);
 
     dialogs_ = std::make_unique<QtFileDialogs>(this);
     files_ = std::make_unique<FileCommands>(*SynEdit1, *dialogs_);
