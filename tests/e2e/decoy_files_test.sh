@@ -54,9 +54,12 @@ grep -qF 's.gml' "$work/start-trace" || fail "the trace does not show the script
 
 close_by_wm
 # A traced program ends more slowly than the usual wait allows on a busy
-# machine: give it longer before the usual check.
-for _ in $(seq 300); do
+# machine: give it longer before the usual check. A close that the window
+# manager did not pass on (there the keys can come before it has given the
+# window the focus) is made again, as a user would.
+for i in $(seq 300); do
     kill -0 "$app" 2>/dev/null || break
+    [ $((i % 100)) != 0 ] || close_by_wm 2>/dev/null || true
     sleep 0.1
 done
 expect_exit_0 "after the close"

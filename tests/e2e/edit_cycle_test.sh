@@ -48,7 +48,19 @@ expect_bytes "$script" 'qline\n'
 script="$work/third.gml"
 printf 'x' >"$script"
 start_program "$script"
+# The session ends once the keys have reached the text, which on a busy
+# machine can take a while: the screen then shows a picture that the caret's
+# blink alone never made.
+wait_still -window root
+seen=""
+for _ in $(seq 12); do
+    seen="$seen $(picture_digest -window root)"
+    sleep 0.1
+done
 xdotool type --delay 20 'yz'
+for _ in $(seq 50); do
+    case "$seen" in *"$(picture_digest -window root)"*) sleep 0.1 ;; *) break ;; esac
+done
 kill -TERM "$app"
 expect_exit_0 "on SIGTERM"
 expect_bytes "$script" 'yzx'
