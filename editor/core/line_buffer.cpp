@@ -65,13 +65,15 @@ constexpr Entry fileEntry(std::size_t offset, std::size_t length)
 constexpr Entry slotEntry(std::size_t slot) { return kUnknownState | kSlotFlag | Entry(slot); }
 
 // A chunk that a load left waiting has no entries yet: its `waiting` lines
-// are those of the file block's bytes [from, to), and the room for their
-// entries is already in `entries`.
+// are those of the file block's bytes [from, to), the last of them the empty
+// line after a break that ends the block when `emptyLast`, and the room for
+// their entries is already in `entries`.
 struct Chunk {
     EntryList entries;
     std::int64_t chars = 0; // length + 2 summed over its lines
     std::size_t from = 0, to = 0;
     int waiting = 0;
+    bool emptyLast = false;
     std::size_t size() const { return waiting > 0 ? std::size_t(waiting) : entries.size(); }
 };
 
@@ -173,6 +175,23 @@ struct LineBuffer::Impl {
     }
     const EntryList& open(std::size_t c) const { return const_cast<Impl*>(this)->open(c); }
 
+    // Where the last line of a waiting chunk ends: before the break that
+    // ends its bytes, or at the block's end for the empty line after a final
+    // break.
+    std::size_t waitingEnd(const Chunk& ch) const
+    {
+        if (ch.emptyLast) return fileSize;
+        const char* f = file.get();
+        std::size_t end = ch.to;
+        if (end > ch.from && f[end - 1] == '\n') {
+            --end;
+            if (end > ch.from && f[end - 1] == '\r') --end;
+        } else if (end > ch.from && f[end - 1] == '\r') {
+            --end;
+        }
+        return end;
+    }
+
     // Writes the entries of a waiting chunk into its room. A chunk with a
     // line that needs a slot is made at the load, so later this takes no
     // memory and cannot fail.
@@ -181,7 +200,7 @@ struct LineBuffer::Impl {
         EntryList& e = ch.entries;
         ScanLines(file.get(), ch.from, ch.to, [&](std::size_t off, std::size_t len) { e.push_back(loadEntry(off, len)); });
         // The empty line after a break that ends the block.
-        if (e.size() < std::size_t(ch.waiting)) e.push_back(loadEntry(fileSize, 0));
+        if (ch.emptyLast) e.push_back(loadEntry(fileSize, 0));
         assert(e.size() == std::size_t(ch.waiting));
         ch.waiting = 0;
     }
@@ -634,6 +653,7 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     }
     if (emptyLast) {
         chunks.back().chars += 2;
+        chunks.back().emptyLast = true;
         if (fileSize > kMaxOffset) needSlots[0].push_back(chunkCount - 1);
     }
     for (std::size_t k = 0; k < chunkCount; ++k) {
@@ -771,16 +791,28 @@ std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
     Impl::Place p = m.locate(n.v - 1);
     std::size_t start = 0, end = 0;
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    const auto follows = [&](std::size_t off) {
+        return (off == end + 1 && isBreak(f[end])) || (off == end + 2 && f[end] == '\r' && f[end + 1] == '\n');
+    };
     while (lines < max && p.chunk < m.chunks.size()) {
+        // A waiting chunk is one run as it stands, so a search passes it
+        // without its entries being made.
+        const Chunk& whole = m.chunks[p.chunk];
+        if (whole.waiting > 0 && p.at == 0 && whole.waiting <= max - lines) {
+            if (lines > 0 && !follows(whole.from)) return std::string_view(f + start, end - start);
+            if (lines == 0) start = whole.from;
+            end = m.waitingEnd(whole);
+            lines += whole.waiting;
+            ++p.chunk;
+            continue;
+        }
         const EntryList& ch = m.open(p.chunk);
         for (; p.at < ch.size() && lines < max; ++p.at) {
             const Entry e = ch[p.at];
             if (isSlot(e)) return lines ? std::string_view(f + start, end - start) : std::string_view();
             const std::size_t off = offsetOf(e);
             if (lines > 0) {
-                const bool one = off == end + 1 && isBreak(f[end]);
-                const bool crlf = off == end + 2 && f[end] == '\r' && f[end + 1] == '\n';
-                if (!one && !crlf) return std::string_view(f + start, end - start);
+                if (!follows(off)) return std::string_view(f + start, end - start);
             } else {
                 start = off;
             }
@@ -853,7 +885,9 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
                     ++found;
                     own += std::int64_t(len) + 2;
                 });
-                if (ch.to == m.fileSize && EndsWithBreak(m.file.get(), m.fileSize) && found + 1 == ch.waiting) {
+                if (ch.emptyLast) {
+                    if (ch.to != m.fileSize || !EndsWithBreak(m.file.get(), m.fileSize))
+                        return broken("waiting chunk with an empty last line not at a final break" + at(c));
                     ++found;
                     own += 2;
                 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace scrivelle;
@@ -353,6 +355,58 @@ Loaded LoadCounted(std::string_view bytes, const BlockBreaks& counted, SplitPlan
     std::string why;
     EXPECT_TRUE(b.checkInvariant(&why)) << why;
     return l;
+}
+
+// A run of lines that lie one after another in the block: from a buffer
+// whose chunks still wait for their entries, the same as from one loaded
+// line by line, whatever the start and the most lines asked for, also across
+// a line that an edit took out of the block.
+TEST(LineBufferSplit, FileRunsOverWaitingChunksAreTheLoadedOnes)
+{
+    std::mt19937 rng(8086);
+    const std::string_view kinds[] = {"ab", "c", "\r", "\n", "\r\n", "\n\r", "\r\r\n", "\n\n"};
+    for (int round = 0; round < 6; ++round) {
+        std::string bytes;
+        while (bytes.size() < 30000) bytes += kinds[rng() % std::size(kinds)];
+        if (round % 2) bytes += "\n"; // an empty line after a final break
+        const bool edit = round >= 4;
+        // A buffer whose chunks all wait, each time: a run that looks into a
+        // chunk makes its entries.
+        const auto loadWaiting = [&](LineBuffer& b) {
+            b.adoptFile(Block(bytes), bytes.size(), SplitPlan{bytes.size() / 4, 3});
+            if (edit) b.set(LineNo(b.count() / 2), "edited");
+        };
+        LineBuffer made;
+        made.adoptFile(Block(bytes), bytes.size(), kOnePiece);
+        if (edit) made.set(LineNo(made.count() / 2), "edited");
+        const auto run = [](const LineBuffer& b, int n, int max) {
+            int lines = -1;
+            const std::string_view r = b.fileRun(LineNo(n), max, lines);
+            return std::make_tuple(r.empty() ? -1 : r.data() - b.fileBlock().data(), r.size(), lines);
+        };
+        // Starts all over, and around every 1024th line, where a load cuts
+        // its chunks, with runs that end at a chunk's end or just past it;
+        // the longest first, since a shorter one may make a chunk's entries.
+        std::vector<int> starts;
+        for (int n = 1; n <= made.count(); n += 1 + int(rng() % 700)) starts.push_back(n);
+        for (int n = 1; n <= made.count(); n += 1024) {
+            for (const int d : {-1, 0, 1})
+                if (n + d >= 1 && n + d <= made.count()) starts.push_back(n + d);
+        }
+        starts.push_back(made.count());
+        for (const int n : starts) {
+            LineBuffer waiting;
+            loadWaiting(waiting);
+            for (const int max : {INT_MAX, 4000, 2048, 1500, 1025, 1024, 1023, 5, 1}) {
+                ASSERT_EQ(run(waiting, n, max), run(made, n, max)) << "round " << round << " line " << n << " most " << max;
+            }
+            std::string why;
+            ASSERT_TRUE(waiting.checkInvariant(&why)) << why;
+        }
+        LineBuffer waiting;
+        loadWaiting(waiting);
+        EXPECT_EQ(Lines(waiting), Lines(made));
+    }
 }
 
 // The count of a read's stretch against a byte-by-byte count: blocks long
