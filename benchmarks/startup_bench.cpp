@@ -39,7 +39,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,20 +60,7 @@ bench::DisplaySession& session()
 // not its first lines.
 const std::string& scriptOfSize(int megabytes)
 {
-    if (megabytes == 0) return bench::EmptyScriptPath();
-    static std::map<int, std::string> paths;
-    std::string& path = paths[megabytes];
-    if (path.empty()) {
-        const std::string text = bench::ValidGml(megabytes == 1 ? std::size_t(1) << 20 : std::size_t(100'000'000));
-        const std::string p = bench::TempPath("valid-" + std::to_string(megabytes) + "MB.gml");
-        {
-            std::ofstream out(p, std::ios::binary);
-            for (int i = 0; i < std::max(1, megabytes / 100); ++i) out << text;
-            if (!out.flush()) throw std::runtime_error("cannot write " + p);
-        }
-        path = p;
-    }
-    return path;
+    return megabytes == 0 ? bench::EmptyScriptPath() : bench::ValidGmlPath(megabytes);
 }
 
 // Reads the file once, so that it is in the page cache as in every other

@@ -55,10 +55,8 @@ struct Checked {
     SyntaxMarks marks{&editor};
     Checked()
     {
-        const std::string path = bench::TempPath("valid-100MB.gml");
-        std::ofstream(path, std::ios::binary) << bench::ValidGml(100'000'000);
         editor.SetLineStyler(&styler);
-        editor.LoadScriptFile(path);
+        editor.LoadScriptFile(bench::ValidGmlPath(100));
         editor.resize(696, 420);
         editor.show();
         const int middle = std::max(1, editor.State().lines().count() / 2);

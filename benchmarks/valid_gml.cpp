@@ -1,6 +1,12 @@
 #include "valid_gml.h"
 
+#include "bench_script.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 
 namespace bench {
 
@@ -38,6 +44,25 @@ std::string ValidGml(std::size_t size)
         text += kPieces[(s >> 20) % kCount];
     }
     return text;
+}
+
+const std::string& ValidGmlPath(int megabytes)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[megabytes];
+    if (path.empty()) {
+        static const std::string hundred = ValidGml(100'000'000);
+        const std::string p = TempPath("valid-" + std::to_string(megabytes) + "MB.gml");
+        std::ofstream out(p, std::ios::binary);
+        if (megabytes == 1) {
+            out << ValidGml(std::size_t(1) << 20);
+        } else {
+            for (int i = 0; i < std::max(1, megabytes / 100); ++i) out << hundred;
+        }
+        if (!out.flush()) throw std::runtime_error("cannot write " + p);
+        path = p;
+    }
+    return path;
 }
 
 } // namespace bench

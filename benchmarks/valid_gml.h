@@ -12,4 +12,9 @@ namespace bench {
 // bytes with LF breaks, the same every time.
 std::string ValidGml(std::size_t size);
 
+// A file of that GML in the benchmarks' folder, written the first time it is
+// asked for: 1 MiB for 1, else 100 MB (ValidGml(100'000'000)) as many times
+// over as `megabytes` holds hundreds.
+const std::string& ValidGmlPath(int megabytes);
+
 } // namespace bench
