@@ -1,5 +1,7 @@
 #include "app/font_setup.h"
 
+#include "app/side_thread.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace scrivelle {
 
 // FcInit makes the configuration that every later font look-up uses,
 // Qt's included; once made, Qt's own FcInit finds it there.
-FontSetup::FontSetup() : reader_([] { FcInit(); }) {}
+FontSetup::FontSetup() : reader_(StartBeside([] { FcInit(); })) {}
 
 FontSetup::~FontSetup() { wait(); }
 
@@ -18,7 +20,7 @@ void FontSetup::readFontList()
     wait();
     // The font database is Qt's and guarded by its own lock: the first
     // look-up of any thread fills it once.
-    reader_ = std::thread([] { QFontDatabase::families(); });
+    reader_ = StartBeside([] { QFontDatabase::families(); });
 }
 
 void FontSetup::wait()

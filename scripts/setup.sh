@@ -43,11 +43,13 @@ SCRIVELLE_TEST_PACKAGES=(
 SCRIVELLE_WINDOWS_TEST_PACKAGES=(
   g++-mingw-w64-x86-64-posix googletest
 )
-# The benchmarks (./bench): Google Benchmark and the peers they measure
-# against, never linked into the program.
+# The benchmarks (./bench): Google Benchmark, the peers they measure
+# against, never linked into the program, and the X server the start-up
+# figures run on.
 SCRIVELLE_BENCH_PACKAGES=(
   libbenchmark-dev
   libqscintilla2-qt6-dev
+  xvfb
 )
 # The editors users have, which the start-up figures measure beside the
 # program: installed by ./bench when they can be; one that cannot is named
