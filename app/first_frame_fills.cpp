@@ -14,6 +14,8 @@ bool narrowed = false;
 void NarrowFillThreads()
 {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // Made now, the thread is waiting when the first fill comes.
+    QThreadPool::globalInstance()->start([] {});
     narrowed = true;
 }
 

@@ -4,7 +4,8 @@
 // thread yet: the first frame would make half a dozen, one after the other
 // on the main thread, and wake them all for every fill, which takes longer
 // than the fills themselves. Until the first frame is drawn the pool keeps
-// to one thread; then it has its usual size again.
+// to one thread, made while the window is built; then it has its usual size
+// again.
 #pragma once
 
 namespace scrivelle {
