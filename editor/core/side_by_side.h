@@ -2,6 +2,8 @@
 // the machine's cores, and the step ends when all of them are done.
 #pragma once
 
+#include "core/processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -20,7 +22,8 @@ inline unsigned Cores()
 }
 
 // Runs job(i) for every i in 0 .. jobs - 1 on up to `threads` threads, the
-// calling one among them, each thread taking the next job not yet taken;
+// calling one among them (the others off its processor when they can be),
+// each thread taking the next job not yet taken;
 // returns when all have run. When a job throws, the jobs not yet started are
 // skipped and the first exception is thrown here. Fewer threads than asked
 // for (the system refuses more) only make it slower.
@@ -43,9 +46,13 @@ template <class Job> void SideBySide(std::size_t jobs, unsigned threads, Job&& j
     };
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);
+    const int maker = CurrentProcessor();
     for (unsigned w = 1; w < threads; ++w) {
         try {
-            pool.emplace_back(work, w);
+            pool.emplace_back([&work, maker, w] {
+                LeaveProcessor(maker);
+                work(w);
+            });
         } catch (const std::system_error&) {
             break;
         }
