@@ -1,7 +1,7 @@
 // A short task of the start-up on a thread of its own, beside the main
 // thread. Before the task begins, its thread leaves its maker's processor
 // (core/processors.h): the font configuration, read while the toolkit
-// starts, would otherwise share the main thread's processor and delay the
+// starts, could otherwise share the main thread's processor and delay the
 // toolkit's start by its own length.
 #pragma once
 

@@ -1,8 +1,10 @@
-// Where a thread runs. A new thread starts on the processor of the thread
-// that made it, and until the scheduler spreads them the two share that
-// processor: work meant to run beside its maker would run in turn with it.
-// So a thread that works beside its maker first leaves the maker's
-// processor for the others the program may use.
+// Where a thread runs. A new thread can start on the processor of the
+// thread that made it (a scheduler that packs threads onto few processors
+// puts it there, and runs it first), and until the scheduler spreads them
+// the two share that processor: work meant to run beside its maker runs in
+// turn with it, and the maker waits. So a thread that works beside its
+// maker first leaves the maker's processor for the others the program may
+// use.
 #pragma once
 
 namespace scrivelle {
