@@ -101,7 +101,9 @@ Script& script()
     return s;
 }
 
-void writeFile(const std::string& path, const std::string& text, int times)
+} // namespace
+
+void WriteFile(const std::string& path, const std::string& text, int times)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = fd >= 0;
@@ -109,8 +111,6 @@ void writeFile(const std::string& path, const std::string& text, int times)
     ok = ok && ::fsync(fd) == 0;
     if (fd < 0 || ::close(fd) != 0 || !ok) throw std::runtime_error("cannot write " + path);
 }
-
-} // namespace
 
 // The 100 MB script `times` over, in the file `name`.
 std::string repeatedScript(const std::string& name, int times)
@@ -121,7 +121,7 @@ std::string repeatedScript(const std::string& name, int times)
     const bool read = fd >= 0 && ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     if (fd >= 0) ::close(fd);
     if (!read) throw std::runtime_error("cannot read " + ScriptPath());
-    writeFile(p, text, times);
+    WriteFile(p, text, times);
     return p;
 }
 
@@ -147,7 +147,7 @@ const std::string& MegabyteScriptPath()
         if (fd >= 0) ::close(fd);
         if (!read) throw std::runtime_error("cannot read " + ScriptPath());
         text.resize(text.rfind('\n') + 1); // whole lines
-        writeFile(p, text, 1);
+        WriteFile(p, text, 1);
         return p;
     }();
     return path;
@@ -157,7 +157,7 @@ const std::string& EmptyScriptPath()
 {
     static const std::string path = [] {
         const std::string p = TempPath("empty.gml");
-        writeFile(p, std::string(), 1);
+        WriteFile(p, std::string(), 1);
         return p;
     }();
     return path;

@@ -20,6 +20,9 @@ const std::string& MegabyteScriptPath();
 const std::string& EmptyScriptPath();
 // A path for a benchmark's own file in the same temporary folder.
 std::string TempPath(const std::string& name);
+// Writes `text` `times` over into the file at `path`, and syncs it, so that
+// no write-back of it runs during a later figure.
+void WriteFile(const std::string& path, const std::string& text, int times = 1);
 // Removes the temporary folder and everything in it.
 void RemoveTempFolder();
 

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <stdexcept>
 
 namespace bench {
 
@@ -53,13 +51,11 @@ const std::string& ValidGmlPath(int megabytes)
     if (path.empty()) {
         static const std::string hundred = ValidGml(100'000'000);
         const std::string p = TempPath("valid-" + std::to_string(megabytes) + "MB.gml");
-        std::ofstream out(p, std::ios::binary);
         if (megabytes == 1) {
-            out << ValidGml(std::size_t(1) << 20);
+            WriteFile(p, ValidGml(std::size_t(1) << 20));
         } else {
-            for (int i = 0; i < std::max(1, megabytes / 100); ++i) out << hundred;
+            WriteFile(p, hundred, std::max(1, megabytes / 100));
         }
-        if (!out.flush()) throw std::runtime_error("cannot write " + p);
         path = p;
     }
     return path;
