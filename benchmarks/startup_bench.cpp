@@ -12,8 +12,10 @@
 //   (one that is not installed is named as missing); and, on the empty
 //   script alone, the floor of a start: a Qt program that shows one empty
 //   window (peers/empty_window.cpp).
-// - StartBesideFloor: Scrivelle and the empty window on the empty script,
-//   started in turn, nine times each; the best of each.
+// - StartBesideFloor: Scrivelle, the empty window and the same window with
+//   one label of one character (peers/one_label.cpp, what drawing any text
+//   adds) on the empty script, started in turn, nine times each; the best of
+//   each.
 // - LoadShare/PROGRAM/MB: the load's share of the start, the start on the
 //   script minus the start on the empty one, taken one after the other.
 // - Floor/read/MB: the floor of a load, the best of 1, 2, 4 and as many
@@ -198,17 +200,19 @@ void Idle(benchmark::State& state, const Program& p)
     }
 }
 
-// The start on the empty script beside the floor of a start, the two
-// started in turn so that whatever else the machine does meets both alike;
-// the best of each (counters "ours" and "floor", in seconds).
-void StartBesideFloor(benchmark::State& state, const Program& ours, const Program& floor)
+// The start on the empty script beside the floor of a start and the floor
+// of a start that draws text, the three started in turn so that whatever
+// else the machine does meets them alike; the best of each (counters
+// "ours", "floor" and "text", in seconds).
+void StartBesideFloor(benchmark::State& state, const Program& ours, const Program& floor, const Program& text)
 {
     if (!haveSession(state)) return;
+    const Program* programs[] = {&floor, &text, &ours};
     for (auto _ : state) {
-        double best[2] = {-1, -1};
+        double best[3] = {-1, -1, -1};
         for (int round = 0; round < 9; ++round) {
-            for (int which = 0; which < 2; ++which) {
-                const double t = startOnce(which ? ours : floor, bench::EmptyScriptPath()).toStill;
+            for (int which = 0; which < 3; ++which) {
+                const double t = startOnce(*programs[which], bench::EmptyScriptPath()).toStill;
                 if (t < 0) {
                     state.SkipWithError("no still window");
                     return;
@@ -216,9 +220,10 @@ void StartBesideFloor(benchmark::State& state, const Program& ours, const Progra
                 if (best[which] < 0 || t < best[which]) best[which] = t;
             }
         }
-        state.SetIterationTime(best[1]);
-        state.counters["ours"] = best[1];
+        state.SetIterationTime(best[2]);
         state.counters["floor"] = best[0];
+        state.counters["text"] = best[1];
+        state.counters["ours"] = best[2];
     }
 }
 
@@ -280,6 +285,7 @@ const int kRegistered = [] {
         bench::NoteMissingPeer("geany (Debian: geany)");
 
     const Program emptyWindow{"empty-window", {here + "scrivelle-bench-empty-window"}, {}};
+    const Program oneLabel{"one-label", {here + "scrivelle-bench-one-label"}, {}};
     Register("Start", emptyWindow, {0}, StartFigure, 5);
     Register("Start", scrivelle, kSizes, StartFigure);
     // A peer is one run at the big sizes: several times slower than ours,
@@ -295,14 +301,18 @@ const int kRegistered = [] {
             ->Iterations(mb >= 500 ? 2 : 5)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("StartBesideFloor", [scrivelle, emptyWindow](benchmark::State& s) {
-        StartBesideFloor(s, scrivelle, emptyWindow);
+    benchmark::RegisterBenchmark("StartBesideFloor", [scrivelle, emptyWindow, oneLabel](benchmark::State& s) {
+        StartBesideFloor(s, scrivelle, emptyWindow, oneLabel);
     })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     Register("LoadShare", scrivelle, {100, 500}, LoadShare);
     Register("Idle", scrivelle, {1, 100}, Idle, 1);
 
     bench::AddFigure({"Start -> first lines, empty script, vs empty Qt window", {"StartBesideFloor", "ours"},
                       {"StartBesideFloor", "floor"}, 1.2, "ms"});
+    bench::AddFigure({"  ... a window with one label, vs empty Qt window", {"StartBesideFloor", "text"},
+                      {"StartBesideFloor", "floor"}, 0, "ms"});
+    bench::AddFigure({"  ... empty script, vs the window with one label", {"StartBesideFloor", "ours"},
+                      {"StartBesideFloor", "text"}, 0, "ms"});
     for (const int mb : {100, 500}) {
         const std::string m = std::to_string(mb);
         bench::AddFigure({"Load share, " + m + " MB, vs the threaded read floor", {"LoadShare/scrivelle/" + m},
