@@ -55,9 +55,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # nobody uses and writes it down once it takes connections) with openbox,
 # and makes it the display of everything started from here on; sets
 # display (the number), DISPLAY and xvfb_pid. Returns once openbox manages
-# the screen. The harness starts one; a test may start more. (-noreset: the
-# server stays as it is when its last client leaves, as the first look for
-# the window manager does, instead of resetting under the next one.)
+# the screen and has finished starting: it names itself on the root window
+# before it takes over the windows already there, and a window mapped in
+# between can stay unmapped for good. The harness starts one; a test may
+# start more. (-noreset: the server stays as it is when its last client
+# leaves, as the first look for the window manager does, instead of
+# resetting under the next one.)
 start_display() {
     displays_started=$((${displays_started:-0} + 1))
     local chosen="$work/display-$displays_started"
@@ -66,7 +69,7 @@ start_display() {
     pids+=("$xvfb_pid")
     display=$(wait_first display_number "$chosen") || fail "Xvfb did not start: $(tail -5 "$chosen-xvfb.log")"
     export DISPLAY=":$display"
-    openbox >"$work/openbox-$display.log" 2>&1 &
+    openbox --startup "touch '$chosen-wm-started'" >"$work/openbox-$display.log" 2>&1 &
     local wm=$!
     pids+=("$wm")
     # Should this script be killed outright (no trap runs then), the server
@@ -78,7 +81,12 @@ start_display() {
     ) >/dev/null 2>&1 &
     pids+=($!)
     wait_first window_manager >/dev/null || fail "openbox did not take the display: $(tail -5 "$work/openbox-$display.log")"
+    wait_first file_there "$chosen-wm-started" >/dev/null ||
+        fail "openbox did not finish starting: $(tail -5 "$work/openbox-$display.log")"
 }
+
+# Prints "yes" once the file exists (for wait_first).
+file_there() { [ ! -e "$1" ] || echo yes; }
 
 # The display number in the file that Xvfb's -displayfd wrote, once its
 # line is complete.
