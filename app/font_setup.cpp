@@ -1,6 +1,6 @@
 #include "app/font_setup.h"
 
-#include "app/side_thread.h"
+#include "core/processors.h"
 
 #include <QFontDatabase>
 #include <QStringList>

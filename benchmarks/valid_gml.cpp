@@ -49,11 +49,11 @@ const std::string& ValidGmlPath(int megabytes)
     static std::map<int, std::string> paths;
     std::string& path = paths[megabytes];
     if (path.empty()) {
-        static const std::string hundred = ValidGml(100'000'000);
         const std::string p = TempPath("valid-" + std::to_string(megabytes) + "MB.gml");
         if (megabytes == 1) {
             WriteFile(p, ValidGml(std::size_t(1) << 20));
         } else {
+            static const std::string hundred = ValidGml(100'000'000); // made once for every size
             WriteFile(p, hundred, std::max(1, megabytes / 100));
         }
         path = p;

@@ -1,5 +1,7 @@
 #include "core/processors.h"
 
+#include <utility>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -27,5 +29,15 @@ int CurrentProcessor() { return -1; }
 void LeaveProcessor(int) {}
 
 #endif
+
+std::thread StartAwayFrom(int processor, std::function<void()> task)
+{
+    return std::thread([processor, task = std::move(task)] {
+        LeaveProcessor(processor);
+        task();
+    });
+}
+
+std::thread StartBeside(std::function<void()> task) { return StartAwayFrom(CurrentProcessor(), std::move(task)); }
 
 } // namespace scrivelle

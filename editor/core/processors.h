@@ -7,6 +7,9 @@
 // use.
 #pragma once
 
+#include <functional>
+#include <thread>
+
 namespace scrivelle {
 
 // The processor the calling thread runs on; -1 where the system does not
@@ -16,5 +19,13 @@ int CurrentProcessor();
 // Keeps the calling thread off `processor` (none when negative) when the
 // program may use another one; otherwise changes nothing.
 void LeaveProcessor(int processor);
+
+// A thread that leaves the processor numbered `processor` (where its maker
+// runs; none when negative) before it runs `task`.
+std::thread StartAwayFrom(int processor, std::function<void()> task);
+
+// A thread that works beside the calling one: it leaves the caller's
+// processor before it runs `task`.
+std::thread StartBeside(std::function<void()> task);
 
 } // namespace scrivelle

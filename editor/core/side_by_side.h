@@ -49,10 +49,7 @@ template <class Job> void SideBySide(std::size_t jobs, unsigned threads, Job&& j
     const int maker = CurrentProcessor();
     for (unsigned w = 1; w < threads; ++w) {
         try {
-            pool.emplace_back([&work, maker, w] {
-                LeaveProcessor(maker);
-                work(w);
-            });
+            pool.push_back(StartAwayFrom(maker, [&work, w] { work(w); }));
         } catch (const std::system_error&) {
             break;
         }

@@ -1,5 +1,6 @@
 // A thread leaves the processor it is told of when it may use another, and
-// stays where it may not.
+// stays where it may not; a thread started away from a processor has left it
+// before its task runs.
 #include "core/processors.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,18 @@ namespace scrivelle {
 namespace {
 
 #ifdef __linux__
+
+// The processors the calling thread may use.
+std::vector<int> Allowed()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
+}
 
 // Each test sets the calling thread's processors; the ones it had come back
 // at the end.
@@ -38,16 +51,6 @@ protected:
         for (int cpu : cpus) CPU_SET(cpu, &set);
         ASSERT_EQ(::sched_setaffinity(0, sizeof set, &set), 0);
     }
-    static std::vector<int> allowed()
-    {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
-        std::vector<int> cpus;
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
-        return cpus;
-    }
 
 private:
     cpu_set_t kept_{};
@@ -61,7 +64,7 @@ TEST_F(ProcessorsTest, TheThreadLeavesTheProcessorItIsToldOf)
         allow(two);
         const int other = left == two[0] ? two[1] : two[0];
         LeaveProcessor(left);
-        EXPECT_EQ(allowed(), std::vector<int>{other});
+        EXPECT_EQ(Allowed(), std::vector<int>{other});
         EXPECT_EQ(CurrentProcessor(), other);
     }
 }
@@ -81,11 +84,59 @@ TEST_F(ProcessorsTest, NothingChangesWhereTheThreadCannotLeave)
     for (const Case& c : cases) {
         allow(c.allowed);
         LeaveProcessor(c.left);
-        EXPECT_EQ(allowed(), c.allowed) << c.what;
+        EXPECT_EQ(Allowed(), c.allowed) << c.what;
     }
 }
 
+// Where the task ran, and where it was allowed to run.
+struct Seen {
+    int cpu = -1;
+    std::vector<int> allowed;
+};
+
+Seen RunAwayFrom(int processor)
+{
+    Seen seen;
+    StartAwayFrom(processor, [&seen] {
+        seen.cpu = CurrentProcessor();
+        seen.allowed = Allowed();
+    }).join();
+    return seen;
+}
+
+TEST_F(ProcessorsTest, AThreadStartedAwayFromItsMakersProcessorRunsItsTaskElsewhere)
+{
+    const std::vector<int> two = processors(2);
+    if (two.empty()) GTEST_SKIP() << "the test may use one processor only";
+    allow(two);
+    for (int maker : two) {
+        const int other = maker == two[0] ? two[1] : two[0];
+        const Seen seen = RunAwayFrom(maker);
+        EXPECT_EQ(seen.cpu, other);
+        EXPECT_EQ(seen.allowed, std::vector<int>{other});
+    }
+    // One the thread may not use anyway changes nothing.
+    EXPECT_EQ(RunAwayFrom(CPU_SETSIZE + 1).allowed, two);
+}
+
+TEST_F(ProcessorsTest, AThreadStartedAwayFromTheOnlyProcessorAllowedRunsThere)
+{
+    const std::vector<int> one = processors(1);
+    ASSERT_FALSE(one.empty());
+    allow(one);
+    const Seen seen = RunAwayFrom(one[0]);
+    EXPECT_EQ(seen.cpu, one[0]);
+    EXPECT_EQ(seen.allowed, one);
+}
+
 #endif
+
+TEST(StartAwayFrom, RunsItsTask)
+{
+    bool ran = false;
+    StartAwayFrom(0, [&ran] { ran = true; }).join();
+    EXPECT_TRUE(ran);
+}
 
 } // namespace
 } // namespace scrivelle
