@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace scrivelle::keys {
@@ -182,11 +183,28 @@ std::pair<LineNo, LineNo> BlockLines(const EditorState& s)
     return {b.line, LineNo(std::min(last.v, s.lines().count()))};
 }
 
-void ShiftColumn(Pos& p, LineNo first, LineNo last, int delta)
+} // namespace
+
+Pos AfterPrefixes(Pos p, const PrefixesChanged& c)
 {
-    if (p.line < first || p.line > last) return;
-    if (delta > 0 && p.col.v == 1) return;
-    p.col = ColNo(std::max(1, p.col.v + delta));
+    const int i = p.line - c.first;
+    if (i < 0 || i >= static_cast<int>(c.prefixes.size())) return p;
+    const int k = static_cast<int>(c.prefixes[static_cast<std::size_t>(i)].size());
+    if (k == 0) return p;
+    if (c.inserted) return p.col.v == 1 ? p : Pos(p.line, p.col + k);
+    return Pos(p.line, ColNo(std::max(1, p.col.v - k)));
+}
+
+namespace {
+
+// Carries out the block indent or unindent of `prefixes` from line
+// `first` on, and moves caret and anchor with their lines' starts.
+void ChangePrefixes(EditorState& s, UndoKind kind, LineNo first, std::vector<std::string> prefixes)
+{
+    s.doc.changePrefixes(EditInfo{kind, s.selectionMode, s.caret, s.anchor}, first, std::move(prefixes));
+    const auto& done = std::get<PrefixesChanged>(s.doc.undoList().newest()->change);
+    s.caret = s.clampCaret(AfterPrefixes(s.caret, done));
+    s.anchor = s.clampCaret(AfterPrefixes(s.anchor, done));
 }
 
 } // namespace
@@ -195,12 +213,8 @@ void BlockIndent(EditorState& s)
 {
     if (!s.hasSelection() || s.lines().empty()) return;
     const auto [first, last] = BlockLines(s);
-    const std::vector<std::string> prefixes(static_cast<std::size_t>(std::max(0, last - first + 1)), std::string(8, ' '));
-    s.doc.changePrefixes(EditInfo{UndoKind::Indent, s.selectionMode, s.caret, s.anchor}, first, prefixes);
-    ShiftColumn(s.caret, first, last, 8);
-    ShiftColumn(s.anchor, first, last, 8);
-    s.caret = s.clampCaret(s.caret);
-    s.anchor = s.clampCaret(s.anchor);
+    ChangePrefixes(s, UndoKind::Indent, first,
+                   std::vector<std::string>(static_cast<std::size_t>(std::max(0, last - first + 1)), std::string(8, ' ')));
 }
 
 void BlockUnindent(EditorState& s)
@@ -222,15 +236,7 @@ void BlockUnindent(EditorState& s)
         any = any || k > 0;
     }
     if (!any) return;
-    const EditInfo info{UndoKind::Unindent, s.selectionMode, s.caret, s.anchor};
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        const LineNo n = first + static_cast<int>(i);
-        const int removed = static_cast<int>(prefixes[i].size());
-        if (removed == 0) continue;
-        if (s.caret.line == n) s.caret.col = ColNo(std::max(1, s.caret.col.v - removed));
-        if (s.anchor.line == n) s.anchor.col = ColNo(std::max(1, s.anchor.col.v - removed));
-    }
-    s.doc.changePrefixes(info, first, std::move(prefixes));
+    ChangePrefixes(s, UndoKind::Unindent, first, std::move(prefixes));
 }
 
 } // namespace scrivelle::keys

@@ -17,4 +17,10 @@ void DeleteWord(EditorState& s, const SyntaxPort* syntax);
 void BlockIndent(EditorState& s);
 void BlockUnindent(EditorState& s);
 
+// Where a caret or anchor at p stands once the block indent or unindent c
+// has been carried out: on a line whose start got a prefix it moves right
+// by it (but for column 1, which stays in front of the indent); on one
+// whose start lost one it moves left by it, to column 1 at most.
+Pos AfterPrefixes(Pos p, const PrefixesChanged& c);
+
 } // namespace scrivelle::keys

@@ -61,6 +61,15 @@ void DeleteSelection(EditorState& s)
     CollapseTo(s, caret);
 }
 
+void AddGroupBreak(EditorState& s)
+{
+    // A second break straight on top of one would make the next Undo do
+    // nothing visible, so breaks never pile up.
+    const UndoRecord* top = s.doc.undoList().newest();
+    if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
+    s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
+}
+
 void CollapseTo(EditorState& s, Pos p)
 {
     p = s.clampCaret(p);

@@ -31,6 +31,10 @@ Span LineSelectionSpan(const EditorState& s);
 // the caret goes where it began and no selection remains.
 void DeleteSelection(EditorState& s);
 
+// Ends the run of edits that one Undo takes back together by kind: a group
+// break, when group undo is on and the newest record is an edit.
+void AddGroupBreak(EditorState& s);
+
 // Places caret and anchor together at p (the anchor with its clamp).
 void CollapseTo(EditorState& s, Pos p);
 

@@ -11,15 +11,6 @@ namespace scrivelle {
 
 namespace {
 
-void AddGroupBreak(EditorState& s)
-{
-    // A second break straight on top of one would make the next Undo do
-    // nothing visible, so breaks never pile up.
-    const UndoRecord* top = s.doc.undoList().newest();
-    if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
-    s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
-}
-
 void ScrollView(EditorState& s, int delta)
 {
     if (delta != 0) s.topLine = moves::ScrolledTop(s, delta);
@@ -85,7 +76,15 @@ void SelectAll(EditorState& s)
     if (s.lines().empty()) return;
     const LineNo last = s.lines().last();
     s.anchor = Pos(1, 1);
-    s.caret = Pos(last, ColNo::fromOffset(s.lines().length(last)));
+    if (s.selectionMode != SelectionMode::Column) {
+        s.caret = Pos(last, ColNo::fromOffset(s.lines().length(last)));
+        return;
+    }
+    // A rectangle as wide as the longest line, so that it holds every
+    // character whichever line is longest.
+    std::size_t widest = 0;
+    s.lines().forEach(LineNo(1), [&](std::string_view line) { widest = std::max(widest, line.size()); });
+    s.caret = s.clampCaret(Pos(last, ColNo::fromOffset(static_cast<int>(widest))));
 }
 
 void SetMarker(EditorState& s, int n)
@@ -110,7 +109,7 @@ void Execute(EditorState& s, Command c, const Ports& ports)
         // caret move, so it leaves the undo groups alone.
         const bool scrollOnly = c == Command::ecScrollUp || c == Command::ecScrollDown;
         if (!scrollOnly || *target != s.caret || moves::ScrolledTop(s, moves::ViewScroll(s, c)) != s.topLine)
-            AddGroupBreak(s);
+            edits::AddGroupBreak(s);
         ScrollView(s, moves::ViewScroll(s, c));
         if (moves::Selects(c)) SetCaret(s, *target, true);
         else SetCaret(s, *target);

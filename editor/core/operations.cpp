@@ -91,11 +91,19 @@ void TypeChar(EditorState& s, unsigned char c)
 {
     const CommandEndCheck check(s);
     if (c < 32 || c == 127) return;
+    const char ch = static_cast<char>(c);
     if (!s.insertMode && !s.hasSelection() && !s.lines().empty()) {
         const Pos at = s.clampToText(s.caret);
-        if (at == s.caret && at.col.offset() < s.lineLength(at.line)) s.anchor = Pos(at.line, at.col + 1);
+        if (at == s.caret && at.col.offset() < s.lineLength(at.line)) {
+            // Overwrite takes the one character under the caret, as a
+            // selection of the normal mode whatever mode is in force: in
+            // line mode a selection would be the whole line.
+            UndoGroup group(s);
+            edits::Remove(s, UndoKind::DeleteSelection, at, Pos(at.line, at.col + 1));
+            edits::CollapseTo(s, edits::Insert(s, UndoKind::Insert, at, std::string_view(&ch, 1)));
+            return;
+        }
     }
-    const char ch = static_cast<char>(c);
     ReplaceSelection(s, std::string_view(&ch, 1));
 }
 
@@ -204,25 +212,62 @@ void SelectWordAt(EditorState& s, Pos p, const SyntaxPort* syntax)
     s.caret = Pos(p.line, ColNo::fromOffset(to));
 }
 
+namespace {
+
+// Whether a drop at `target` (limited to the text) falls inside the
+// selection: in normal mode between its ends, in line mode on one of its
+// lines, in column mode within its rectangle, edges included.
+bool DropsInside(const EditorState& s, Pos target)
+{
+    const Pos begin = s.selectionBegin();
+    const Pos end = s.selectionEnd();
+    switch (s.selectionMode) {
+    case SelectionMode::Normal: return target >= begin && target <= end;
+    case SelectionMode::Line: return target.line >= begin.line && target.line <= end.line;
+    case SelectionMode::Column:
+        return target.line >= begin.line && target.line <= end.line && target.col >= begin.col && target.col <= end.col;
+    }
+    return false;
+}
+
+// Where the drop point stands once a moved selection has gone: it moves up,
+// or left, by whatever is removed in front of it.
+Pos AfterRemoval(const EditorState& s, Pos target)
+{
+    const Pos begin = s.selectionBegin();
+    const Pos end = s.selectionEnd();
+    switch (s.selectionMode) {
+    case SelectionMode::Normal:
+        if (target <= end) return target;
+        if (target.line == end.line) return Pos(begin.line, begin.col + (target.col - end.col));
+        return Pos(target.line - (end.line - begin.line), target.col);
+    case SelectionMode::Line:
+        if (target.line <= end.line) return target;
+        return Pos(target.line - (end.line - begin.line + 1), target.col);
+    case SelectionMode::Column:
+        // A line that reaches beyond the block loses the block's whole
+        // width; the lines stay.
+        if (target.line < begin.line || target.line > end.line || target.col <= end.col) return target;
+        return Pos(target.line, target.col - (end.col - begin.col));
+    }
+    return target;
+}
+
+} // namespace
+
 void DropSelection(EditorState& s, Pos target, bool copy)
 {
     if (!s.hasSelection() || s.lines().empty()) return;
     target = s.clampToText(target);
-    const Pos begin = s.selectionBegin();
-    const Pos end = s.selectionEnd();
-    if (s.selectionMode == SelectionMode::Normal && target >= begin && target <= end) return;
-    if (s.selectionMode == SelectionMode::Line && target.line >= begin.line && target.line <= end.line) return;
+    if (DropsInside(s, target)) return;
     const SelectionMode mode = s.selectionMode;
     const std::string text = SelectedText(s);
     UndoGroup group(s);
+    // The drop is a step of its own for Undo: it joins neither the edits
+    // before it nor those after it, whatever their kind.
+    edits::AddGroupBreak(s);
     if (!copy) {
-        // The drop point moves up by whatever is removed in front of it.
-        if (mode == SelectionMode::Normal && target > end) {
-            if (target.line == end.line) target = Pos(begin.line, begin.col + (target.col - end.col));
-            else target.line = target.line - (end.line - begin.line);
-        }
-        if (mode == SelectionMode::Line && target.line > end.line)
-            target.line = target.line - (end.line - begin.line + 1);
+        target = AfterRemoval(s, target);
         edits::DeleteSelection(s);
         target = s.clampToText(target);
     }
@@ -230,6 +275,7 @@ void DropSelection(EditorState& s, Pos target, bool copy)
     const Pos dropEnd = InsertInMode(s, UndoKind::Insert, text, mode);
     s.anchor = mode == SelectionMode::Line ? Pos(target.line, ColNo(1)) : target;
     s.caret = s.clampCaret(dropEnd);
+    edits::AddGroupBreak(s);
 }
 
 } // namespace scrivelle

@@ -2,8 +2,10 @@
 // takes, and where the caret goes. The text changes are the document's: it
 // carries out a record's change, or its inverse (change.h).
 #include "commands.h"
+#include "edit_keys.h"
 #include "edits.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace scrivelle {
@@ -64,8 +66,14 @@ void PlaceAfterTakingBack(EditorState& s, const UndoRecord& r)
     } else if (Removes(r.kind)) {
         switch (r.kind) {
         case UndoKind::DeleteSelection:
-            if (r.mode == SelectionMode::Normal) Place(s, w.start, w.end);
-            else Place(s, r.anchorBefore, r.caretBefore);
+            // Selected again, the caret at its end: a rectangle from its
+            // top-left corner to its bottom-right one; whole lines from the
+            // selection's start to its end, which the record's span (the
+            // lines with a break) does not tell.
+            if (r.mode == SelectionMode::Line)
+                Place(s, std::min(r.anchorBefore, r.caretBefore), std::max(r.anchorBefore, r.caretBefore));
+            else
+                Place(s, w.start, w.end);
             break;
         case UndoKind::Backspace: edits::CollapseTo(s, w.end); break;
         default: edits::CollapseTo(s, w.pad > 0 ? Pos(w.start.line, w.start.col - w.pad) : w.start); break;
@@ -77,13 +85,16 @@ void PlaceAfterTakingBack(EditorState& s, const UndoRecord& r)
     }
 }
 
-// After a record's change was carried out again.
+// After a record's change was carried out again. A block indent or
+// unindent leaves the selection it left the first time: the one before it,
+// moved with its lines' starts.
 void PlaceAfterCarryingOut(EditorState& s, const UndoRecord& r)
 {
     const Where w = WhereOf(r.change);
     if (Inserts(r.kind)) edits::CollapseTo(s, w.end);
     else if (Removes(r.kind)) edits::CollapseTo(s, w.start);
-    else if (r.kind == UndoKind::Indent || r.kind == UndoKind::Unindent) edits::CollapseTo(s, s.caret);
+    else if (const auto* prefixes = std::get_if<PrefixesChanged>(&r.change))
+        Place(s, keys::AfterPrefixes(r.anchorBefore, *prefixes), keys::AfterPrefixes(r.caretBefore, *prefixes));
     else if (r.kind == UndoKind::ReplaceRun) edits::CollapseTo(s, w.end);
 }
 
@@ -133,13 +144,16 @@ void Redo(EditorState& s)
     const int g = s.doc.redoList().newest()->group;
     for (;;) {
         // The record goes back to the undo list as it is, but for where the
-        // caret stood before it.
+        // caret stood before it; a block indent keeps the selection it was
+        // made on, from which its selection after follows.
         const Pos caretBefore = s.caret;
         const Pos anchorBefore = s.anchor;
         UndoRecord r = s.doc.carryOut();
         PlaceAfterCarryingOut(s, r);
-        r.caretBefore = caretBefore;
-        r.anchorBefore = anchorBefore;
+        if (!std::holds_alternative<PrefixesChanged>(r.change)) {
+            r.caretBefore = caretBefore;
+            r.anchorBefore = anchorBefore;
+        }
         const UndoKind doneKind = r.kind;
         const int doneGroup = r.group;
         s.doc.addRedone(std::move(r));
