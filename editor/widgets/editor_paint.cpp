@@ -91,25 +91,17 @@ void ScriptEditor::paintGutter(QPainter& p, int row, LineNo line)
     p.fillRect(QRect(gutterWidth_ - 2, y, 1, lh), palette().color(QPalette::Active, QPalette::Base));
     if (line.v > state_.lines().count() && !(line.v == 1)) return;
 
-    // The number ends RightOffset + 2 = 4 pixels left of the gutter's edge;
-    // one wider than the gutter's four digits is squeezed to fit rather than
-    // cut.
+    // The number ends RightOffset + 2 = 4 pixels left of the gutter's edge,
+    // exactly, so that every number's last digit stands in the same place.
+    // One of more digits than the gutter's four is written in full all the
+    // same, in the gutter font, and runs past the gutter's left edge.
     const QString number = QString::number(line.v);
     p.setFont(gutterFont_);
     p.setPen(palette().color(QPalette::Active, QPalette::WindowText));
     const QFontMetrics gm(gutterFont_);
     const int right = gutterWidth_ - 4;
-    const int width = gm.horizontalAdvance(number);
     const int baseline = y + (lh - gm.height()) / 2 + gm.ascent();
-    if (width <= right) {
-        p.drawText(QPoint(right - width, baseline), number);
-    } else {
-        p.save();
-        p.translate(0, baseline);
-        p.scale(static_cast<qreal>(right) / width, 1.0);
-        p.drawText(QPoint(0, 0), number);
-        p.restore();
-    }
+    p.drawText(QPointF(right - QFontMetricsF(gutterFont_).horizontalAdvance(number), baseline), number);
 
     int x = 0;
     for (int digit = 0; digit < 10; ++digit) {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <cmath>
+
 using namespace scrivelle;
 using namespace scrivelle::test;
 
@@ -117,8 +119,19 @@ void GeometryTest::lineNumbersEndFourPixelsLeftOfTheEdge()
     const auto [fourFrom, fourTo] = InkSpan(img, 0, lh, 0, w);
     const auto [fiveFrom, fiveTo] = InkSpan(img, 1, lh, 0, w);
     QVERIFY(fourTo <= w - 5 && fiveTo <= w - 5);
-    QVERIFY2(fiveFrom >= 0 && fiveFrom < fourFrom, qPrintable(QStringLiteral("%1 %2").arg(fiveFrom).arg(fourFrom)));
-    QVERIFY(fiveTo - fiveFrom > fourTo - fourFrom);
+    QVERIFY(fiveFrom >= 0);
+
+    // It is written in full in the gutter font, not squeezed to fit, its
+    // leading digit past the gutter's left edge: its last three digits look
+    // as those of line 1000 do.
+    editor->verticalScrollBar()->setValue(999);
+    const QImage thousand = Shot(*editor);
+    QFont gutterFont(QStringLiteral("Courier New"));
+    gutterFont.setPixelSize(11);
+    const int from = int(std::ceil(w - 4 - 3 * QFontMetricsF(gutterFont).horizontalAdvance(QLatin1Char('0')))) + 1;
+    QVERIFY(from > 0);
+    QVERIFY(img.copy(from, lh, w - from, lh) == thousand.copy(from, 0, w - from, lh));
+    QVERIFY(img.copy(from, 0, w - from, lh) != thousand.copy(from, 0, w - from, lh));
 }
 
 void GeometryTest::rightEdgeMovesWithTheView()
