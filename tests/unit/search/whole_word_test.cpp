@@ -1,0 +1,57 @@
+// "Whole word": a match with a letter, digit or underscore right before or
+// right after it is no match, also where that character is the line's first
+// or last, in the matcher and in Find over the script's lines.
+#include "editor_fixture.h"
+#include "search/find_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace scrivelle::search {
+namespace {
+
+EditorState Loaded(std::string_view bytes)
+{
+    EditorState s;
+    auto block = std::make_unique<char[]>(bytes.size() + 1);
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    LineBuffer lines;
+    const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
+    s.doc.load(std::move(lines), style);
+    return s;
+}
+
+TEST(WholeWord, TakesNoMatchNextToANameCharacter)
+{
+    struct Case {
+        const char* line;
+        int offset; // of the match Whole word takes; -1: none
+    };
+    const Case cases[] = {
+        {"foo_", -1}, {"_foo", -1}, {"foo1", -1}, {"afoo", -1}, {"Zfoo", -1}, {"foo9 _foo", -1},
+        {"foo", 0},   {"foo.", 0},  {" foo", 1},  {"(foo)", 1}, {"foo_ foo", 5}, {"foo\xe9", 0},
+    };
+    for (const bool regex : {false, true}) {
+        const Matcher m("foo", SearchOptions{false, true, regex});
+        ASSERT_TRUE(m.ok());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (regex ? "regex " : "plain ") << "in \"" << c.line << "\"");
+            const auto found = m.next(c.line, 0);
+            if (c.offset < 0) {
+                EXPECT_FALSE(found);
+            } else {
+                ASSERT_TRUE(found);
+                EXPECT_EQ(found->offset, static_cast<std::size_t>(c.offset));
+            }
+            // Find over lines read from a file, the line among others.
+            EditorState s = Loaded(std::string("x\n") + c.line + "\ny");
+            const FindOutcome f = FindNext(s, m);
+            EXPECT_EQ(f.found, c.offset >= 0);
+            if (f.found) EXPECT_EQ(s.selectionBegin(), Pos(2, 1 + c.offset));
+        }
+    }
+}
+
+} // namespace
+} // namespace scrivelle::search
