@@ -72,6 +72,8 @@ const ChangeCase kCases[] = {
      [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 3), Pos(2, 1)); }},
     {"a break taken out beyond the line's end: blanks first", {"ab", "cd", "ef"},
      [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 6), Pos(2, 1), 3); }},
+    {"a break taken out one column beyond the line's end", {"ab", "cd", "ef"},
+     [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 4), Pos(2, 1), 1); }},
     {"a column put in, a short line padded", {"abcd", "e", "fghi", "jk"},
      [](Document& d, const EditInfo& i) { d.insertColumn(i, Pos(1, 3), "12\r\n34\r\n\r\n56"); }},
     {"a column that adds lines at the end", {"abc", "def"},
@@ -92,6 +94,8 @@ const ChangeCase kCases[] = {
      [](Document& d, const EditInfo& i) {
          d.replaceRun(i, Run({{1, 1, "X", "\n"}, {1, 3, "X", "yy\nz"}, {3, 0, "X", ""}, {3, 2, "X", "LONGER"}}));
      }},
+    {"Replace All: a longer text, then a break, on one line", {"a.b.c", "d"},
+     [](Document& d, const EditInfo& i) { d.replaceRun(i, Run({{1, 0, "a", "LONG"}, {1, 2, "b", "\n"}})); }},
     {"Replace All: whole lines to nothing and a break at a line's end", {"aaa", "b", "a", "c"},
      [](Document& d, const EditInfo& i) {
          d.replaceRun(i, Run({{1, 0, "aaa", "aaa\n"}, {2, 0, "b", ""}, {3, 0, "a", "a\n\n"}}));

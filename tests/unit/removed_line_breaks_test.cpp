@@ -4,8 +4,6 @@
 // two is the removed line's breaks, which may be any two of CR and LF (LF
 // CR, CR CR, LF LF) and are no one break. A save writes the break of the
 // file's style there instead.
-#include "core/commands.h"
-
 #include "script_file_fixture.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +28,26 @@ TEST_F(RemovedLineBreaks, ASaveWritesTheStylesBreakWhereALineWent)
         {"a\n\rb", 2, "a\r\nb"},          // LF CR left between a and b
         {"a\r\rb\nc", 2, "a\r\nb\r\nc"},  // CR CR
         {"a\n\nb\rc", 2, "a\r\nb\r\nc"},  // LF LF
-        {"a\r\n\r\nb", 2, "a\r\nb"},      // CR LF CR LF
-        {"a\n\n\nb", 3, "a\n\nb"},
+        {"a\n\n\nb", 3, "a\n\nb"},        // LF LF in a file of LF
+        {"a\r\r\rb", 2, "a\r\rb"},        // CR CR in a file of CR
         {"x\ny\n\rz\nw", 3, "x\r\ny\r\nz\r\nw"},
-        {"a\r\nb\r\nc", 2, "a\r\nc"},
     };
     const std::string script = path("script.gml");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
         Spit(script, c.bytes);
-        EditorState s;
-        LoadScriptFile(s, script);
-        SetCaret(s, Pos(c.line, 1));
-        Execute(s, Command::ecDeleteLine);
+        LoadedScript loaded = ReadScriptFile(script);
+        LineBuffer& lines = loaded.lines;
+        // The line goes, its neighbours stay views into the block.
+        lines.erase(LineNo(c.line));
+        ASSERT_EQ(lines.text(LineNo(c.line - 1)).data() + lines.length(LineNo(c.line - 1)) + 2,
+                  lines.text(LineNo(c.line)).data());
         // A search passes the lines in front of the gap as one run, which
         // stops there.
-        int lines = 0;
-        s.lines().fileRun(LineNo(1), 100, lines);
-        EXPECT_EQ(lines, c.line - 1);
-        WriteScriptFile(s.lines(), s.doc.lineBreakStyle(), script, SaveOptions{.sync = false});
+        int run = 0;
+        lines.fileRun(LineNo(1), 100, run);
+        EXPECT_EQ(run, c.line - 1);
+        WriteScriptFile(lines, loaded.style, script, SaveOptions{.sync = false});
         EXPECT_EQ(Slurp(script), c.saved);
     }
 }

@@ -57,6 +57,7 @@ TEST(ReplaceAllUndo, GivesBackTheTextWhateverTheReplacementsLengthAndBreaks)
         {"(\\w)(\\w)", "$2\\n\\n$1", {"ab cd", "e"}, {"b", "", "a d", "", "c", "e"}},
         {"^", "> ", {"one", "", "two"}, {"> one", "> ", "> two"}},
         {"x$", "\\n", {"ax", "x", "b"}, {"a", "", "", "", "b"}},
+        {"(a)|b", "$1$1$1\\n", {"xaybz"}, {"xaaa", "y", "z"}},
     };
     for (const Case& c : cases) {
         for (const bool loaded : {true, false}) {

@@ -25,18 +25,22 @@ EditorState Loaded(std::string_view bytes)
 TEST(WholeWord, TakesNoMatchNextToANameCharacter)
 {
     struct Case {
+        const char* pattern;
         const char* line;
         int offset; // of the match Whole word takes; -1: none
     };
     const Case cases[] = {
-        {"foo_", -1}, {"_foo", -1}, {"foo1", -1}, {"afoo", -1}, {"Zfoo", -1}, {"foo9 _foo", -1},
-        {"foo", 0},   {"foo.", 0},  {" foo", 1},  {"(foo)", 1}, {"foo_ foo", 5}, {"foo\xe9", 0},
+        {"foo", "foo_", -1}, {"foo", "_foo", -1},  {"foo", "foo1", -1},      {"foo", "afoo", -1},
+        {"foo", "Zfoo", -1}, {"foo", "foo9 _foo", -1}, {"foo", "foo", 0},    {"foo", "foo.", 0},
+        {"foo", " foo", 1},  {"foo", "(foo)", 1},  {"foo", "foo_ foo", 5},   {"foo", "foo\xe9", 0},
+        // After a match it does not take, the next may begin right after it.
+        {"a-", "a-a-", 2},
     };
     for (const bool regex : {false, true}) {
-        const Matcher m("foo", SearchOptions{false, true, regex});
-        ASSERT_TRUE(m.ok());
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (regex ? "regex " : "plain ") << "in \"" << c.line << "\"");
+            SCOPED_TRACE(testing::Message() << (regex ? "regex " : "plain ") << c.pattern << " in \"" << c.line << "\"");
+            const Matcher m(c.pattern, SearchOptions{false, true, regex});
+            ASSERT_TRUE(m.ok());
             const auto found = m.next(c.line, 0);
             if (c.offset < 0) {
                 EXPECT_FALSE(found);
