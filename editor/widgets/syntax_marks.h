@@ -81,7 +81,8 @@ public:
     bool keyDown(QKeyEvent& event) override;
 
 signals:
-    // The marks changed (a check finished with other errors than before).
+    // The marks changed: a check finished with other errors than before, or
+    // marks followed their lines or were hidden with an edit.
     void MarksChanged();
 
 protected:
