@@ -96,10 +96,11 @@ QString HelpWindow::HelpText()
                       {"Red mark in the gutter", "the line holds the first syntax error of its script (the script is "
                                                  "checked as Game Maker 8 reads it, a moment after each change; a "
                                                  "file of several scripts is parted by its #define lines)"},
-                      {"Red wavy underline", "the token at fault; rest the mouse on it or on the mark to read the "
-                                             "message"},
+                      {"Red wavy underline", "the token at fault, or the place after the last token where "
+                                             "something is missing; rest the mouse on it or on the mark to read "
+                                             "the message"},
                       {"F9", "go to the next error and show its message at the caret (\"No syntax errors\" when "
-                             "there is none)"},
+                             "there is none), for the text as it is: a check under way is finished first"},
                   });
     html += Table("The \"Applies to\" bar",
                   {

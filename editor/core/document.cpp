@@ -27,6 +27,7 @@ Document& Document::operator=(Document&& other)
     groupDepth_ = other.groupDepth_;
     bookmarks = other.bookmarks;
     changedFrom_ = LineNo(1);
+    lineEdits_.replacedAll();
     return *this;
 }
 
@@ -39,6 +40,7 @@ void Document::load(LineBuffer lines, LineBreakStyle style)
     lines_ = std::move(lines);
     style_ = style;
     noteChanged(LineNo(1));
+    lineEdits_.replacedAll();
 }
 
 void Document::addUndo(UndoRecord&& r)
@@ -211,6 +213,13 @@ Pos Document::insertText(Pos p, std::string_view text)
     line.resize(off);
 
     const auto parts = textops::SplitLines(text);
+    if (off == 0 && parts.size() > 1 && parts.back().empty()) {
+        // Whole lines in front of line n: they go in above it, and it moves
+        // down as it is (so what stands on it can follow it).
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) insertLine(n + static_cast<int>(i), parts[i]);
+        moveMarks(n, n, static_cast<int>(parts.size() - 1));
+        return Pos(n + static_cast<int>(parts.size() - 1), ColNo(1));
+    }
     if (parts.size() == 1) {
         line.append(parts[0]);
         const Pos end(n, ColNo::fromOffset(static_cast<int>(line.size())));
@@ -236,6 +245,12 @@ std::string Document::removeText(Pos a, Pos b)
     b = textops::ClampToText(lines_, b);
     if (b <= a) return {};
     std::string removed = textops::TextBetween(lines_, a, b);
+    if (a.col.offset() == 0 && b.col.offset() == 0) {
+        // Whole lines: they go, and line b moves up as it is.
+        eraseLines(a.line, b.line - a.line);
+        moveMarks(a.line, b.line, 0);
+        return removed;
+    }
     std::string joined(lines_.text(a.line).substr(0, a.col.offset()));
     joined += lines_.text(b.line).substr(b.col.offset());
     setLine(a.line, joined);

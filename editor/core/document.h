@@ -1,7 +1,7 @@
 // The script's text and what follows each change of it: the lines, the
 // line-break style of the last load, the lowest line changed since the view
-// last asked, the bookmarks, and the undo and redo histories with their
-// grouping.
+// last asked and how the lines moved since then, the bookmarks, and the undo
+// and redo histories with their grouping.
 //
 // The document is the one place that changes the text. Each edit below
 // changes the lines and records the change in the undo history in the same
@@ -14,6 +14,7 @@
 #include "change.h"
 #include "coords.h"
 #include "line_buffer.h"
+#include "line_edits.h"
 #include "selection_mode.h"
 #include "undo_list.h"
 
@@ -103,6 +104,14 @@ public:
         changedFrom_.reset();
         return r;
     }
+    // How the lines moved, and which changed, since the last
+    // takeLineEdits(): what marks on lines follow at once.
+    LineEdits takeLineEdits()
+    {
+        LineEdits r = std::move(lineEdits_);
+        lineEdits_ = LineEdits();
+        return r;
+    }
 
     // ---- The histories, newest record last ----
     const UndoList& undoList() const { return undo_; }
@@ -170,6 +179,7 @@ private:
     // The raw changes, for loading and for carrying out changes.
     void setLine(LineNo n, std::string_view bytes)
     {
+        if (lines_.text(n) != bytes) lineEdits_.changed(n);
         lines_.set(n, bytes);
         noteChanged(n);
     }
@@ -177,16 +187,19 @@ private:
     {
         lines_.insert(n, bytes);
         noteChanged(n);
+        lineEdits_.inserted(n);
     }
     void eraseLines(LineNo n, int howMany = 1)
     {
         lines_.erase(n, howMany);
         noteChanged(n);
+        lineEdits_.erased(n, howMany);
     }
     void clear()
     {
         lines_.clear();
         noteChanged(LineNo(1));
+        lineEdits_.replacedAll();
     }
     // In the empty buffer the first insertion makes line 1, unrecorded: the
     // empty text reads the same with no line and with one empty line.
@@ -216,6 +229,7 @@ private:
     LineBuffer lines_;
     LineBreakStyle style_ = LineBreakStyle::CrLf;
     std::optional<LineNo> changedFrom_;
+    LineEdits lineEdits_;
     UndoList undo_;
     UndoList redo_;
     int group_ = 1;

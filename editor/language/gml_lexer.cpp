@@ -108,19 +108,28 @@ inline Tok Keyword(std::string_view w, const char* end)
     return slot.packed == v ? slot.tok : Tok::Name;
 }
 
+// The end of a number's run of digits and dots from `q` on; a dot that a
+// letter follows is not the number's.
+inline const char* NumberEnd(const char* q, const char* e)
+{
+    while (q < e && (IsDigit(*q) || (*q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)))) ++q;
+    return q;
+}
+
 // Lines looked at per call of next() without a token before it gives up
 // for the moment.
 constexpr int kLinesPerCall = 4096;
 
 } // namespace
 
-Lexer::Lexer(const LineBuffer& lines) : lines_(lines), endLine_(lines.count()) {}
+Lexer::Lexer(const ScriptLines& lines) : reader_(lines.reader()), count_(lines.count()), endLine_(count_) {}
 
-Lexer::Lexer(const LineBuffer& lines, const LexerState& from, int lastLine, std::mutex* lock)
-    : lines_(lines), endLine_(std::min(lastLine, lines.count())), lock_(lock)
+Lexer::Lexer(const ScriptLines& lines, const LexerState& from, int lastLine)
+    : reader_(lines.reader()), count_(lines.count()), endLine_(std::min(lastLine, count_))
 {
     line_ = from.line;
     inComment_ = from.inComment;
+    commentStart_ = from.commentStart;
     inString_ = from.inString;
     quote_ = from.quote;
     skipping_ = from.skipping;
@@ -134,6 +143,7 @@ LexerState Lexer::state() const
     LexerState s;
     s.line = line_;
     s.inComment = inComment_;
+    s.commentStart = commentStart_;
     s.inString = inString_;
     s.quote = quote_;
     s.skipping = skipping_;
@@ -148,12 +158,7 @@ bool Lexer::loadLine(int n)
     if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
         batchFirst_ = n;
-        if (lock_) {
-            const std::lock_guard<std::mutex> hold(*lock_);
-            batchCount_ = lines_.views(LineNo(n), batch_, kBatch);
-        } else {
-            batchCount_ = lines_.views(LineNo(n), batch_, kBatch);
-        }
+        batchCount_ = reader_->views(n, batch_, kBatch);
         if (batchCount_ <= 0) return false;
     }
     line_ = n;
@@ -203,6 +208,7 @@ Token Lexer::next()
         // starts after it.
         pendingEnd_ = false;
         const Token t = inString_ ? openString() : sectionEnd();
+        if (t.kind == Tok::SectionEnd) endComment_ = inComment_ ? commentStart_ : Place{};
         inComment_ = inString_ = skipping_ = false;
         if (t.kind == Tok::OpenString) {
             pendingEnd_ = true; // the SectionEnd comes next
@@ -217,7 +223,7 @@ Token Lexer::next()
     for (;;) {
         if (p_ == e) {
             if (!loadLine(line_ + 1)) {
-                if (endLine_ < lines_.count()) {
+                if (endLine_ < count_) {
                     // The end of this piece of the text: the rest is someone
                     // else's.
                     Token t;
@@ -230,6 +236,7 @@ Token Lexer::next()
                     return openString();
                 }
                 done_ = true;
+                endComment_ = inComment_ ? commentStart_ : Place{};
                 return sectionEnd();
             }
             e = text_.data() + text_.size();
@@ -294,14 +301,10 @@ Token Lexer::next()
             return t;
         }
         case kDigit: {
-            const char* q = s + 1;
-            while (q < e && IsDigit(*q)) ++q;
-            // "1.5" and "1." are numbers, but in "100001.x" the dot is a
-            // member's.
-            if (q < e && *q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)) {
-                ++q;
-                while (q < e && IsDigit(*q)) ++q;
-            }
+            // The whole run of digits and dots, as Game Maker 8 reads a
+            // number ("1.5", "1.", "1.1.25", "0..5"), but in "100001.x" the
+            // dot is a member's.
+            const char* q = NumberEnd(s + 1, e);
             // An exponent is taken only when digits follow it.
             if (q < e && (*q == 'e' || *q == 'E')) {
                 const char* r = q + 1;
@@ -357,6 +360,7 @@ Token Lexer::next()
             if (n1 == '*') {
                 p_ = s + 2;
                 inComment_ = true;
+                commentStart_ = Place{t.line, t.col};
                 continue;
             }
             if (n1 == '=') t.kind = Tok::SlashAssign, len = 2;
@@ -364,8 +368,7 @@ Token Lexer::next()
             break;
         case '.':
             if (IsDigit(n1)) {
-                const char* q = s + 1;
-                while (q < e && IsDigit(*q)) ++q;
+                const char* q = NumberEnd(s + 1, e);
                 p_ = q;
                 t.kind = Tok::Number;
                 t.text = std::string_view(s, static_cast<std::size_t>(q - s));

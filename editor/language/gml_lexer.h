@@ -2,7 +2,10 @@
 //
 // Comments "//" to the line end and "/* ... */" (not nested, one left open
 // runs to the section's end); strings in double or single quotes, with no
-// escapes, spanning lines; numbers 12, 1.5, .5 and hexadecimal $1F. A line
+// escapes, spanning lines; numbers 12, 1.5, .5 and hexadecimal $1F, a
+// number being the whole run of digits and dots as Game Maker 8 reads it
+// (1.1.25 and 0..5 are one number each, but in 100001.x the dot is a
+// member's). A line
 // whose text starts (after blanks) with "#define" ends a script section:
 // the lexer gives a SectionEnd token there and starts afresh on the line
 // after it.
@@ -14,10 +17,10 @@
 // long comment cannot hold up the caller.
 #pragma once
 
-#include "core/line_buffer.h"
+#include "script_lines.h"
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string_view>
 
 namespace scrivelle::gml {
@@ -45,6 +48,12 @@ enum class Tok : std::uint8_t {
     PieceEnd,
 };
 
+// A place in the text: line and column from 1, line 0 for none.
+struct Place {
+    int line = 0;
+    int col = 0;
+};
+
 struct Token {
     Tok kind = Tok::None;
     int line = 1;             // from 1, of the whole file
@@ -69,6 +78,7 @@ struct LexerState {
     char quote = '"';
     bool skipping = false;   // skipping to the section's end
     Token stringStart;
+    Place commentStart;      // where the comment open at `line`'s end began
     int lastLine = 0;        // the section's last line so far, and its length
     int lastLen = 0;
     bool clean() const { return !inComment && !inString && !skipping; }
@@ -76,17 +86,19 @@ struct LexerState {
 
 class Lexer {
 public:
-    explicit Lexer(const LineBuffer& lines);
+    explicit Lexer(const ScriptLines& lines);
     // Reads lines from after `from.line` up to `lastLine` only; past
     // `lastLine` (when the text goes on) it gives PieceEnd, with state()
-    // telling where it stands. Lexers that read one buffer on several
-    // threads at once share a `lock` around their reads of it (the buffer's
-    // lookups keep a hint for the next one).
-    Lexer(const LineBuffer& lines, const LexerState& from, int lastLine, std::mutex* lock = nullptr);
+    // telling where it stands. Lexers on several threads may read one text
+    // at once, each with a reader of its own.
+    Lexer(const ScriptLines& lines, const LexerState& from, int lastLine);
     LexerState state() const;
     // The next token. After the last section's SectionEnd, every call gives
     // SectionEnd again with atEnd() true.
     Token next();
+    // Just after the token that next() gave last: where its text ends (for
+    // a string over several lines, on its last line).
+    Place tokenEnd() const { return Place{line_, static_cast<int>(p_ - text_.data()) + 1}; }
     bool atEnd() const { return done_; }
     // Skips the rest of the current section: the next token is its SectionEnd.
     void skipSection();
@@ -98,6 +110,9 @@ public:
     // the section's end reveals is reported.
     int sectionLastLine() const { return lastLine_; }
     int sectionLastCol() const { return lastLen_ + 1; }
+    // After a SectionEnd: where the comment began that ran up to it, never
+    // closed (line 0 when the section ended outside a comment).
+    Place openCommentAtEnd() const { return endComment_; }
 
 private:
     bool loadLine(int n);      // makes line n current; false past the end
@@ -106,9 +121,9 @@ private:
     Token openString() const;
 
     static constexpr int kBatch = 1024;
-    const LineBuffer& lines_;
+    std::unique_ptr<ScriptLines::Reader> reader_;
+    int count_;
     int endLine_;
-    std::mutex* lock_ = nullptr;
     std::string_view batch_[kBatch];
     int batchFirst_ = 1;
     int batchCount_ = 0;
@@ -117,6 +132,8 @@ private:
     std::string_view text_;      // its bytes
     const char* p_ = nullptr;    // next byte to read in text_
     bool inComment_ = false;     // inside "/* ... */" at p_
+    Place commentStart_;         // where that comment began
+    Place endComment_;           // the comment open at the last SectionEnd
     bool inString_ = false;      // inside the string stringStart_ at p_
     char quote_ = '"';
     Token stringStart_;

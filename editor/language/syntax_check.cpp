@@ -32,8 +32,9 @@ enum Kind : std::uint8_t {
 
 // Phases.
 enum : std::uint8_t {
-    // kVar
-    kWantName = 0, kAfterName,
+    // kVar: names with optional commas between them
+    kWantName = 0, kAfterFirstName, kAfterName, kAfterComma,
+    kPendingName, // a name that may be declared or start the next statement
     // kIf, kLoop, kSwitch, kCase: the value comes first
     kAfterValue = 0, kAfterBody, kDone,
     // kDo
@@ -45,7 +46,7 @@ enum : std::uint8_t {
     // kExpr
     kWantOperand = 0, kAfterOperand, kWantMember,
     // kParen, kCall, kIndex
-    kInside = 0, kAfterItem,
+    kInside = 0, kAfterItem, kAfterArgComma,
 };
 
 // Flags of a frame.
@@ -91,6 +92,35 @@ std::string Quoted(const Token& t)
 
 std::string At(int line, int col) { return std::to_string(line) + ":" + std::to_string(col); }
 
+std::string NeverClosed(const Token& openString)
+{
+    return "the string opened at " + At(openString.line, openString.col) + " is never closed";
+}
+
+std::string CommentNeverClosed(Place open) { return "the comment opened at " + At(open.line, open.col) + " is never closed"; }
+
+// A block that its section's end leaves open.
+std::string BlockNotClosed(const SyntaxCheck::Frame& block)
+{
+    return std::string((block.flags & kBegin) ? "'end' expected to close the 'begin' at "
+                                              : "'}' expected to close the '{' at ") +
+           At(block.line, block.col);
+}
+
+// "'var' declares names only ...", or 'globalvar'.
+std::string NamesOnly(bool globalvar)
+{
+    return std::string(globalvar ? "'globalvar'" : "'var'") + " declares names only; give the value in a statement of its own";
+}
+
+// "a number cannot be called", "a string cannot be indexed", ...
+std::string NotCallable(const Token& before, bool call)
+{
+    const char* what = before.kind == Tok::Number ? "a number" : before.kind == Tok::String ? "a string" : nullptr;
+    const char* verb = call ? "called" : "indexed";
+    return what ? std::string(what) + " cannot be " + verb : std::string("only a name can be ") + verb;
+}
+
 bool StartsValue(Tok t)
 {
     return t == Tok::Number || t == Tok::String || t == Tok::Name || t == Tok::LParen || IsUnary(t);
@@ -98,15 +128,21 @@ bool StartsValue(Tok t)
 
 } // namespace
 
-SyntaxCheck::SyntaxCheck(const LineBuffer& lines) : lexer_(lines) { newSection(); }
+SyntaxCheck::SyntaxCheck(const LineBuffer& lines)
+    : ownLines_(std::make_unique<BufferLines>(lines)), lexer_(*ownLines_)
+{
+    newSection();
+}
 
-SyntaxCheck::SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative,
-                         std::mutex* lock)
-    : lexer_(lines, from ? from->lexer : LexerState{}, lastLine, lock)
+SyntaxCheck::SyntaxCheck(const ScriptLines& lines) : lexer_(lines) { newSection(); }
+
+SyntaxCheck::SyntaxCheck(const ScriptLines& lines, const Resume* from, int lastLine, bool speculative)
+    : lexer_(lines, from ? from->lexer : LexerState{}, lastLine)
 {
     if (from && !speculative) {
         stack_ = from->stack;
         prev_ = from->prev;
+        lastEnd_ = from->lastEnd;
         switches_ = from->switches;
         failed_ = from->failed;
         return;
@@ -120,7 +156,7 @@ SyntaxCheck::SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLi
 
 SyntaxCheck::Resume SyntaxCheck::resume() const
 {
-    return Resume{lexer_.state(), stack_, prev_, switches_, failed_};
+    return Resume{lexer_.state(), stack_, prev_, lastEnd_, switches_, failed_};
 }
 
 bool SyntaxCheck::probe(const Token& t)
@@ -157,17 +193,21 @@ bool SyntaxCheck::work(std::int64_t maxTokens)
         }
         if (failed_ && t.kind != Tok::SectionEnd) continue;
         feed(t);
-        if (t.kind == Tok::SectionEnd) {
-            if (speculative_) {
-                speculative_ = false;
-                guess_.sectionEnded = true;
-                guess_.sectionEnd = t;
-                guess_.errorsBefore = errors_.size();
-            }
-            if (lexer_.atEnd()) done_ = true;
-            else newSection();
-            lexer_.sectionStarts();
+        if (t.kind != Tok::SectionEnd) {
+            lastEnd_ = lexer_.tokenEnd();
+            continue;
         }
+        if (speculative_) {
+            speculative_ = false;
+            guess_.sectionEnded = true;
+            guess_.sectionEnd = t;
+            guess_.errorsBefore = errors_.size();
+            guess_.lastEnd = lastEnd_;
+            guess_.openComment = lexer_.openCommentAtEnd();
+        }
+        if (lexer_.atEnd()) done_ = true;
+        else newSection();
+        lexer_.sectionStarts();
     }
     if (done_ && speculative_) guess_.errorsBefore = errors_.size();
     return !done_;
@@ -191,6 +231,17 @@ void SyntaxCheck::failAt(int line, int col, int length, std::string message)
 void SyntaxCheck::fail(const Token& at, std::string message)
 {
     failAt(at.line, at.col, at.kind == Tok::SectionEnd ? 0 : static_cast<int>(at.text.size()), std::move(message));
+}
+
+void SyntaxCheck::failExpected(const Token& at, std::string message)
+{
+    if (at.kind == Tok::SectionEnd) {
+        const Place open = lexer_.openCommentAtEnd();
+        if (open.line > 0) return failAt(open.line, open.col, 2, CommentNeverClosed(open));
+    }
+    if (lastEnd_.line > 0 && (at.kind == Tok::SectionEnd || at.line > lastEnd_.line))
+        return failAt(lastEnd_.line, lastEnd_.col, 0, std::move(message));
+    fail(at, std::move(message));
 }
 
 void SyntaxCheck::push(std::uint8_t kind, std::uint8_t phase, const Token& at)
@@ -275,7 +326,7 @@ void SyntaxCheck::startStatement(const Token& t)
     case Tok::RBrace: fail(t, t.text == "end" ? "'end' without 'begin'" : "'}' without '{'"); return;
     case Tok::String: fail(t, "a statement cannot start with a string"); return;
     case Tok::BadChar: fail(t, "unexpected " + Quoted(t)); return;
-    case Tok::OpenString: fail(t, "a string without its closing quote"); return;
+    case Tok::OpenString: fail(t, NeverClosed(t)); return;
     default:
         if (IsAssignment(t.kind)) fail(t, "nothing to assign to");
         else fail(t, "a statement cannot start with " + Quoted(t));
@@ -287,13 +338,15 @@ void SyntaxCheck::feed(const Token& t)
 {
     // Faults of the lexer are faults wherever they come.
     if (t.kind == Tok::BadChar) return fail(t, "unexpected " + Quoted(t));
-    if (t.kind == Tok::OpenString) return fail(t, "a string without its closing quote");
+    if (t.kind == Tok::OpenString) return fail(t, NeverClosed(t));
     for (;;) {
         if (failed_) [[unlikely]] return;
         if (stack_.size() > depthLimit_) [[unlikely]] {
-            // Deeper than any real script: the rest of the section goes
-            // unchecked.
-            if (speculative_) guess_.broken = true;
+            // Deeper than any real script. A guess cannot tell how deep
+            // the real state lies below its lines: the piece is checked
+            // again from it.
+            if (!speculative_) return fail(t, "nested too deeply");
+            guess_.broken = true;
             failed_ = true;
             lexer_.skipSection();
             return;
@@ -329,37 +382,58 @@ void SyntaxCheck::feed(const Token& t)
                 prev_ = t;
                 return;
             }
-            if (t.kind == Tok::SectionEnd) {
-                const bool begin = f.flags & kBegin;
-                return fail(t, std::string(begin ? "'end' expected to close the 'begin' at "
-                                                 : "'}' expected to close the '{' at ") +
-                                   At(f.line, f.col));
-            }
+            if (t.kind == Tok::SectionEnd) return failExpected(t, BlockNotClosed(f));
             if (probing_) [[unlikely]] {
                 probeHit_ = true;
                 return;
             }
             return startStatement(t);
         case kStatement:
-            if (t.kind == Tok::SectionEnd || t.kind == Tok::RBrace)
-                return fail(t, "a statement expected before " + Quoted(t));
+            if (t.kind == Tok::SectionEnd || t.kind == Tok::RBrace || t.kind == Tok::Else || t.kind == Tok::Until)
+                return failExpected(t, "a statement expected before " + Quoted(t));
             stack_.pop_back();
             return startStatement(t);
         case kVar:
-            if (f.phase == kWantName) {
-                if (t.kind != Tok::Name)
-                    return fail(t, "a variable name expected after " + Quoted(prev_));
+            // Game Maker 8 reads the names with or without commas between
+            // them, also over lines, up to anything else; a name that an
+            // assignment, "(", "." or "[" follows starts the next statement.
+            switch (f.phase) {
+            case kWantName:
+                if (t.kind != Tok::Name) return failExpected(t, "a variable name expected after " + Quoted(prev_));
+                f.phase = kAfterFirstName;
+                prev_ = t;
+                return;
+            case kAfterFirstName:
+                if (IsAssignment(t.kind)) return fail(t, NamesOnly(f.flags & kGlobalvar));
                 f.phase = kAfterName;
-                prev_ = t;
-                return;
+                continue;
+            case kPendingName:
+                if (IsAssignment(t.kind) || t.kind == Tok::LParen || t.kind == Tok::Dot || t.kind == Tok::LBracket) {
+                    // A guess that this token starts a statement would be
+                    // wrong: the name before it does.
+                    if (probing_) [[unlikely]]
+                        return;
+                    const Token name = prev_;
+                    stack_.pop_back();
+                    feed(name);
+                    continue;
+                }
+                f.phase = kAfterName;
+                continue;
+            default: // kAfterName, kAfterComma
+                if (t.kind == Tok::Comma) {
+                    f.phase = kAfterComma;
+                    prev_ = t;
+                    return;
+                }
+                if (t.kind == Tok::Name) {
+                    f.phase = kPendingName;
+                    prev_ = t;
+                    return;
+                }
+                stack_.pop_back();
+                continue;
             }
-            if (t.kind == Tok::Comma) {
-                f.phase = kWantName;
-                prev_ = t;
-                return;
-            }
-            stack_.pop_back();
-            continue;
         case kIf:
             if (f.phase == kAfterValue) {
                 f.phase = kAfterBody;
@@ -410,14 +484,14 @@ void SyntaxCheck::feed(const Token& t)
                     pushExpression(false);
                     return;
                 }
-                return fail(t, "'until' expected to end the 'do' at " + At(f.line, f.col));
+                return failExpected(t, "'until' expected to end the 'do' at " + At(f.line, f.col));
             }
             stack_.pop_back();
             continue;
         case kFor:
             switch (f.phase) {
             case kForOpen:
-                if (t.kind != Tok::LParen) return fail(t, "'(' expected after 'for'");
+                if (t.kind != Tok::LParen) return failExpected(t, "'(' expected after 'for'");
                 f.phase = kForInit;
                 f.line = t.line;
                 f.col = t.col;
@@ -480,13 +554,13 @@ void SyntaxCheck::feed(const Token& t)
                     push(kStatement, 0, t);
                     return;
                 }
-                return fail(t, "')' expected to close the '(' at " + At(f.line, f.col));
+                return failExpected(t, "')' expected to close the '(' at " + At(f.line, f.col));
             default:
                 stack_.pop_back();
                 continue;
             }
         case kSwitch:
-            if (t.kind != Tok::LBrace) return fail(t, "'{' expected after the switch value");
+            if (t.kind != Tok::LBrace) return failExpected(t, "'{' expected after the switch value");
             f.kind = kSwitchBody;
             f.flags = t.text == "begin" ? kBegin : 0;
             f.line = t.line;
@@ -496,8 +570,8 @@ void SyntaxCheck::feed(const Token& t)
             return;
         case kCase:
             if (t.kind != Tok::Colon)
-                return fail(t, (f.flags & kDefault) ? "':' expected after 'default'"
-                                                    : "':' expected after the case value");
+                return failExpected(t, (f.flags & kDefault) ? "':' expected after 'default'"
+                                                            : "':' expected after the case value");
             stack_.pop_back();
             prev_ = t;
             return;
@@ -554,11 +628,11 @@ void SyntaxCheck::feed(const Token& t)
                         prev_ = t;
                         return;
                     }
-                    return fail(t, "a value expected before " + Quoted(t));
+                    return failExpected(t, "a value expected before " + Quoted(t));
                 }
             }
             if (f.phase == kWantMember) {
-                if (t.kind != Tok::Name) return fail(t, "a name expected after '.'");
+                if (t.kind != Tok::Name) return failExpected(t, "a name expected after '.'");
                 f.phase = kAfterOperand;
                 f.flags = static_cast<std::uint8_t>((f.flags & kChain) | kLastName);
                 prev_ = t;
@@ -570,13 +644,21 @@ void SyntaxCheck::feed(const Token& t)
                 prev_ = t;
                 return;
             }
-            if ((f.flags & kLastName) && (t.kind == Tok::LParen || t.kind == Tok::LBracket)) {
+            if (t.kind == Tok::LParen || t.kind == Tok::LBracket) {
                 const bool call = t.kind == Tok::LParen;
-                f.flags = static_cast<std::uint8_t>((f.flags & kChain) | (call ? kLastCall : 0));
-                prev_ = t;
-                push(call ? kCall : kIndex, kInside, t);
-                if (!call) pushExpression(false);
-                return;
+                if (f.flags & kLastName) {
+                    f.flags = static_cast<std::uint8_t>((f.flags & kChain) | (call ? kLastCall : 0));
+                    prev_ = t;
+                    push(call ? kCall : kIndex, kInside, t);
+                    if (!call) pushExpression(false);
+                    return;
+                }
+                // Only a name is called or indexed. On the same line, "["
+                // after anything else, and "(" right after a number or a
+                // string, can only be meant so; a "(" after a parenthesis
+                // may start the next statement, "(obj).x = 1".
+                if (t.line == lastEnd_.line && (!call || (f.flags & kLiteral)))
+                    return fail(t, NotCallable(prev_, call));
             }
             if (IsBinary(t.kind) && !(f.flags & kChain)) {
                 f.phase = kWantOperand;
@@ -589,7 +671,7 @@ void SyntaxCheck::feed(const Token& t)
             stack_.pop_back();
             continue;
         case kParen:
-            if (t.kind != Tok::RParen) return fail(t, "')' expected to close the '(' at " + At(f.line, f.col));
+            if (t.kind != Tok::RParen) return failExpected(t, "')' expected to close the '(' at " + At(f.line, f.col));
             stack_.pop_back();
             prev_ = t;
             return;
@@ -605,19 +687,31 @@ void SyntaxCheck::feed(const Token& t)
                 pushExpression(false);
                 continue;
             }
+            if (f.phase == kAfterArgComma) {
+                // One comma may stand before the ")"; the arguments are
+                // counted without it.
+                if (t.kind == Tok::RParen) {
+                    stack_.pop_back();
+                    prev_ = t;
+                    return;
+                }
+                if (f.count >= kMostArguments) return fail(prev_, "a call takes at most 16 arguments");
+                ++f.count;
+                f.phase = kAfterItem;
+                pushExpression(false);
+                continue;
+            }
             if (t.kind == Tok::RParen) {
                 stack_.pop_back();
                 prev_ = t;
                 return;
             }
             if (t.kind == Tok::Comma) {
-                if (f.count >= kMostArguments) return fail(t, "a call takes at most 16 arguments");
-                ++f.count;
+                f.phase = kAfterArgComma;
                 prev_ = t;
-                pushExpression(false);
                 return;
             }
-            return fail(t, "')' expected to close the '(' at " + At(f.line, f.col));
+            return failExpected(t, "')' expected to close the '(' at " + At(f.line, f.col));
         case kIndex:
             if (t.kind == Tok::RBracket) {
                 stack_.pop_back();
@@ -631,7 +725,7 @@ void SyntaxCheck::feed(const Token& t)
                 pushExpression(false);
                 return;
             }
-            return fail(t, "']' expected to close the '[' at " + At(f.line, f.col));
+            return failExpected(t, "']' expected to close the '[' at " + At(f.line, f.col));
         }
         return;
     }
@@ -645,24 +739,30 @@ void RunToEnd(SyntaxCheck& check)
     }
 }
 
-// Whether a piece starting at line n is likely to start where its guess
+// Whether a piece starting at a line is likely to start where its guess
 // holds: a statement beginning with a name at the line's start (not
 // indented, so most likely outside any block), after a line that neither
-// goes on in an expression nor opens a comment or a string. Only a
-// likelihood: the guess is confirmed either way.
-bool GoodCut(const LineBuffer& lines, int n)
+// goes on in an expression or a var list nor opens a comment or a string.
+// Only a likelihood: the guess is confirmed either way.
+bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+std::string_view FirstWord(std::string_view line)
 {
-    const std::string_view line = lines.text(LineNo(n));
-    const std::size_t at = 0;
-    if (line.empty()) return false;
-    const char c = line[at];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::size_t end = at;
     while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
-    const std::string_view word = line.substr(at, end - at);
+    return line.substr(at, end - at);
+}
+
+bool GoodCut(std::string_view before, std::string_view line)
+{
+    if (line.empty() || !IsWordStart(line[0])) return false;
+    const std::string_view word = FirstWord(line);
     for (const char* w : {"case", "default", "else", "until", "then", "do", "end", "and", "or", "xor", "not", "div", "mod"})
         if (word == w) return false;
-    const std::string_view before = lines.text(LineNo(n - 1));
+    const std::string_view declares = FirstWord(before);
+    if (declares == "var" || declares == "globalvar") return false; // the names may go on
     int quotes = 0;
     for (char b : before) quotes += b == '"' || b == '\'';
     if (quotes % 2 != 0 || before.find("/*") != std::string_view::npos || before.find("*/") != std::string_view::npos)
@@ -674,14 +774,21 @@ bool GoodCut(const LineBuffer& lines, int n)
 
 } // namespace
 
-std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, std::int64_t leastPieceChars,
+std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, std::int64_t leastPieceSize,
+                                     PieceCounts* counts)
+{
+    const BufferLines buffer(lines);
+    return CheckSyntax(buffer, threads, leastPieceSize, counts);
+}
+
+std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads, std::int64_t leastPieceSize,
                                      PieceCounts* counts)
 {
     PieceCounts ignored;
     if (!counts) counts = &ignored;
-    const std::int64_t chars = lines.charsBefore(LineNo(lines.count() + 1));
+    const std::int64_t size = lines.size();
     if (threads == 0) threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    int pieces = static_cast<int>(std::min<std::int64_t>(threads, chars / std::max<std::int64_t>(1, leastPieceChars)));
+    int pieces = static_cast<int>(std::min<std::int64_t>(threads, size / std::max<std::int64_t>(1, leastPieceSize)));
     if (pieces < 2 || lines.count() < 2 * pieces) {
         SyntaxCheck check(lines);
         RunToEnd(check);
@@ -692,11 +799,15 @@ std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, 
     std::vector<int> first(static_cast<std::size_t>(pieces) + 1);
     first[0] = 1;
     first[static_cast<std::size_t>(pieces)] = lines.count() + 1;
+    const std::unique_ptr<ScriptLines::Reader> looks = lines.reader();
     for (int k = 1; k < pieces; ++k) {
-        int at = lines.lineAtChar(chars * k / pieces).v;
-        for (int n = at; n < at + 200 && n <= lines.count(); ++n)
-            if (n > 1 && GoodCut(lines, n)) {
-                at = n;
+        int at = std::max(2, lines.lineAt(size * k / pieces));
+        constexpr int kLook = 200;
+        std::string_view near[kLook + 1];
+        const int got = looks->views(at - 1, near, kLook + 1);
+        for (int i = 1; i < got; ++i)
+            if (GoodCut(near[i - 1], near[i])) {
+                at += i - 1;
                 break;
             }
         first[static_cast<std::size_t>(k)] =
@@ -706,17 +817,16 @@ std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, 
 
     // Every piece but the first checked from a guess, all at once.
     std::vector<std::unique_ptr<SyntaxCheck>> guessed(static_cast<std::size_t>(pieces));
-    std::mutex reads; // the buffer is read on all the threads at once
     {
         std::vector<std::thread> workers;
         for (int k = 1; k < pieces; ++k) {
             SyntaxCheck::Resume start;
             start.lexer.line = first[static_cast<std::size_t>(k)] - 1;
             auto& slot = guessed[static_cast<std::size_t>(k)];
-            slot = std::make_unique<SyntaxCheck>(lines, &start, lastOf(k), true, &reads);
+            slot = std::make_unique<SyntaxCheck>(lines, &start, lastOf(k), true);
             workers.emplace_back([&slot] { RunToEnd(*slot); });
         }
-        guessed[0] = std::make_unique<SyntaxCheck>(lines, nullptr, lastOf(0), false, &reads);
+        guessed[0] = std::make_unique<SyntaxCheck>(lines, nullptr, lastOf(0), false);
         RunToEnd(*guessed[0]);
         for (std::thread& w : workers) w.join();
     }
@@ -741,12 +851,20 @@ std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, 
                 if (guess.sectionEnded && guess.bareAtEnd && guess.errorsBefore == 0 &&
                     real.stack_.back().kind != kBody) {
                     // The section ends inside a block opened before the piece.
+                    // Its error stands as the check from the start puts it:
+                    // at the comment never closed, or after the section's
+                    // last token, in the piece or before it.
                     const SyntaxCheck::Frame& open = real.stack_.back();
-                    errors.push_back(SyntaxError{
-                        LineNo(guess.sectionEnd.line), ColNo(guess.sectionEnd.col), 0,
-                        std::string((open.flags & kBegin) ? "'end' expected to close the 'begin' at "
-                                                          : "'}' expected to close the '{' at ") +
-                            At(open.line, open.col)});
+                    const Place comment = guess.openComment;
+                    const Place after = guess.lastEnd.line > 0 ? guess.lastEnd : state.lastEnd;
+                    if (comment.line > 0)
+                        errors.push_back(
+                            SyntaxError{LineNo(comment.line), ColNo(comment.col), 2, CommentNeverClosed(comment)});
+                    else if (after.line > 0)
+                        errors.push_back(SyntaxError{LineNo(after.line), ColNo(after.col), 0, BlockNotClosed(open)});
+                    else
+                        errors.push_back(SyntaxError{LineNo(guess.sectionEnd.line), ColNo(guess.sectionEnd.col), 0,
+                                                     BlockNotClosed(open)});
                 }
                 errors.insert(errors.end(), firstErrors, g.errors().end());
                 SyntaxCheck::Resume after = g.resume();

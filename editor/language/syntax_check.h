@@ -13,16 +13,25 @@
 // idle time. It reads the line buffer in place; the buffer must not change
 // while a check is under way (start a new one after a change). Its memory
 // is its stack, bounded by kMostDepth; a section nested deeper than that is
-// left unchecked from there on rather than reported.
+// an error ("nested too deeply") where the limit is reached.
+//
+// Where an error shows: at the token at fault; but where something was
+// expected (a value, a closing parenthesis, a statement) and the token that
+// shows it is missing stands on a later line or is the section's end, just
+// after the last token before it, where the missing part belongs. When that
+// end is reached inside a comment never closed, or a string is never
+// closed, the error names that cause and stands where it opens.
 #pragma once
 
 #include "gml_lexer.h"
+#include "script_lines.h"
 #include "syntax_error.h"
 
 #include "core/line_buffer.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace scrivelle::gml {
@@ -32,7 +41,9 @@ public:
     static constexpr std::size_t kMostDepth = 100000;
     static constexpr int kMostArguments = 16;
 
+    // Checks the buffer, which must outlive the check.
     explicit SyntaxCheck(const LineBuffer& lines);
+    explicit SyntaxCheck(const ScriptLines& lines);
 
     // Works through up to `maxTokens` tokens; true while work remains.
     bool work(std::int64_t maxTokens);
@@ -58,6 +69,7 @@ public:
         LexerState lexer;
         std::vector<Frame> stack;
         Token prev;
+        Place lastEnd;
         int switches = 0;
         bool failed = false;
     };
@@ -68,8 +80,7 @@ public:
     // statement list nested to a depth not known; what that guess relied on
     // is kept (Guess) so that it can be confirmed once the real state there
     // is known. The whole check of a big script is split so, over threads.
-    SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative,
-                std::mutex* lock = nullptr);
+    SyntaxCheck(const ScriptLines& lines, const Resume* from, int lastLine, bool speculative);
     Resume resume() const;
 
     struct Guess {
@@ -78,6 +89,8 @@ public:
         Token first;                  // the first token
         bool sectionEnded = false;    // a "#define" line came within the lines
         Token sectionEnd;             // the first section's end
+        Place lastEnd;                // after the last token before it (line 0: none)
+        Place openComment;            // the comment never closed that ran up to it
         bool bareAtEnd = false;       // ... which found the guessed statement list on top
         std::size_t errorsBefore = 0; // errors of the first section (at most one)
     };
@@ -87,6 +100,9 @@ private:
     void feed(const Token& t);
     void fail(const Token& at, std::string message);
     void failAt(int line, int col, int length, std::string message);
+    // Something was expected before `at`: the error stands at `at` on the
+    // same line, else after the last token (see above).
+    void failExpected(const Token& at, std::string message);
     void startStatement(const Token& t);
     void push(std::uint8_t kind, std::uint8_t phase, const Token& at);
     void pushExpression(bool chain);
@@ -94,13 +110,15 @@ private:
     // Feeds one token to a copy of the machine: true when it reaches the
     // start of a statement in a statement list, which is left on top.
     bool probe(const Token& t);
-    friend std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads,
-                                                std::int64_t leastPieceChars, struct PieceCounts* counts);
+    friend std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
+                                                std::int64_t leastPieceSize, struct PieceCounts* counts);
 
+    std::unique_ptr<ScriptLines> ownLines_; // the buffer's, when given one
     Lexer lexer_;
     std::vector<Frame> stack_;
     std::vector<SyntaxError> errors_;
     Token prev_;            // the last token taken
+    Place lastEnd_;         // just after it
     int switches_ = 0;      // switch bodies open
     bool failed_ = false;   // this section has its error
     bool done_ = false;
@@ -114,7 +132,8 @@ private:
 };
 
 // The whole check at once. A big script is checked in pieces of at least
-// `leastPieceChars` characters on up to `threads` threads (0: one a core, at
+// `leastPieceSize` (characters of a line buffer, bytes of a block) on up to
+// `threads` threads (0: one a core, at
 // most 8), each piece from a guess of the state it starts in: at a
 // statement's start, outside comments and strings. In order, each guess is
 // then confirmed against the state that the piece before really ended in,
@@ -125,7 +144,9 @@ struct PieceCounts {
     int confirmed = 0; // guesses that held
     int redone = 0;    // pieces checked again
 };
+std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads = 0,
+                                     std::int64_t leastPieceSize = 4 << 20, PieceCounts* counts = nullptr);
 std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads = 0,
-                                     std::int64_t leastPieceChars = 4 << 20, PieceCounts* counts = nullptr);
+                                     std::int64_t leastPieceSize = 4 << 20, PieceCounts* counts = nullptr);
 
 } // namespace scrivelle::gml

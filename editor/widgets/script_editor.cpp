@@ -214,6 +214,7 @@ ScriptEditor::Snapshot ScriptEditor::snapshot() const
 void ScriptEditor::stateChanged(bool scrollToCaret)
 {
     const std::optional<LineNo> changedFrom = state_.doc.takeChangedFrom();
+    lastLineEdits_ = state_.doc.takeLineEdits();
     if (changedFrom) styler_->linesChanged(state_, *changedFrom);
     if (scrollToCaret) {
         ensureCaretVisible();

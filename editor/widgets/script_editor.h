@@ -90,6 +90,10 @@ public:
     // The clipboard used by copy, cut and paste (the system's by default).
     void SetClipboard(ClipboardPort* clipboard) { clipboard_ = clipboard; }
 
+    // While TextChanged is emitted: how the lines moved, and which changed,
+    // in the change it reports.
+    const LineEdits& LastLineEdits() const { return lastLineEdits_; }
+
     // Geometry, in viewport coordinates.
     int LineHeight() const { return glyphs_.lineHeight(); }
     int CharWidth() const { return glyphs_.cellWidth(); }
@@ -174,6 +178,7 @@ private:
     std::vector<EditorHook*> hooks_;
 
     Snapshot shown_;
+    LineEdits lastLineEdits_;
     bool syncingBars_ = false;
 
     QTimer blinkTimer_;

@@ -53,6 +53,10 @@ SyntaxMarks::SyntaxMarks(ScriptEditor* editor, QObject* parent)
     connect(&delay_, &QTimer::timeout, this, &SyntaxMarks::startCheck);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, &SyntaxMarks::slice);
+    checkingTip_.setSingleShot(true);
+    connect(&checkingTip_, &QTimer::timeout, this, [this] {
+        if (answerWaiting_) showTip(QStringLiteral("Checking\u2026"));
+    });
     connect(editor, &ScriptEditor::TextChanged, this, &SyntaxMarks::textChanged);
     editor_->viewport()->installEventFilter(this);
     editor_->AddHook(this);
@@ -66,10 +70,36 @@ SyntaxMarks::~SyntaxMarks()
 
 void SyntaxMarks::textChanged()
 {
+    if (editor_) followLines(editor_->LastLineEdits());
     // The check reads the buffer in place: a change ends it.
     check_.reset();
     slices_.stop();
-    delay_.start();
+    if (!answerWaiting_) {
+        delay_.start();
+        return;
+    }
+    // F9 waits: the check of the new text at once.
+    delay_.stop();
+    if (editor_) check_ = std::make_unique<gml::SyntaxCheck>(editor_->State().lines());
+    slices_.start();
+}
+
+void SyntaxMarks::followLines(const LineEdits& edits)
+{
+    if (errors_.empty() || edits.empty()) return;
+    std::vector<gml::SyntaxError> kept;
+    kept.reserve(errors_.size());
+    for (gml::SyntaxError e : errors_) {
+        const std::optional<LineNo> now = edits.follow(e.line);
+        if (!now) continue;
+        e.line = *now;
+        kept.push_back(std::move(e));
+    }
+    if (kept == errors_) return;
+    // The editor repaints the lines from the change on, which holds every
+    // mark that moved or went.
+    errors_ = std::move(kept);
+    emit MarksChanged();
 }
 
 void SyntaxMarks::startCheck()
@@ -83,8 +113,13 @@ void SyntaxMarks::slice()
 {
     using namespace std::chrono_literals;
     if (!editor_) check_.reset(); // the lines it read are gone
-    if (!check_) return;
-    if (check_->workFor(500us)) {
+    if (!check_) {
+        answerWaiting_ = false;
+        checkingTip_.stop();
+        return;
+    }
+    const std::chrono::nanoseconds budget = answerWaiting_ ? std::chrono::milliseconds(kF9SliceMs) : 500us;
+    if (check_->workFor(budget)) {
         slices_.start();
         return;
     }
@@ -96,10 +131,16 @@ void SyntaxMarks::finish()
     slices_.stop();
     std::vector<gml::SyntaxError> found = check_->errors();
     check_.reset();
-    if (found == errors_) return;
-    errors_ = std::move(found);
-    if (overlay_) overlay_->update();
-    emit MarksChanged();
+    if (found != errors_) {
+        errors_ = std::move(found);
+        if (overlay_) overlay_->update();
+        emit MarksChanged();
+    }
+    if (answerWaiting_) {
+        answerWaiting_ = false;
+        checkingTip_.stop();
+        answer();
+    }
 }
 
 bool SyntaxMarks::CheckNow(int budgetMs)
@@ -186,9 +227,20 @@ QString SyntaxMarks::MessageAt(QPoint viewportPoint) const
 QString SyntaxMarks::GoToNextError()
 {
     if (!editor_) return QString();
-    // F9 right after typing: the check of the text as it is now, if it
-    // finishes soon enough; otherwise what is known.
-    CheckNow(100);
+    if (answerWaiting_) return QString(); // the answer comes with the check
+    // F9 right after typing: the check of the text as it is now; what it
+    // does not finish at once it finishes in slices, and answers then.
+    if (!CheckNow(kF9AtOnceMs)) {
+        answerWaiting_ = true;
+        checkingTip_.start(kCheckingTipMs);
+        return QString();
+    }
+    return answer();
+}
+
+QString SyntaxMarks::answer()
+{
+    if (!editor_) return QString();
     QString tip = QStringLiteral("No syntax errors");
     if (!errors_.empty()) {
         const Pos caret = editor_->State().caret;
@@ -200,9 +252,15 @@ QString SyntaxMarks::GoToNextError()
         editor_->Apply([&](EditorState& s) { SetCaret(s, Pos(e.line, e.column)); });
         tip = QString::fromStdString(e.message);
     }
+    showTip(tip);
+    return tip;
+}
+
+void SyntaxMarks::showTip(const QString& tip)
+{
+    if (!editor_) return;
     const QPoint at = editor_->CaretScreenPosition() + QPoint(0, editor_->LineHeight());
     QToolTip::showText(at, tip, editor_->viewport());
-    return tip;
 }
 
 bool SyntaxMarks::keyDown(QKeyEvent& event)

@@ -7,8 +7,14 @@
 // The check starts kDelayMs after the last change and then works in slices
 // of about half a millisecond between events, on the buffer in place, so no key
 // ever waits for it, whatever the script's size; a newer change drops it and
-// starts again. The marks of the last finished check stay shown until the
-// next one is done.
+// starts again. Meanwhile the marks of the last finished check follow their
+// lines as lines are put in or taken out above them, in the same repaint as
+// the change; a mark whose line changed is hidden until the next check says.
+//
+// F9 answers for the text as it is: when a check is waiting or under way, it
+// finishes that check first (at once when it is short, else in slices of a
+// few milliseconds, the window answering meanwhile, with the tip "Checking…"
+// after kCheckingTipMs), then moves the caret and answers.
 #pragma once
 
 #include <QObject>
@@ -19,6 +25,7 @@
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
+#include "core/line_edits.h"
 #include "language/syntax_check.h"
 #include "widgets/editor_hook.h"
 
@@ -37,6 +44,11 @@ class SyntaxMarks : public QObject, public EditorHook {
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 200;
+    // F9 during a check: how long it may hold the window at once, the
+    // slices it then works in, and when the tip says it is checking.
+    static constexpr int kF9AtOnceMs = 30;
+    static constexpr int kF9SliceMs = 8;
+    static constexpr int kCheckingTipMs = 100;
 
     // Checks the script of `editor`, which must outlive the marks.
     explicit SyntaxMarks(ScriptEditor* editor, QObject* parent = nullptr);
@@ -55,8 +67,11 @@ public:
     QString MessageAt(QPoint viewportPoint) const;
     // F9: the caret to the next error after it (round to the first), its
     // message in a tip at the caret; "No syntax errors" there when there is
-    // none. Returns the tip's text.
+    // none. Returns the tip's text, or, when the answer waits for the check
+    // of the current text, an empty text (AnswerWaiting() is true until the
+    // answer comes).
     QString GoToNextError();
+    bool AnswerWaiting() const { return answerWaiting_; }
 
     // The red mark's width in the gutter, and where a token's underline runs
     // (viewport x, from and to) on its line's row.
@@ -66,7 +81,8 @@ public:
     bool keyDown(QKeyEvent& event) override;
 
 signals:
-    // The marks changed (a check finished with other errors than before).
+    // The marks changed: a check finished with other errors than before, or
+    // marks followed their lines or were hidden with an edit.
     void MarksChanged();
 
 protected:
@@ -77,6 +93,9 @@ private:
     void startCheck();
     void slice();
     void finish();
+    void followLines(const LineEdits& edits);
+    QString answer();
+    void showTip(const QString& tip);
     void paintMarks(QWidget* overlay, const QRect& area);
     const gml::SyntaxError* errorAt(QPoint viewportPoint) const;
 
@@ -88,6 +107,8 @@ private:
     std::unique_ptr<gml::SyntaxCheck> check_;
     QTimer delay_;
     QTimer slices_;
+    bool answerWaiting_ = false; // F9 waits for the check
+    QTimer checkingTip_;
 };
 
 } // namespace scrivelle

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scrivelle-check on good and bad scripts: the good ones pass, the bad ones
 # give each section's first error in the compilers' form, and the exit
-# status tells clean (0), errors (1) and unreadable files (2) apart.
+# status tells clean (0), errors (1) and unreadable files (2) apart. A
+# folder stands for the .gml files under it, in order, links that lead out
+# of it not followed.
 #
 # Usage: scrivelle_check.sh CHECK_PROGRAM
 set -euo pipefail
@@ -36,12 +38,12 @@ set -e
 grep -qx "<stdin>:2:11: error: ')' expected to close the '(' at 2:5" "$work/out" || fail "standard input: $(cat "$work/out")"
 
 # CR LF and lone CR line breaks count lines the same.
-printf 'a = 1\r\nb = (\r\n' >"$work/crlf.gml"
-printf 'a = 1\rb = (\r' >"$work/cr.gml"
+printf 'a = 1\r\nb = 2\r\nc = (\r\n' >"$work/crlf.gml"
+printf 'a = 1\rb = 2\rc = (\r' >"$work/cr.gml"
 set +e
 "$check" "$work/crlf.gml" "$work/cr.gml" >"$work/out"
 set -e
-[ "$(cut -d: -f2- "$work/out")" = "$(printf '3:1: error: a value expected before the end of the script\n3:1: error: a value expected before the end of the script')" ] ||
+[ "$(cut -d: -f2- "$work/out")" = "$(printf '3:6: error: a value expected before the end of the script\n3:6: error: a value expected before the end of the script')" ] ||
     fail "line breaks: $(cat "$work/out")"
 
 # A missing file: status 2 and the reason on standard error, the other
@@ -54,13 +56,63 @@ set -e
 grep -q "missing.gml" "$work/err" || fail "missing file: no reason: $(cat "$work/err")"
 grep -q "No such file or directory" "$work/err" || fail "missing file: no system text: $(cat "$work/err")"
 grep -q "^bad/scr_typo.gml:2:11:" "$work/out" || fail "missing file: the next file was not checked"
-# A folder cannot be read either; no arguments at all is a usage error.
+# A folder: every .gml file under it, of any case, in the order of their
+# paths; other files unread; a link followed only to a file in the folder.
+"$check" good >"$work/out" 2>"$work/err" || fail "good folder: status $?"
+[ ! -s "$work/out" ] && [ ! -s "$work/err" ] || fail "good folder printed $(cat "$work/out" "$work/err")"
+tree="$work/project"
+mkdir -p "$tree/scripts/sub" "$work/elsewhere"
+cp good/scr_enemy_step.gml "$tree/scripts/a.gml"
+cp bad/scr_typo.gml "$tree/scripts/b.gml"
+cp bad/sections.gml "$tree/scripts/sub/c.GML"
+printf '+ not GML at all (\n' >"$tree/scripts/notes.txt"
+printf '+ not GML at all (\n' >"$tree/scripts/gml"
+cp bad/scr_typo.gml "$work/elsewhere/out.gml"
+ln -s sub/c.GML "$tree/scripts/inside.gml"
+ln -s ../../elsewhere/out.gml "$tree/scripts/outside.gml"
+ln -s ../elsewhere "$tree/scripts/folder_link"
+ln -s .. "$tree/scripts/sub/up"
 set +e
-"$check" good >/dev/null 2>"$work/err"; status=$?
+"$check" "$tree/" >"$work/out" 2>"$work/err"; status=$?
 set -e
-[ "$status" = 2 ] && [ -s "$work/err" ] || fail "folder: status $status"
+[ "$status" = 1 ] || fail "project folder: status $status"
+[ ! -s "$work/err" ] || fail "project folder wrote to standard error: $(cat "$work/err")"
+{
+    grep "^bad/scr_typo.gml" expected.txt | sed "s|^bad/scr_typo.gml|$tree/scripts/b.gml|"
+    grep "^bad/sections.gml" expected.txt | sed "s|^bad/sections.gml|$tree/scripts/inside.gml|"
+    grep "^bad/sections.gml" expected.txt | sed "s|^bad/sections.gml|$tree/scripts/sub/c.GML|"
+} >"$work/expected"
+diff -u "$work/expected" "$work/out" || fail "project folder: output differs"
+# A folder that cannot be read: status 2 and why, the rest still checked.
+# Root may read anything, so as root this runs as the user nobody.
+runner=()
+skipped=
+if [ "$(id -u)" = 0 ]; then
+    runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    chmod 0711 "$work"
+    chmod -R a+rX "$tree" "$work/elsewhere"
+    "${runner[@]}" test -x "$check" || skipped="an unreadable folder (cannot run $check as the user nobody)"
+fi
+if [ -n "$skipped" ]; then
+    echo "SKIP: $skipped"
+else
+    mkdir "$tree/scripts/locked" && chmod 000 "$tree/scripts/locked"
+    set +e
+    "${runner[@]}" "$check" "$tree" >"$work/out" 2>"$work/err"; status=$?
+    set -e
+    chmod 755 "$tree/scripts/locked"
+    [ "$status" = 2 ] || fail "unreadable folder: status $status"
+    grep -q "Cannot open folder \"$tree/scripts/locked\". Permission denied" "$work/err" ||
+        fail "unreadable folder: no reason: $(cat "$work/err")"
+    grep -q "/scripts/b.gml:2:11:" "$work/out" || fail "unreadable folder: the other files were not checked"
+fi
+# No arguments at all is a usage error.
 set +e
 "$check" >/dev/null 2>"$work/err"; status=$?
 set -e
 [ "$status" = 2 ] && grep -q usage "$work/err" || fail "no arguments: status $status"
+if [ -n "$skipped" ]; then
+    echo "SKIPPED: $skipped; the rest passed"
+    exit 77
+fi
 echo "scrivelle-check: all good"

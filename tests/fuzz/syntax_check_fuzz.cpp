@@ -3,7 +3,8 @@
 // exists, its column and token lie within that line or just at its end);
 // there is at most one error per "#define" section, in the order of the
 // text; and a check done in slices of any size, or in pieces on threads,
-// finds exactly what the check from the start finds.
+// or over the bytes as they are without a line buffer, finds exactly what
+// the check from the start finds.
 //
 // The first byte chooses the slice size and the number of pieces; the rest
 // is the script, split into lines as a script file is.
@@ -55,5 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const unsigned threads = 2 + (data[0] >> 6);
     FUZZ_CHECK(gml::CheckSyntax(lines, threads, 1) == whole, std::to_string(threads) + " threads");
+
+    // From the bytes as they are, without a line buffer, as scrivelle-check
+    // reads a file.
+    std::unique_ptr<char[]> copy(new char[size]);
+    if (size > 1) std::memcpy(copy.get(), data + 1, size - 1);
+    const gml::BlockLines block(std::move(copy), size - 1, 1 + data[0] % 3);
+    FUZZ_CHECK(block.count() == lines.count());
+    FUZZ_CHECK(gml::CheckSyntax(block, threads, 1) == whole, std::to_string(threads) + " threads, bytes");
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,25 @@ const Valid kValid[] = {
     {"call statement then assignment", "f(a)\nb = 2"},
     {"expression on several lines", "a = b +\n c *\n d"},
     {"newline splits statements", "a = b\n-c = 2"},
+    // As released Game Maker 8 games write them.
+    {"a trailing comma before a call's )", "room_goto(choose(2,2,112,))"},
+    {"a trailing comma after indexed arguments", "draw_sprite(spr,0, view_xview[0]+160, view_yview[0]+30,)"},
+    {"a trailing comma with ) on the next line", "draw_text(x, y,\n    \"Score: \" + string(score),\n)"},
+    {"16 arguments and a trailing comma", "f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,)"},
+    {"var list ending in a comma before ;", "var tAtk,;"},
+    {"var list ending in a comma, ; on the next line", "var stars, max_stars,\n;"},
+    {"var list ending in a comma, if on the next line", "var movhor,movver,t,\nif (t > 0) {\n  t -= 1\n}"},
+    {"var list ending in a comma at the end", "var a,\n"},
+    {"globalvar names going on over lines without a comma",
+     "globalvar menu_list,path_index_list\nscriptmenu,scriptmenuitems,\nx = 1"},
+    {"var names without commas", "var a b c; a = 1"},
+    {"var, then an assignment on the next line", "var a\nb = 1"},
+    {"var, then a call on the next line", "var a, b\nshow_message(a)"},
+    {"var, then an element or a member assigned", "var i\nlist[i] = 0\nvar j\nother.x = j\nvar k\nk += 1"},
+    {"a number of several dots", "a = 1.1.25+sizeMod"},
+    {"a number of two dots in a row", "maxalpha=0..5"},
+    {"a parenthesis after a condition starts the statement", "if (a) (obj).x = 1\nwith (b) (other).y = 2"},
+    {"a parenthesis on the next line starts a statement", "x = f(1)\n(obj).y = 2"},
 };
 
 // Test names from the tables' descriptions.
@@ -152,8 +173,8 @@ struct Broken {
 };
 
 const Broken kBroken[] = {
-    {"unclosed parenthesis", "a = (1 + 2\nb = 3", "2:1: ')' expected to close the '(' at 1:5\n"},
-    {"unclosed call", "f(1, 2\n", "2:1: ')' expected to close the '(' at 1:2\n"},
+    {"unclosed parenthesis", "a = (1 + 2\nb = 3", "1:11: ')' expected to close the '(' at 1:5\n"},
+    {"unclosed call", "f(1, 2\n", "1:7: ')' expected to close the '(' at 1:2\n"},
     {"unclosed index", "a[1 = 2", "1:8: ']' expected to close the '[' at 1:2\n"},
     {"else without if", "a = 1\nelse b = 2", "2:1: 'else' without 'if'\n"},
     {"else after a statement", "if a b = 1 c = 2 else d = 3", "1:18: 'else' without 'if'\n"},
@@ -168,16 +189,16 @@ const Broken kBroken[] = {
     {"a name alone", "x\ny = 1", "1:1: an assignment operator expected after 'x'\n"},
     {"++ is not GML", "i++", "1:2: an assignment operator expected after 'i'\n"},
     {"== as assignment", "a == 1", "1:3: an assignment operator expected after 'a'\n"},
-    {"missing value", "a = ", "1:5: a value expected before the end of the script\n"},
+    {"missing value", "a = ", "1:4: a value expected before the end of the script\n"},
     {"missing value before ;", "a = ;", "1:5: a value expected before ';'\n"},
     {"operator without right side", "a = b *", "1:8: a value expected before the end of the script\n"},
     {"two operators", "a = b * / c", "1:9: a value expected before '/'\n"},
     {"unclosed brace", "{\na = 1", "2:6: '}' expected to close the '{' at 1:1\n"},
-    {"unclosed begin", "if a begin\nb = 1\n", "3:1: 'end' expected to close the 'begin' at 1:6\n"},
+    {"unclosed begin", "if a begin\nb = 1\n", "2:6: 'end' expected to close the 'begin' at 1:6\n"},
     {"stray brace", "a = 1 }", "1:7: '}' without '{'\n"},
     {"stray end", "end", "1:1: 'end' without 'begin'\n"},
-    {"unclosed string", "a = \"abc\nb = 1", "1:5: a string without its closing quote\n"},
-    {"unclosed single-quoted string", "a = 'abc", "1:5: a string without its closing quote\n"},
+    {"unclosed string", "a = \"abc\nb = 1", "1:5: the string opened at 1:5 is never closed\n"},
+    {"unclosed single-quoted string", "a = 'abc", "1:5: the string opened at 1:5 is never closed\n"},
     {"unexpected character", "a = 1 @ 2", "1:7: unexpected '@'\n"},
     {"unexpected byte", "a = \xA0", "1:5: unexpected character 0xA0\n"},
     {"hash outside #define", "a = #5", "1:5: unexpected '#'\n"},
@@ -187,9 +208,10 @@ const Broken kBroken[] = {
     {"empty index", "a[] = 1", "1:3: a value expected before ']'\n"},
     {"member without a name", "a. = 1", "1:4: a name expected after '.'\n"},
     {"var without a name", "var ;", "1:5: a variable name expected after 'var'\n"},
-    {"var list ending in a comma", "var a,\n", "2:1: a variable name expected after ','\n"},
-    {"var with a value", "var a = 0", "1:7: nothing to assign to\n"},
-    {"do without until", "do a += 1\nb = 2", "2:1: 'until' expected to end the 'do' at 1:1\n"},
+    {"var with a value", "var a = 0", "1:7: 'var' declares names only; give the value in a statement of its own\n"},
+    {"globalvar with a value", "globalvar g += 1",
+     "1:13: 'globalvar' declares names only; give the value in a statement of its own\n"},
+    {"do without until", "do a += 1\nb = 2", "1:10: 'until' expected to end the 'do' at 1:1\n"},
     {"for without (", "for i = 0", "1:5: '(' expected after 'for'\n"},
     {"for without )", "for (i = 0; i < 1; i += 1 { }", "1:27: ')' expected to close the '(' at 1:5\n"},
     {"switch without a block", "switch a b = 1", "1:10: '{' expected after the switch value\n"},
@@ -207,6 +229,33 @@ const Broken kBroken[] = {
     {"an error at a section's end leaves the next section checked", "{\n#define b\n}",
      "1:2: '}' expected to close the '{' at 1:1\n3:1: '}' without '{'\n"},
     {"positions of the whole file", "#define a\n\n\n   x = = 1", "4:8: a value expected before '='\n"},
+    // Not what released games do: the errors stay errors.
+    {"a second trailing comma", "f(1,,)", "1:5: a value expected before ','\n"},
+    {"a comma alone in a call", "f(,)", "1:3: a value expected before ','\n"},
+    {"17 arguments and a trailing comma", "f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,)",
+     "1:41: a call takes at most 16 arguments\n"},
+    {"a trailing comma in an index", "a[1,] = 2", "1:5: a value expected before ']'\n"},
+    {"a number of several dots is one token", "1.1.25 = 2", "1:8: nothing to assign to\n"},
+    {"a merge-conflict line", "a = 1\n=======\nb = 2", "2:3: a value expected before '=='\n"},
+    {"a call's ) missing before {", "if (a!=string(b) {\n}", "1:18: ')' expected to close the '(' at 1:4\n"},
+    {"a number called", "x = 3(4)", "1:6: a number cannot be called\n"},
+    {"a string called", "x = \"s\"(1)", "1:8: a string cannot be called\n"},
+    {"a string indexed", "x = \"s\"[0]", "1:8: a string cannot be indexed\n"},
+    {"a number indexed", "x = 2 + 5[1]", "1:10: a number cannot be indexed\n"},
+    {"a call's result indexed", "x = f(1)[0]", "1:9: only a name can be indexed\n"},
+    {"a parenthesis indexed", "x = (a)[1]", "1:8: only a name can be indexed\n"},
+    // Where a part is missing at a line's end, the error stands there.
+    {"a value missing before } on the next line", "y =\n}", "1:4: a value expected before '}'\n"},
+    {"a value missing before if on the next line", "image_angle -=\nif a b = 1", "1:15: a value expected before 'if'\n"},
+    {"a parenthesis left open at the end", "x = (1\n", "1:7: ')' expected to close the '(' at 1:5\n"},
+    {"left open at the end, a comment after it", "x = (1 // one\n\n", "1:7: ')' expected to close the '(' at 1:5\n"},
+    {"a statement missing before else on the next line", "if (a)\nelse b = 1", "1:7: a statement expected before 'else'\n"},
+    // Messages that name the cause.
+    {"if (a) else", "if (a) else", "1:8: a statement expected before 'else'\n"},
+    {"do until", "do until a", "1:4: a statement expected before 'until'\n"},
+    {"a comment never closed", "a = (1 /* to the end\nb = 2", "1:8: the comment opened at 1:8 is never closed\n"},
+    {"a comment never closed in a block", "{\n  a = 1\n  /* to the end\n", "3:3: the comment opened at 3:3 is never closed\n"},
+    {"a string never closed over lines", "a = 1\nb = 'one\ntwo", "2:5: the string opened at 2:5 is never closed\n"},
 };
 
 class BrokenScript : public testing::TestWithParam<Broken> {};
@@ -224,7 +273,7 @@ TEST(SyntaxCheckSlices, AnySliceSizeGivesTheSameErrors)
 {
     const LineBuffer lines = Lines("a = 1 /* long\ncomment */\n#define b\nif (x {\n}\n#define c\ns = \"open\n\nstring");
     const std::string whole = Describe(CheckSyntax(lines));
-    ASSERT_EQ(whole, "4:7: ')' expected to close the '(' at 4:4\n7:5: a string without its closing quote\n");
+    ASSERT_EQ(whole, "4:7: ')' expected to close the '(' at 4:4\n7:5: the string opened at 7:5 is never closed\n");
     for (int slice : {1, 2, 3, 7}) {
         gml::SyntaxCheck check(lines);
         int calls = 0;
@@ -249,13 +298,24 @@ TEST(SyntaxCheckSlices, ALongCommentIsCrossedInManySlices)
     EXPECT_EQ(Describe(check.errors()), "20001:11: a value expected before the end of the script\n");
 }
 
-// Nesting beyond any real script leaves the section unchecked, never
-// reported, and costs bounded memory.
-TEST(SyntaxCheckDepth, DeepNestingIsNotReported)
+// Nesting beyond any real script is an error where the check's limit is
+// reached (each "(" takes two frames of its stack), which bounds its memory;
+// the next section is checked as usual.
+TEST(SyntaxCheckDepth, NestingTooDeepIsAnErrorWhereItIsReached)
 {
     const std::string deep = "a = " + std::string(200000, '(');
     const LineBuffer lines = Lines(deep + "\n#define b\nc = )");
-    EXPECT_EQ(Describe(CheckSyntax(lines)), "3:5: a value expected before ')'\n");
+    const int col = 5 + static_cast<int>(gml::SyntaxCheck::kMostDepth / 2) - 1;
+    const std::string expected = "1:" + std::to_string(col) + ": nested too deeply\n3:5: a value expected before ')'\n";
+    EXPECT_EQ(Describe(CheckSyntax(lines)), expected);
+    // The same on threads, where the pieces cannot tell the depth they
+    // start at.
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "a = (b)\n";
+    const LineBuffer split = Lines(many + deep + "\n#define b\nc = )");
+    const std::string below = "41:" + std::to_string(col) + ": nested too deeply\n43:5: a value expected before ')'\n";
+    EXPECT_EQ(Describe(CheckSyntax(split)), below);
+    EXPECT_EQ(Describe(CheckSyntax(split, 4, 1)), below);
 }
 
 } // namespace
@@ -289,6 +349,8 @@ std::string PieceScript(std::uint32_t seed, int pieces)
         "#define next\n",
         "begin\n  var u, v;\n  u = v\nend\n",
         "f(1,\n  2)\n",
+        "var p, q,\nr\ns = p\n",
+        "g(1,\n  2,\n)\n",
         "{\n{\n}\n",
         "}\n",
         "else e = 1\n",
@@ -298,6 +360,8 @@ std::string PieceScript(std::uint32_t seed, int pieces)
         "/* open\n",
         "return\n",
         "x = 100001\n.y\n",
+        "x = 3(4)\n",
+        "y = ((\n",
     };
     constexpr std::uint32_t kCount = sizeof kPieces / sizeof kPieces[0];
     std::string text;
@@ -307,7 +371,7 @@ std::string PieceScript(std::uint32_t seed, int pieces)
         s ^= s >> 17;
         s ^= s << 5;
         // Mostly valid pieces, so that errors do not end every section early.
-        const std::uint32_t pick = s % 100 < 96 ? s % 13 : s % kCount;
+        const std::uint32_t pick = s % 100 < 96 ? s % 15 : s % kCount;
         text += kPieces[pick];
     }
     return text;
@@ -328,6 +392,14 @@ TEST(SyntaxCheckThreads, PiecesFindWhatTheWholeCheckFinds)
         for (unsigned threads : {2u, 3u, 7u})
             ASSERT_EQ(Describe(CheckSyntax(lines, threads, 1, &counts)), whole)
                 << "seed " << seed << ", " << threads << " threads\n" << PieceScript(seed, 30);
+        // The same from the file's bytes as they are, as scrivelle-check
+        // reads them: without a line buffer, in pieces on threads too.
+        const std::string text = PieceScript(seed, 30);
+        std::unique_ptr<char[]> bytes(new char[text.size()]);
+        std::memcpy(bytes.get(), text.data(), text.size());
+        const gml::BlockLines block(std::move(bytes), text.size());
+        ASSERT_EQ(Describe(CheckSyntax(block, 1)), whole) << "seed " << seed << ", bytes";
+        ASSERT_EQ(Describe(CheckSyntax(block, 3, 1)), whole) << "seed " << seed << ", bytes, 3 threads";
     }
     // Both ways were taken often: errors and clean scripts, guesses that
     // held and pieces done again.
@@ -351,4 +423,23 @@ TEST(SyntaxCheckThreads, ASectionEndingInABlockOfThePieceBefore)
     gml::PieceCounts counts;
     EXPECT_EQ(Describe(CheckSyntax(lines, 4, 1, &counts)), whole);
     EXPECT_EQ(counts.confirmed, 3);
+
+    // Its error stands after the section's last token, even where only a
+    // comment follows it, or at a comment that runs to the section's end.
+    struct {
+        const char* tail;
+        const char* expected;
+    } const kEnds[] = {
+        {"// done\n\n#define b\nc = 1\n", "201:6: '}' expected to close the '{' at 1:1\n"},
+        {"/* open\n\n#define b\nc = 1\n", "202:1: the comment opened at 202:1 is never closed\n"},
+    };
+    for (const auto& end : kEnds) {
+        std::string ending = "{\n";
+        for (int i = 0; i < 200; ++i) ending += "a = 1\n";
+        const LineBuffer endingLines = Lines(ending + end.tail);
+        ASSERT_EQ(Describe(Sequential(endingLines)), end.expected);
+        gml::PieceCounts endCounts;
+        EXPECT_EQ(Describe(CheckSyntax(endingLines, 4, 1, &endCounts)), end.expected);
+        EXPECT_GE(endCounts.confirmed, 2);
+    }
 }

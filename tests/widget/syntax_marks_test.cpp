@@ -1,8 +1,9 @@
 // The syntax check in the editor: a broken script gets a red mark in the
 // gutter of the error's line and a red wavy underline under its token, with
 // the message when the mouse rests on either; a change starts the check
-// afresh, also in the middle of one; F9 goes to the next error with its
-// message in a tip; "Help contents" lists all of it.
+// afresh, also in the middle of one, and the marks follow their lines at
+// once; F9 goes to the next error with its message in a tip, for the text as
+// it is; "Help contents" lists all of it.
 #include "editor_fixture.h"
 
 #ifndef Q_MOC_RUN
@@ -23,9 +24,11 @@ private slots:
     void brokenLineGetsGutterMarkAndUnderline();
     void fixingTheErrorRemovesTheMarks();
     void aChangeDuringACheckStartsItAfresh();
+    void marksFollowInsertedAndRemovedLines();
     void restingTheMouseShowsTheMessage();
     void f9GoesToTheNextErrorAndRoundToTheFirst();
     void f9WithoutErrorsSaysSo();
+    void f9DuringACheckAnswersForTheTextAsItIs();
     void helpListsF9AndTheMarks();
     void theEditorMayGoFirst();
 };
@@ -73,18 +76,19 @@ void SyntaxMarksTest::brokenLineGetsGutterMarkAndUnderline()
     QVERIFY(marks.Checking());
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()),
-             QStringLiteral("3:1 ')' expected to close the '(' at 2:5\n5:1 'else' without 'if'"));
+             QStringLiteral("2:11 ')' expected to close the '(' at 2:5\n5:1 'else' without 'if'"));
 
-    for (int row : {0, 1, 3}) {
+    for (int row : {0, 2, 3}) {
         QCOMPARE(RedIn(*editor, GutterRow(*editor, row)), 0);
         QCOMPARE(RedIn(*editor, TextRow(*editor, row)), 0);
     }
-    for (int row : {2, 4}) {
+    for (int row : {1, 4}) {
         QVERIFY2(RedIn(*editor, GutterRow(*editor, row)) >= editor->LineHeight() * 3, qPrintable(QString::number(row)));
-        // The underline runs under the token only: "c" on line 3, "else" on line 5.
-        const auto [x0, x1] = marks.UnderlineSpan(marks.Errors()[row == 2 ? 0 : 1]);
-        QCOMPARE(x0, editor->TextOrigin());
-        QCOMPARE(x1 - x0, editor->CharWidth() * (row == 2 ? 1 : 4));
+        // The underline runs under the token only: one cell at the end of
+        // line 2, where the ")" is missing; "else" on line 5.
+        const auto [x0, x1] = marks.UnderlineSpan(marks.Errors()[row == 1 ? 0 : 1]);
+        QCOMPARE(x0, row == 1 ? editor->CellTopLeft(Pos(2, 11)).x() : editor->TextOrigin());
+        QCOMPARE(x1 - x0, editor->CharWidth() * (row == 1 ? 1 : 4));
         QRect under = TextRow(*editor, row);
         QVERIFY(RedIn(*editor, QRect(x0, under.top(), x1 - x0, under.height())) >= (x1 - x0) / 2);
         QCOMPARE(RedIn(*editor, QRect(x1 + 1, under.top(), under.right() - x1, under.height())), 0);
@@ -123,6 +127,58 @@ void SyntaxMarksTest::aChangeDuringACheckStartsItAfresh()
     editor->TypeChar('+');
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()), QStringLiteral("1:1 a statement cannot start with '+'"));
+}
+
+// A line put in or taken out above a mark moves the mark and its underline
+// with its line in the same repaint, long before the next check; a mark on a
+// line that changed goes until the next check says.
+void SyntaxMarksTest::marksFollowInsertedAndRemovedLines()
+{
+    auto editor = ShownEditor(500, 200);
+    SyntaxMarks marks(editor.get());
+    SetLines(*editor, {"a = 1", "b = (3", "#define two", "c = 2", "d = )"});
+    WaitForCheck(marks);
+    const QString first = QStringLiteral("')' expected to close the '(' at ");
+    const QString second = QStringLiteral("5:5 a value expected before ')'");
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("2:7 ") + first + QStringLiteral("2:5\n") + second);
+    const auto markedRows = [&] {
+        QList<int> rows;
+        for (int row = 0; row < 7; ++row)
+            if (RedIn(*editor, GutterRow(*editor, row)) > 0) rows << row + 1;
+        return rows;
+    };
+    QCOMPARE(markedRows(), QList<int>({2, 5}));
+
+    // Enter at the end of line 1: the marks go down with their lines.
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 6); });
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    QVERIFY(marks.Checking()); // no check has run since
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("3:7 ") + first + QStringLiteral("2:5\n6:5 a value expected before ')'"));
+    QCOMPARE(markedRows(), QList<int>({3, 6}));
+    const auto [x0, x1] = marks.UnderlineSpan(marks.Errors()[0]);
+    const QRect row3 = TextRow(*editor, 2);
+    QVERIFY(RedIn(*editor, QRect(x0, row3.top(), x1 - x0, row3.height())) > 0);
+    QCOMPARE(RedIn(*editor, TextRow(*editor, 1)), 0);
+
+    // Back again, and then line 1 taken out whole: they go up.
+    QTest::keyClick(editor.get(), Qt::Key_Backspace);
+    QCOMPARE(markedRows(), QList<int>({2, 5}));
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    QTest::keyClick(editor.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(editor.get(), Qt::Key_Delete);
+    QCOMPARE(Lines(editor->State()).first(), QStringLiteral("b = (3"));
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("1:7 ") + first + QStringLiteral("2:5\n4:5 a value expected before ')'"));
+    QCOMPARE(markedRows(), QList<int>({1, 4}));
+
+    // Typing on the marked line hides its mark; the other one stays. The
+    // next check says where the error now is.
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->TypeChar(' ');
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("4:5 a value expected before ')'"));
+    QCOMPARE(markedRows(), QList<int>({4}));
+    WaitForCheck(marks);
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("1:8 ") + first + QStringLiteral("1:6\n4:5 a value expected before ')'"));
+    QCOMPARE(markedRows(), QList<int>({1, 4}));
 }
 
 void SyntaxMarksTest::restingTheMouseShowsTheMessage()
@@ -186,6 +242,46 @@ void SyntaxMarksTest::f9WithoutErrorsSaysSo()
     QCOMPARE(editor->State().caret, Pos(1, 4));
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("No syntax errors"));
     QVERIFY(QToolTip::isVisible());
+    QToolTip::hideText();
+}
+
+// F9 while the check of a long script runs: the answer waits for that check
+// (the window answering meanwhile, with "Checking…" in the tip), and is
+// given for the text as it is then, not for the text of the last finished
+// check.
+void SyntaxMarksTest::f9DuringACheckAnswersForTheTextAsItIs()
+{
+    auto editor = ShownEditor(500, 200);
+    SyntaxMarks marks(editor.get());
+    // Long enough that its check takes far longer than F9 holds the window.
+    std::vector<std::string> lines(1000000, "hp = point_distance(x, y, other.x, other.y) + 1;");
+    lines.back() = "oops(";
+    SetLines(*editor, lines);
+    QVERIFY(marks.CheckNow());
+    QCOMPARE(marks.Errors().size(), std::size_t(1));
+
+    // The error mended, and F9 at once from line 1: the last check's error
+    // is gone, and no answer comes before the check of the text as it is.
+    const LineNo last(static_cast<int>(lines.size()));
+    editor->Apply([&](EditorState& s) { s.caret = s.anchor = Pos(last, ColNo(6)); });
+    editor->TypeChar(')');
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    QTest::keyClick(editor.get(), Qt::Key_F9);
+    QVERIFY(marks.AnswerWaiting());
+    QCOMPARE(editor->State().caret, Pos(1, 1));
+
+    // Meanwhile the window takes keys: the last line broken, so that the
+    // check starts again. The tip says that it is checking, and the answer
+    // is for the text with the "+".
+    editor->Apply([&](EditorState& s) { s.caret = s.anchor = Pos(last, ColNo(1)); });
+    QTest::keyClick(editor.get(), Qt::Key_Plus);
+    QCOMPARE(Lines(editor->State()).last(), QStringLiteral("+oops()"));
+    QVERIFY(marks.AnswerWaiting());
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Checking\u2026"));
+    QTRY_VERIFY_WITH_TIMEOUT(!marks.AnswerWaiting(), 60000);
+    QCOMPARE(editor->State().caret, Pos(last, ColNo(1)));
+    QCOMPARE(QToolTip::text(), QStringLiteral("a statement cannot start with '+'"));
+    QCOMPARE(Described(marks.Errors()), QStringLiteral("1000000:1 a statement cannot start with '+'"));
     QToolTip::hideText();
 }
 
