@@ -92,7 +92,9 @@ grep -qx 'PCRE2 OK' <<<"$pcre2_output" || fail "PCRE2 did not match as it should
 echo "== Qt Widgets"
 reports="$work/reports"
 mkdir -p "$reports"
-wine "$out/deploy/hello_widgets.exe" "$(windows_path "$reports")" >"$work/hello.log" 2>&1 &
+# Wine names each DLL it loads (+loaddll): every one that is not Wine's own
+# must come from the program's folder, none from the cache or elsewhere.
+WINEDEBUG=-all,+loaddll wine "$out/deploy/hello_widgets.exe" "$(windows_path "$reports")" >"$work/hello.log" 2>&1 &
 hello=$!
 pids+=("$hello")
 for _ in $(seq 600); do
@@ -113,4 +115,12 @@ touch "$reports/quit"
 hello_status=0
 wait "$hello" || hello_status=$?
 [ "$hello_status" -eq 0 ] || fail "the Qt program ended with status $hello_status"
+sed -n 's/.*Loaded L"\([^"]*\)" at .*: native$/\1/p' "$work/hello.log" | sed 's/\\\\/\\/g' | sort -u >"$work/native.txt"
+echo "DLLs of its own the program loaded:"
+sed 's/^/  /' "$work/native.txt"
+grep -q 'platforms\\qwindows.dll$' "$work/native.txt" || fail "Wine did not list the DLLs the program loaded"
+deploy_path=$(windows_path "$out/deploy")
+while read -r dll; do
+    [ "${dll#"$deploy_path"\\}" != "$dll" ] || fail "$dll was loaded from outside the program's folder"
+done <"$work/native.txt"
 echo PASS
