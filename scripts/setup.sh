@@ -43,6 +43,23 @@ SCRIVELLE_TEST_PACKAGES=(
 SCRIVELLE_WINDOWS_TEST_PACKAGES=(
   g++-mingw-w64-x86-64-posix googletest
 )
+# Qt and PCRE2 for Windows, built once from Debian's sources into a cache
+# (scripts/windows_deps.sh): the C and C++ cross compilers, CMake with
+# Ninja and make, apt-get source's unpacking (dpkg-dev, with xz and patch),
+# the archive's keys, Perl for Qt's header tool, and the machine's own Qt
+# host tools (moc, rcc, uic) and their CMake files, of the same version.
+SCRIVELLE_WINDOWS_DEPS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  cmake ninja-build make
+  dpkg-dev xz-utils patch debian-archive-keyring perl
+  qt6-base-dev qt6-base-dev-tools libpcre2-dev
+)
+# The check that the cache works (tests/windows/deps_check.sh): a Qt
+# Widgets program and a PCRE2 one run under Wine on an X server of its own,
+# with a screenshot.
+SCRIVELLE_WINDOWS_DEPS_CHECK_PACKAGES=(
+  wine wine64 xvfb openbox imagemagick x11-utils pkg-config
+)
 # The benchmarks (./bench): Google Benchmark, the peers they measure
 # against, never linked into the program, and the X server the start-up
 # figures run on.
