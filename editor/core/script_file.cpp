@@ -28,6 +28,12 @@ void FailCreate(const std::string& path, SystemError code)
 
 void FailWrite() { throw Failure("Stream write error"); }
 
+void FailCopyWrite(SystemError code)
+{
+    throw Failure("Stream write error. No copy of the text could be written (" + SystemErrorText(code) +
+                  "), and the script is as it was");
+}
+
 void FailWriteKeptCopy(const std::string& copy)
 {
     throw Failure("Stream write error. The script may be cut short; the whole text is in \"" + copy + "\"");
