@@ -146,11 +146,12 @@ std::string SaveCopy(const std::string& path, const ByteSource& source);
 // The failures of reading and saving, with the program's messages.
 [[noreturn]] void FailOpen(const std::string& path, SystemError code);
 [[noreturn]] void FailCreate(const std::string& path, SystemError code);
-[[noreturn]] void FailWrite();
+// Every failure names its reason, the system's error `code`.
+[[noreturn]] void FailWrite(SystemError code);
 // No copy of the text could be written: the file it is for was left alone.
 [[noreturn]] void FailCopyWrite(SystemError code);
 // A write in place that stopped part way: the file may hold part of the new
 // text, and the whole of it is in the copy.
-[[noreturn]] void FailWriteKeptCopy(const std::string& copy);
+[[noreturn]] void FailWriteKeptCopy(const std::string& copy, SystemError code);
 
 } // namespace scrivelle

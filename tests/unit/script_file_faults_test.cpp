@@ -189,12 +189,12 @@ TEST_P(ScriptFileFaults, EverySaveCallThatFailsLeavesAWholeOldOrNewText)
                 if (!made.empty()) {
                     const std::string& copy = made[0];
                     EXPECT_EQ(Slurp(copy), newText);
-                    EXPECT_EQ(message, "Stream write error. The script may be cut short; the whole text is in \"" +
-                                           copy + "\"");
+                    EXPECT_EQ(message, "Stream write error. " + SystemErrorText(error) +
+                                           ". The script may be cut short; the whole text is in \"" + copy + "\"");
                 } else {
                     // A failed swap of the names is made up for by a rename.
                     if (message == "(no failure)") EXPECT_EQ(now, newText);
-                    else EXPECT_EQ(message.rfind("Stream write error", 0), 0u) << message;
+                    else EXPECT_EQ(message.rfind("Stream write error. " + SystemErrorText(error), 0), 0u) << message;
                     EXPECT_EQ(message.find("unsaved"), std::string::npos) << message;
                 }
                 if (c.hardLinked) EXPECT_EQ(Slurp(path("second.gml")), now);
@@ -234,7 +234,7 @@ TEST_F(ScriptFileTest, GrowingFailsBeforeTheOldTextIsTouched)
     {
         const FaultyCalls faults(Call::Write, copyWrites + 2, ENOSPC, false, path("run"));
         EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf(longer), LineBreakStyle::Lf, script); }),
-                  "Stream write error");
+                  "Stream write error. No space left on device");
         EXPECT_TRUE(faults.struck());
     }
     EXPECT_EQ(Slurp(script), old);
@@ -264,7 +264,8 @@ TEST_F(ScriptFileTest, ACopyOfAnEarlierWriteCutShortStaysWhenTheNextSaveFindsNoR
         // The copy, then the first run of bytes into the script; the second fails.
         const FaultyCalls faults(Call::Write, copyWrites + 2, EIO, true, path("run"));
         const std::string message = MessageOf([&] { WriteScriptFile(first, LineBreakStyle::Lf, script); });
-        ASSERT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+        ASSERT_EQ(message.rfind("Stream write error. Input/output error. The script may be cut short", 0), 0u)
+            << message;
     }
     const std::string cut = Slurp(script);
     ASSERT_NE(cut, old);
@@ -324,7 +325,7 @@ TEST_F(ScriptFileTest, AFailedSyncOfTheFolderIsAFailedWrite)
     {
         const FaultyCalls faults(Call::Sync, 2, EIO);
         EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::Lf, script, options); }),
-                  "Stream write error");
+                  "Stream write error. Input/output error");
         EXPECT_TRUE(faults.struck());
     }
     EXPECT_EQ(Slurp(script), "new");
@@ -347,7 +348,8 @@ TEST_F(ScriptFileTest, AWriteThatFailedHalfWayIsTheProgramsOwn)
         // The copy's write, then the write into the script, which fails.
         const FaultyCalls faults(Call::Write, 2, EIO, true, path("run"));
         const std::string message = MessageOf([&] { WriteScript(remembered, text, LineBreakStyle::Lf); });
-        EXPECT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("Stream write error. Input/output error. The script may be cut short", 0), 0u)
+            << message;
     }
     EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Write);
     WriteScript(remembered, text, LineBreakStyle::Lf);

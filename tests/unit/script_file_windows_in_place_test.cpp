@@ -145,8 +145,9 @@ struct FullDiskCase {
 };
 
 const FullDiskCase kFullDisks[] = {
-    {"Replaced", false, 3000, "Stream write error"},
-    {"HardLinked", true, 3000, "Stream write error"},
+    // "Stream write error. " and the system's text for a full disk.
+    {"Replaced", false, 3000, "Stream write error. "},
+    {"HardLinked", true, 3000, "Stream write error. "},
     // The new text needs no more room than the old one has.
     {"HardLinkedShorterTextFits", true, 2, "(no failure)"},
 };
@@ -185,12 +186,13 @@ TEST_P(ScriptFileFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldScript)
         }
     }
     const std::vector<std::string> lines(std::size_t(c.lines), "a longer new line that does not fit");
+    const auto fullDisk = [](DWORD code) { return "Stream write error. " + SystemErrorText(SystemError(code)); };
     for (bool sync : {false, true}) {
-        EXPECT_EQ(MessageOf([&] {
-                      WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, folder + "\\s.gml",
-                                      SaveOptions{.sync = sync});
-                  }),
-                  c.message);
+        const std::string message = MessageOf([&] {
+            WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, folder + "\\s.gml", SaveOptions{.sync = sync});
+        });
+        if (std::string(c.message) == "(no failure)") EXPECT_EQ(message, c.message);
+        else EXPECT_TRUE(message == fullDisk(ERROR_DISK_FULL) || message == fullDisk(ERROR_HANDLE_DISK_FULL)) << message;
         if (std::string(c.message) == "(no failure)") {
             EXPECT_EQ(Lines(ReadScriptFile(folder + "\\s.gml").lines), lines);
         } else {

@@ -83,6 +83,10 @@ struct Fd {
 // before the write fails.
 constexpr int kStallMilliseconds = 1000;
 
+// The reason of the call that just failed, for its failure; an input/output
+// error where the call left none.
+int lastError() { return errno != 0 ? errno : EIO; }
+
 bool writeAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
@@ -93,6 +97,7 @@ bool writeAll(int fd, const char* p, std::size_t n)
                 pollfd room{fd, POLLOUT, 0};
                 const int ready = ::poll(&room, 1, kStallMilliseconds);
                 if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+                if (ready == 0) errno = EAGAIN; // it took nothing for that long
             }
             return false;
         }
@@ -519,8 +524,8 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         // A pipe or a device takes the bytes as they come; it has no
         // length to cut and nothing to put on a disk.
         const SigpipeHeld held;
-        if (!writeSource(f.fd, source)) FailWrite();
-        if (!f.close()) FailWrite();
+        if (!writeSource(f.fd, source)) FailWrite(lastError());
+        if (!f.close()) FailWrite(lastError());
         return;
     }
     const std::uint64_t size = countBytes();
@@ -536,18 +541,19 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         if (room != 0) {
             if (cutShort) {
                 keepCopy(file, copy);
-                FailWriteKeptCopy(copy.path);
+                FailWriteKeptCopy(copy.path, room);
             }
             // The old text is whole: no copy is needed.
             removeOwnCopy(copy);
-            FailWrite();
+            FailWrite(room);
         }
         const bool ok = writeSource(f.fd, source) && Posix().ftruncate(f.fd, off_t(size)) == 0 &&
                         (!sync || Posix().fsync(f.fd) == 0);
+        const int error = ok ? 0 : lastError();
         noteWritten(f.fd, written);
         if (!ok || !f.close()) {
             keepCopy(file, copy);
-            FailWriteKeptCopy(copy.path);
+            FailWriteKeptCopy(copy.path, ok ? lastError() : error);
         }
     } catch (const Failure&) {
         throw;
@@ -657,15 +663,15 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
         // Same owner, group, permission bits and attributes as the file it
         // replaces (the access list last: it sets the group bits to its mask).
         if (!takeOwner(f.fd, *old)) return false;
-        if (::fchmod(f.fd, old->st_mode & 07777) != 0) FailWrite();
+        if (::fchmod(f.fd, old->st_mode & 07777) != 0) FailWrite(lastError());
         if (!copyAttributes(target, f.fd)) return false;
     }
-    if (!writeSource(f.fd, source)) FailWrite();
-    if (sync && Posix().fsync(f.fd) != 0) FailWrite();
+    if (!writeSource(f.fd, source)) FailWrite(lastError());
+    if (sync && Posix().fsync(f.fd) != 0) FailWrite(lastError());
     // Tells the new file's state once it has its name (a rename changes
     // its change time), and keeps it locked until then.
     const Fd held(::dup(f.fd));
-    if (!f.close()) FailWrite();
+    if (!f.close()) FailWrite(lastError());
     if (!old) {
         if (Posix().rename(tempName.c_str(), target.c_str()) != 0) FailCreate(given, errno);
         discard.keep = true;
@@ -691,7 +697,7 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
         // folder says so (EINVAL); any other failure fails the write, though
         // the new file is in place.
         Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0 && Posix().fsync(dir.fd) != 0 && errno != EINVAL) FailWrite();
+        if (dir.fd >= 0 && Posix().fsync(dir.fd) != 0 && errno != EINVAL) FailWrite(lastError());
     }
     return true;
 }

@@ -128,6 +128,14 @@ std::wstring folderOf(const std::wstring& path)
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// The reason of the call that just failed, for its failure; a write fault
+// where the call left none.
+SystemError lastError()
+{
+    const DWORD e = ::GetLastError();
+    return SystemError(e != 0 ? e : DWORD(ERROR_WRITE_FAULT));
+}
+
 // The most one ReadFile or WriteFile call moves.
 constexpr std::size_t kChunk = std::size_t(1) << 30;
 
@@ -166,6 +174,7 @@ bool writeAllWaiting(HANDLE h, HANDLE event, const char* p, std::size_t n)
             if (::WaitForSingleObject(event, kStallMilliseconds) != WAIT_OBJECT_0) {
                 ::CancelIoEx(h, &ov);
                 ::GetOverlappedResult(h, &ov, &written, TRUE);
+                ::SetLastError(ERROR_TIMEOUT); // it took nothing for that long
                 return false;
             }
         }
@@ -184,12 +193,12 @@ void writeToDevice(const std::string& given, const std::wstring& device, const B
                            FILE_FLAG_OVERLAPPED, nullptr));
     if (!f) FailCreate(given, SystemError(::GetLastError()));
     Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event) FailWrite();
+    if (!event) FailWrite(lastError());
     const bool ok = source([&](std::string_view bytes) {
         return writeAllWaiting(f.h, event.h, bytes.data(), bytes.size());
     });
-    if (!ok) FailWrite();
-    if (!f.close()) FailWrite();
+    if (!ok) FailWrite(lastError());
+    if (!f.close()) FailWrite(lastError());
 }
 
 // Makes sure that the open file can take `size` bytes from its start before
@@ -466,8 +475,8 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
         // An earlier write of this run that stopped part way: the file may
         // hold no whole text, the copy does.
         const std::wstring kept = copyKept(file);
-        if (!kept.empty()) FailWriteKeptCopy(toUtf8(kept.data(), kept.size()));
-        FailWrite();
+        if (!kept.empty()) FailWriteKeptCopy(toUtf8(kept.data(), kept.size()), ERROR_DISK_FULL);
+        FailWrite(ERROR_DISK_FULL);
     }
     const CopyMade copy = writeCopy(target, source);
     const std::string shown = toUtf8(copy.path.data(), copy.path.size());
@@ -478,9 +487,10 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
         const bool ok = ::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN) && writeSource(f.h, source) &&
                         ::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end) &&
                         (!sync || ::FlushFileBuffers(f.h));
+        const SystemError error = ok ? 0 : lastError();
         if (!ok || !f.close()) {
             keepCopy(file, copy);
-            FailWriteKeptCopy(shown);
+            FailWriteKeptCopy(shown, ok ? lastError() : error);
         }
     } catch (const Failure&) {
         throw;
@@ -551,18 +561,18 @@ bool replaceByMove(const ByteSource& source, const std::string& given, const std
         }
     } discard{f, tempName};
 
-    if (!writeSource(f.h, source)) FailWrite();
+    if (!writeSource(f.h, source)) FailWrite(lastError());
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = keptAttributes(old);
-    if (!::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic)) FailWrite();
-    if (sync && !::FlushFileBuffers(f.h)) FailWrite();
-    if (!f.close()) FailWrite();
+    if (!::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic)) FailWrite(lastError());
+    if (sync && !::FlushFileBuffers(f.h)) FailWrite(lastError());
+    if (!f.close()) FailWrite(lastError());
     const DWORD how = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
     if (::MoveFileExW(tempName.c_str(), target.c_str(), how)) {
         discard.keep = true;
         return true;
     }
-    if (!old) FailWrite();
+    if (!old) FailWrite(lastError());
     return false;
 }
 
@@ -721,8 +731,8 @@ void saveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
     if (::GetFileType(script.h) != FILE_TYPE_DISK) {
         // A device reached through a disk's name (as Wine shows the host's
         // devices) takes the bytes itself.
-        if (!writeSource(script.h, source)) FailWrite();
-        if (!script.close()) FailWrite();
+        if (!writeSource(script.h, source)) FailWrite(lastError());
+        if (!script.close()) FailWrite(lastError());
         return;
     }
     BY_HANDLE_FILE_INFORMATION info;
