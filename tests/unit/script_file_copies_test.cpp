@@ -7,10 +7,12 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scrivelle;
@@ -164,6 +166,36 @@ TEST_F(ScriptFileCopies, ACopyThatThisRunDidNotMakeIsNeverWrittenOverNorRemoved)
     EXPECT_EQ(Slurp(script), "a\nnew\ntext");
     (void)WriteScriptCopy(BufferOf({"aside"}), LineBreakStyle::Lf, script);
     for (const std::string& e : earlier) EXPECT_EQ(Slurp(e), "the whole text of a killed save") << e;
+}
+
+// A save's temporary file whose process id is not running here may be
+// another process-id namespace's save still writing it: while that save
+// holds it (its lock), a save here leaves it; once it is let go, it goes.
+TEST_F(ScriptFileCopies, ATemporaryFileThatASaveStillHoldsStays)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string script = path("s.gml");
+    Spit(script, "old");
+    const std::string temp = path(".s.gml.save-" + std::to_string(child) + "-Held00");
+    Spit(temp, "being written");
+    {
+        const int held = ::open(temp.c_str(), O_WRONLY);
+        ASSERT_GE(held, 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
+        WriteScriptFile(BufferOf({"new"}), LineBreakStyle::Lf, script);
+        EXPECT_EQ(Looks(temp), "file: being written");
+        ::close(held);
+    }
+    WriteScriptFile(BufferOf({"newer"}), LineBreakStyle::Lf, script);
+    EXPECT_EQ(Looks(temp), "(nothing)");
+    EXPECT_EQ(Slurp(script), "newer");
 }
 
 // A folder that refuses the copy makes it go to the next one; every
