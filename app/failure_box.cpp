@@ -1,5 +1,6 @@
 #include "app/failure_box.h"
 
+#include "app/host_path.h"
 #include "app/program_title.h"
 #include "core/failure.h"
 
@@ -16,7 +17,7 @@ std::string ProgramCaption()
 void ShowFailureBox(const std::string& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramCaption()),
-                    QString::fromStdString(WithFullStop(message)), QMessageBox::Ok, QApplication::activeWindow());
+                    QString::fromStdString(WithFullStop(InHostTerms(message))), QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("FailureBox"));
     box.exec();

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/failure_box.h"
+#include "app/host_path.h"
 #include "core/file_access.h"
 
 #include <QMessageBox>
@@ -121,9 +122,9 @@ void HostWatch::ended()
 
 void HostWatch::ShowHostGoneBox(QWidget* window)
 {
-    const std::string text = "Game Maker is no longer waiting for this script. The text will still be written to \"" +
-                             FullPath(ScriptPath()) +
-                             "\" when this window closes, so that it can be imported into Game Maker again.";
+    const std::string text = InHostTerms(
+        "Game Maker is no longer waiting for this script. The text will still be written to \"" +
+        FullPath(ScriptPath()) + "\" when this window closes, so that it can be imported into Game Maker again.");
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ProgramCaption()),
                                 QString::fromStdString(text), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("HostGoneBox"));

@@ -8,6 +8,7 @@
 #include "app/failure_box.h"
 #include "app/first_frame_fills.h"
 #include "app/font_setup.h"
+#include "app/host_path.h"
 #include "app/host_watch.h"
 #include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false); // the close sequence ends the program
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
+    scrivelle::TakeHostScriptPath(scrivelle::ScriptPath()); // before any message names the script
     fonts.readFontList(); // while the main window starts
 
     scrivelle::Form1 form1;
@@ -37,7 +39,17 @@ int main(int argc, char** argv)
     try {
         form1.FormCreate();
     } catch (...) {
-        scrivelle::ShowFailure(std::current_exception()); // before any window appears
+        // Before any window appears. The session may end while the box is
+        // open: nothing can have been typed, so nothing is written, and the
+        // program ends with status 1.
+        bool ended = false;
+        const scrivelle::SessionEnd endMeanwhile([&ended] {
+            ended = true;
+            QCoreApplication::exit(1);
+            return true;
+        });
+        scrivelle::ShowFailure(std::current_exception());
+        if (ended) return 1;
     }
     scrivelle::Form2 form2;
     form1.setAboutWindow(&form2);

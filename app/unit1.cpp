@@ -6,6 +6,7 @@
 #include "app/failure_box.h"
 #include "app/first_frame_fills.h"
 #include "app/handler.h"
+#include "app/host_path.h"
 #include "app/program_title.h"
 #include "commands/applies_to.h"
 #include "commands/qt/applies_to_bar.h"
@@ -87,9 +88,13 @@ private:
 // The question of a close that finds the script changed by another program.
 QString ChangedQuestion(const std::string& path)
 {
-    return QStringLiteral("The script \"%1\" was changed by another program since it was opened. Write over it?")
-        .arg(QString::fromLocal8Bit(path.data(), qsizetype(path.size())));
+    const std::string text =
+        InHostTerms("The script \"" + path + "\" was changed by another program since it was opened. Write over it?");
+    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
 }
+
+// Says on standard error what became of the script, as the host names it.
+void Tell(const std::string& text) { std::fprintf(stderr, "%s\n", InHostTerms(text).c_str()); }
 
 template <class T>
 T* Named(const QObject* parent, const char* name)
@@ -419,8 +424,7 @@ Form1::CloseOutcome Form1::FormClose()
     // Nothing typed over a script the load could not read: there is nothing
     // to write, whatever another program did to the file since.
     if (script_.unread && textAsLoaded()) {
-        std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
-                     script_.path.c_str());
+        Tell("The script \"" + script_.path + "\" was not written: it could not be read when the program started.");
         return CloseOutcome::LeftUnwritten;
     }
     switch (check) {
@@ -448,14 +452,12 @@ bool Form1::keepAsideUnattended()
                                                   : "another program changed it since it was opened";
     // Nothing typed over a script the load could not read: nothing to keep.
     if (script_.unread && textAsLoaded()) {
-        std::fprintf(stderr, "The script \"%s\" was not written: it could not be read when the program started.\n",
-                     script_.path.c_str());
+        Tell("The script \"" + script_.path + "\" was not written: it could not be read when the program started.");
         return true;
     }
     const std::string copy =
         WriteScriptCopy(SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle(), script_.path);
-    std::fprintf(stderr, "The script \"%s\" was not written: %s. The text is in \"%s\".\n", script_.path.c_str(),
-                 why, copy.c_str());
+    Tell("The script \"" + script_.path + "\" was not written: " + why + ". The text is in \"" + copy + "\".");
     return true;
 }
 
@@ -490,7 +492,7 @@ bool Form1::writeBackWithoutDisplay()
         WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", WithFullStop(e.what()).c_str());
+        Tell(WithFullStop(e.what()));
     } catch (...) {
         std::fputs("The text was not written.\n", stderr);
     }

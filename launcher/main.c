@@ -68,6 +68,27 @@ static BOOL folder_of_file_exists(const WCHAR* path)
     return exists;
 }
 
+/* The full Windows path of the file in UTF-8, as the program's messages
+   name it; NULL when it cannot be had. Free with free(). */
+static char* full_windows_path_utf8(const WCHAR* path)
+{
+    const DWORD room = 32768;
+    WCHAR* full = malloc(sizeof(WCHAR) * room);
+    if (!full) return NULL;
+    const DWORD n = GetFullPathNameW(path, room, full, NULL);
+    char* utf8 = NULL;
+    if (n && n < room) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, full, -1, NULL, 0, NULL, NULL);
+        utf8 = size > 0 ? malloc((size_t)size) : NULL;
+        if (utf8 && WideCharToMultiByte(CP_UTF8, 0, full, -1, utf8, size, NULL, NULL) != size) {
+            free(utf8);
+            utf8 = NULL;
+        }
+    }
+    free(full);
+    return utf8;
+}
+
 static int launch(void)
 {
     if (!wine_paths_available())
@@ -94,7 +115,8 @@ static int launch(void)
     }
 
     char* folder = current_unix_folder();
-    const run_result run = run_native(program, script, folder);
+    char* windows_utf8 = windows_script ? full_windows_path_utf8(windows_script) : NULL;
+    const run_result run = run_native(program, script, windows_utf8, folder);
     WCHAR* program_text = unix_path_text(program);
     WCHAR reason[512];
     switch (run.outcome) {

@@ -12,7 +12,10 @@
    that the shell finds the launcher's Linux process and hands it to the
    program (SCRIVELLE_LAUNCHER_PROCESS, "ID START"), which then learns at
    once when the launcher is gone; by that, too, a later launch tells the
-   folder of a killed launcher (its file can be deleted) and removes it. */
+   folder of a killed launcher (its file can be deleted) and removes it.
+   Beside it the shell hands over the script's Windows path
+   (SCRIVELLE_LAUNCHER_SCRIPT, UTF-8), by which the program's messages name
+   the script. */
 #ifndef SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 #define SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 
@@ -36,7 +39,8 @@ typedef struct {
 
 /* Runs `program` (a Unix path) with `script` as its argument 1, or with no
    argument when `script` is NULL, in the Unix folder `folder` (NULL: /),
-   and waits until it has ended. Every path is given as Unix bytes. */
-run_result run_native(const char* program, const char* script, const char* folder);
+   and waits until it has ended. Every path is given as Unix bytes but
+   `windows_script`, the script's full Windows path in UTF-8 (NULL: none). */
+run_result run_native(const char* program, const char* script, const char* windows_script, const char* folder);
 
 #endif

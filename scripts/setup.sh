@@ -28,11 +28,13 @@ SCRIVELLE_FUZZ_PACKAGES=(
 # adds); dbus-launch, with which the D-Bus library would start a session bus
 # where none is set, so that the tests see that the program starts none; the
 # desktop's file types and menu entries with GIO's look-up, to check an
-# installation. ./test builds the benchmark program too, so that it keeps
-# building.
+# installation; the tools that set and read extended attributes and access
+# lists, which a save must keep. ./test builds the benchmark program too, so
+# that it keeps building.
 SCRIVELLE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb openbox xdotool x11-utils imagemagick strace
+  attr acl
   wine wine64 wine32:i386 procps
   dbus-x11
   shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin

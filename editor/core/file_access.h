@@ -38,9 +38,11 @@ extern const SystemError kFileTooLarge;
 extern const SystemError kOutOfMemory;
 
 // What tells a file from another one, and one state of it from the next:
-// the file system and the file's number on it, its size and the time of its
-// last change. Two identities are equal when the same file is there,
-// unchanged.
+// the file system and the file's number on it, its size, the time its
+// content was last modified and the time anything of it last changed (which
+// no program can set back, so that a rewrite that keeps the size and puts
+// the modification time back still shows). Two identities are equal when
+// the same file is there, unchanged.
 struct FileIdentity {
     bool present = false; // something is at the path
     bool link = false; // a symbolic link, not a file
@@ -48,6 +50,7 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0; // nanoseconds: content, name, mode, owner or attributes
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
@@ -103,15 +106,15 @@ using ByteCount = std::function<std::uint64_t()>;
 // Saves the bytes that `source` produces to the file at `path`: a new
 // file beside it renamed over it once every byte is written (and, with
 // `sync`, on the disk), or, where a rename would not keep the file what it
-// is (other names, an owner a new file cannot have, a folder that refuses
-// new files), the file itself rewritten in place. Before an in-place write
-// the whole new text is written and synced to a copy (NAME.unsaved-PID
-// beside the file, or in the user's runtime folder where the folder refuses
-// new files), and the file grows to its new length before its first byte
-// is overwritten; the copy goes once the write is done. So at every moment
-// a whole old or a whole new text is on the disk: a failure or a crash in
-// the middle of the in-place write leaves the copy, and the failure names
-// it. A pipe or a device takes the bytes directly.
+// is (other names, an owner a new file cannot have, extended attributes or
+// an access list a new file cannot be given, a folder that refuses new
+// files), the file itself rewritten in place. Before an in-place write
+// the whole new text is written and synced to a copy of its own (SaveCopy),
+// and the file grows to its new length before its first byte is
+// overwritten; the copy goes once the write is done. So at every moment a
+// whole old or a whole new text is on the disk: a failure or a crash in the
+// middle of the in-place write leaves the copy, and the failure names it. A
+// pipe or a device takes the bytes directly.
 //
 // Nothing follows a symbolic link at the end of `path`: a link there is
 // replaced by the file, never written through. The folders on the way are
@@ -119,7 +122,8 @@ using ByteCount = std::function<std::uint64_t()>;
 //
 // The save's own temporary files are named .NAME.save-PID-XXXXXX after the
 // process that writes them; a save removes those of the same file whose
-// process no longer runs.
+// process no longer runs and that no save holds open. It never writes over
+// or removes a copy that it did not make itself in this run.
 //
 // Fails with FailCreate or FailWrite; the old file is whole after any
 // failure but one of a pipe or a device, or the copy is. `written`, when
@@ -128,17 +132,26 @@ using ByteCount = std::function<std::uint64_t()>;
 void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync,
                    FileIdentity* written = nullptr);
 
-// Writes and syncs the bytes to a copy of its own for the file at `path`,
-// where SaveWholeFile's in-place write keeps its copy, and returns the
-// copy's full path. For a text that cannot go to the file itself.
+// Writes and syncs the bytes to a copy of its own for the file at `path`
+// and returns the copy's full path: NAME.unsaved-PID-XXXXXX, a name nobody
+// else can take or foresee, made anew by this save (never a file that was
+// there). It goes where it outlives a power loss: beside the file, or else
+// in a folder of the user's own on a disk; a folder in the memory only
+// where no folder on a disk takes it. A file of that name holds the whole
+// text or nothing. For a text that cannot go to the file itself, and before
+// SaveWholeFile writes a file in place. Fails with FailCreate or
+// FailCopyWrite, with the system's reason.
 std::string SaveCopy(const std::string& path, const ByteSource& source);
 
 // The failures of reading and saving, with the program's messages.
 [[noreturn]] void FailOpen(const std::string& path, SystemError code);
 [[noreturn]] void FailCreate(const std::string& path, SystemError code);
-[[noreturn]] void FailWrite();
+// Every failure names its reason, the system's error `code`.
+[[noreturn]] void FailWrite(SystemError code);
+// No copy of the text could be written: the file it is for was left alone.
+[[noreturn]] void FailCopyWrite(SystemError code);
 // A write in place that stopped part way: the file may hold part of the new
 // text, and the whole of it is in the copy.
-[[noreturn]] void FailWriteKeptCopy(const std::string& copy);
+[[noreturn]] void FailWriteKeptCopy(const std::string& copy, SystemError code);
 
 } // namespace scrivelle

@@ -26,11 +26,18 @@ void FailCreate(const std::string& path, SystemError code)
     throw Failure("Cannot create file \"" + FullPath(path) + "\". " + SystemErrorText(code));
 }
 
-void FailWrite() { throw Failure("Stream write error"); }
+void FailWrite(SystemError code) { throw Failure("Stream write error. " + SystemErrorText(code)); }
 
-void FailWriteKeptCopy(const std::string& copy)
+void FailCopyWrite(SystemError code)
 {
-    throw Failure("Stream write error. The script may be cut short; the whole text is in \"" + copy + "\"");
+    throw Failure("Stream write error. " + SystemErrorText(code) +
+                  ". No copy of the text could be written, and the script is as it was");
+}
+
+void FailWriteKeptCopy(const std::string& copy, SystemError code)
+{
+    throw Failure("Stream write error. " + SystemErrorText(code) +
+                  ". The script may be cut short; the whole text is in \"" + copy + "\"");
 }
 
 void ReadToEnd(FileBytes& bytes, std::size_t capacity, const ReadSome& readSome)

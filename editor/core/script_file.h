@@ -40,7 +40,8 @@ struct SaveOptions {
 };
 
 // Writes every line, with the style's break between lines and none after the
-// last. Fails with "Cannot create file \"%s\". %s" or "Stream write error".
+// last. Fails with "Cannot create file \"%s\". %s" or "Stream write error.
+// %s", the second part the system's reason.
 // The file keeps its other names, its owner, its group and its permission
 // bits. When the disk has no room for the new text the old file is
 // untouched, and a failure or a crash part way through a write in place

@@ -38,8 +38,14 @@ void NoteLoadFailed(ScriptOnDisk& script, const std::string& failure)
 CloseCheck CheckBeforeWrite(const ScriptOnDisk& script)
 {
     const FileIdentity now = IdentityAt(script.path);
-    if (!(now == script.identity)) return CloseCheck::Changed;
-    return script.unread ? CloseCheck::Unread : CloseCheck::Write;
+    if (now == script.identity) return script.unread ? CloseCheck::Unread : CloseCheck::Write;
+    // A file the load could not read is that file still when only its change
+    // time moved (its mode was changed, say): the program has none of its
+    // text to write over it with.
+    FileIdentity sameButChange = now;
+    sameButChange.changed = script.identity.changed;
+    if (script.unread && sameButChange == script.identity) return CloseCheck::Unread;
+    return CloseCheck::Changed;
 }
 
 std::string UnreadFailure(const ScriptOnDisk& script)

@@ -61,7 +61,7 @@ wait_failure_box >/dev/null || fail "no question after the close"
 lose_display
 wait_for_end "without its display"
 [ "$status" = 1 ] || fail "exit status $status with the script changed by another program"
-copy="$script.unsaved-$app"
+copy=$(copy_of "$script" "$app")
 grep -qF "The script \"$script\" was not written: another program changed it since it was opened. The text is in \"$copy\"." \
     "$work/program.log" || fail "standard error holds: $(cat "$work/program.log")"
 [ -d "$script" ] && [ -z "$(ls -A "$script")" ] || fail "the folder was changed"

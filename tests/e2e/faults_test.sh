@@ -11,7 +11,10 @@
 # is no fault: the close writes the script, also where the system protects
 # files in shared folders (fs.protected_regular), and also on a full disk
 # of a file system that cannot reserve room (ext2), where it fails without
-# damage.
+# damage. A save keeps the script's permission bits, owner, extended
+# attributes and access list; a change that kept the size and the
+# modification time is a change too. The session's end while the start-up
+# failure box is open ends the program without writing.
 #
 # Usage: faults_test.sh PROGRAM
 set -euo pipefail
@@ -126,6 +129,27 @@ expect_bytes "$script" 'Pm'
 [ "$(stat -c %a "$script")" = 604 ] || fail "the save left the permission bits $(stat -c %a "$script")"
 [ "$(stat -c %U:%G "$script")" = "$expected_owner" ] || fail "the save left the owner $(stat -c %U:%G "$script")"
 
+# 4b. Its extended attributes and its access list survive a save too.
+script="$work/attributes.gml"
+printf 'a' >"$script"
+attributes() {
+    getfattr --absolute-names -d -m - -e hex "$1" | grep -v -e '^# file' -e '^security\.'
+    getfacl --absolute-names "$1" | grep -v '^# file'
+}
+if command -v setfattr >/dev/null && command -v setfacl >/dev/null &&
+    setfattr -n user.origin -v 'Game Maker' "$script" 2>/dev/null && setfacl -m u:nobody:rw "$script" 2>/dev/null; then
+    before=$(attributes "$script")
+    [[ $before == *user.origin=* && $before == *user:nobody:rw-* ]] || fail "the attributes were not set: $before"
+    start_program "$script"
+    type_text 'x'
+    close_by_wm
+    expect_exit_0 "keeping the attributes"
+    expect_bytes "$script" 'xa'
+    [ "$(attributes "$script")" = "$before" ] || fail "the save left the attributes $(attributes "$script"), not $before"
+else
+    skip_part "extended attributes and access lists (setfattr and setfacl, and a file system that keeps them)"
+fi
+
 # 5. A script in a folder that does not exist: the load fails, then the
 #    close; once the folder exists the close writes what was typed.
 script="$work/gone/new.gml"
@@ -193,8 +217,9 @@ else
     wait_for_end "on SIGTERM over an unread script"
     [ "$status" != 0 ] || fail "exit status 0 without the script written"
     expect_bytes "$script" 'secret'
-    expect_bytes "$script.unsaved-$app" 'k'
-    grep -qF "could not be read when the program started. The text is in \"$script.unsaved-$app\"." "$work/program.log" ||
+    copy=$(copy_of "$script" "$app")
+    expect_bytes "$copy" 'k'
+    grep -qF "could not be read when the program started. The text is in \"$copy\"." "$work/program.log" ||
         fail "standard error holds: $(cat "$work/program.log")"
 
     # A script that may be written but not read, left unchanged: the close
@@ -267,7 +292,25 @@ kill -TERM "$app"
 wait_for_end "on SIGTERM over a replaced script"
 [ "$status" != 0 ] || fail "exit status 0 with the script left unwritten"
 expect_bytes "$script" 'new file'
-expect_bytes "$script.unsaved-$app" 'Tloaded'
+expect_bytes "$(copy_of "$script" "$app")" 'Tloaded'
+
+# A rewrite that keeps the size and puts the modification time back is a
+# change all the same: the close asks.
+printf 'loaded' >"$script"
+start_program "$script"
+type_text 'K'
+stamp=$(stat -c %y "$script")
+printf 'LOADED' >"$script"
+touch -d "$stamp" "$script"
+[ "$(stat -c %y:%s "$script")" = "$stamp:6" ] || fail "the rewrite did not keep the modification time"
+close_by_wm
+answer_changed_question n "rewritten keeping its size and modification time"
+expect_still_open "after No"
+expect_bytes "$script" 'LOADED'
+close_by_wm
+answer_changed_question y "rewritten keeping its size and modification time, second close"
+expect_exit_0 "after Yes"
+expect_bytes "$script" 'Kloaded'
 
 # 10. A shared folder (anyone may add files, only a file's owner replace
 #     them) holds root's script, which anyone may write; the user nobody
@@ -406,5 +449,16 @@ wait_for_end "too big for the memory"
 grep -qF "was not written: it could not be read when the program started" "$work/program.log" ||
     fail "standard error holds: $(cat "$work/program.log")"
 rm "$script"
+
+# 14. The session ends while the start-up failure box is open (the script
+#     is missing): the program ends at once, by its own handling of the
+#     signal, with status 1, writing nothing.
+script="$work/absent.gml"
+launch_program "$script"
+box=$(wait_failure_box) || fail "no failure box at start (missing script)"
+kill -TERM "$app"
+wait_for_end "SIGTERM with the start-up failure box open"
+[ "$status" = 1 ] || fail "exit status $status on SIGTERM with the start-up failure box open"
+[ -z "$(ls -A "$work" | grep absent)" ] || fail "SIGTERM during the start-up box wrote $(ls -A "$work" | grep absent)"
 
 pass_or_skip

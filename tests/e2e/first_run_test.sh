@@ -2,7 +2,9 @@
 # The first run: in a fresh copy of the sources where everything is already
 # installed, ./run without a script installs nothing, builds the program and
 # opens it on a fresh copy of the example script in build/, and says which
-# file it opened; the sources stay as they were.
+# file it opened; the sources stay as they were. Right after, the README's
+# install (cmake --install build --prefix P) installs every file its table
+# names.
 #
 # Usage: first_run_test.sh PROGRAM (only the harness uses it; ./run builds
 # its own)
@@ -60,4 +62,24 @@ close_by_wm
 wait "$run_pid" || fail "./run ended with status $?"
 [ "$(head -c 3 "$example")" = 'x//' ] || fail "the edit did not reach build/example.gml"
 [ "$(sources)" = "$before" ] || fail "the sources changed"
+
+# The install, as the README gives it, right after ./run.
+prefix="$work/prefix"
+(cd "$clone" && cmake --install build --prefix "$prefix") >"$work/install.log" 2>&1 ||
+    fail "the install after ./run failed: $(tail -5 "$work/install.log")"
+installed=(bin/scrivelle bin/scrivelle-check share/applications/scrivelle.desktop
+    share/mime/packages/scrivelle-gml.xml share/icons/hicolor/32x32/apps/scrivelle.png)
+# The launcher where ./run built it (its compiler is there).
+[ ! -f "$clone/build/bin/scrivelle.exe" ] || installed+=(lib/scrivelle/scrivelle.exe lib/scrivelle/scrivelle.native)
+for file in "${installed[@]}"; do
+    [ -f "$prefix/$file" ] || fail "the install after ./run lacks $file"
+done
+# The README's table names every file the install makes.
+table=$(sed -n '/^## Installing/,/^## /p' "$source_dir/README.md" | grep -o '^| `[^`]*`' | sed 's/^| `//; s/`$//')
+for file in "${installed[@]}"; do
+    grep -qxF "$file" <<<"$table" || fail "the README's install table does not name $file"
+done
+[ "$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)" = "$(printf '%s\n' "${installed[@]}" | sort)" ] ||
+    fail "the install made $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
+"$prefix/bin/scrivelle-check" "$clone/scripts/example.gml" || fail "the installed scrivelle-check fails the example"
 echo PASS

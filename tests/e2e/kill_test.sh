@@ -4,7 +4,8 @@
 # place (it has a second name). The save starts with SIGTERM; the kill comes
 # a random moment later, within about the time a whole save takes. After
 # every kill the script holds the whole old text or the whole new one, or
-# the copy NAME.unsaved-PID holds the whole new text; a later save removes
+# the copy NAME.unsaved-PID-XXXXXX holds the whole new text (or, killed
+# between taking its name and filling it, nothing); a later save removes
 # the temporary files the killed ones left. The test counts the kills that
 # came in the middle of a write.
 #
@@ -74,7 +75,9 @@ for path in rename in-place; do
         kill -KILL "$app" 2>/dev/null || true
         status=0
         wait "$app" 2>/dev/null || status=$?
-        copy="$script.unsaved-$app"
+        copy=$(find "$dir" -maxdepth 1 -name "script.gml.unsaved-$app-??????")
+        [ "$(printf '%s' "$copy" | grep -c .)" -le 1 ] || fail "kill $i ($path): more than one copy: $copy"
+        [ -n "$copy" ] || copy="$dir/no copy"
         temps=$(find "$dir" -maxdepth 1 -name ".script.gml.save-$app-*" | wc -l)
         if cmp -s "$old" "$script"; then
             what=old
@@ -84,8 +87,10 @@ for path in rename in-place; do
             [ -f "$copy" ] || fail "kill $i ($path): the script holds neither text, and there is no copy"
             what=neither
         fi
-        if [ -f "$copy" ]; then
+        if [ -s "$copy" ]; then
             cmp -s "$new" "$copy" || fail "kill $i ($path): the copy is not the whole new text"
+        elif [ -f "$copy" ] && [ $what = neither ]; then
+            fail "kill $i ($path): the script holds neither text, and its copy is empty"
         fi
         [ $path = in-place ] && { cmp -s "$script" "$script.second" || fail "kill $i ($path): the names differ"; }
         if [ "$status" != 137 ]; then

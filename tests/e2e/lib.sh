@@ -171,6 +171,17 @@ close_by_wm() {
     xdotool key --clearmodifiers alt+F4
 }
 
+# Prints the copy of a text that the program with process id $2 made for
+# the script $1 in the folder $3 (beside the script when not given):
+# NAME.unsaved-PID-XXXXXX; fails unless there is exactly one.
+copy_of() {
+    local folder=${3:-$(dirname "$1")} found
+    found=$(find "$folder" -maxdepth 1 -name "$(basename "$1").unsaved-$2-??????" 2>/dev/null)
+    [ -n "$found" ] && [ "$(printf '%s\n' "$found" | wc -l)" = 1 ] ||
+        fail "not one copy of $1 by process $2 in $folder: ${found:-none} ($(ls -A "$folder" 2>&1 | tr '\n' ' '))"
+    echo "$found"
+}
+
 expect_bytes() {
     local file=$1 expected=$2
     printf '%b' "$expected" >"$work/expected"

@@ -2,8 +2,8 @@
 // the platform's file calls fails the n-th read, write, sync or rename with
 // a chosen error, and every n of every kind is tried in turn. After each
 // failed save either the script holds the whole old text or the whole new
-// one, or its copy (NAME.unsaved-PID) holds the whole new text and the
-// failure names it; no temporary file is left.
+// one, or its copy (NAME.unsaved-PID-XXXXXX) holds the whole new text and
+// the failure names it; no temporary file is left.
 #include "script_file_posix_fixture.h"
 
 #include "core/platform/posix_calls.h"
@@ -68,7 +68,11 @@ public:
             if (hit(Call::Rename)) return -1;
             return SystemPosixCalls().exchange(from, to);
         };
-        if (!state().runtime.empty()) c.runtimeFolder = [] { return state().runtime; };
+        if (!state().runtime.empty()) {
+            c.stateFolder = [] { return state().runtime; };
+            c.runtimeFolder = [] { return state().runtime; };
+            c.tempFolder = [] { return state().runtime; };
+        }
     }
     ~FaultyCalls() { Posix() = SystemPosixCalls(); }
     FaultyCalls(const FaultyCalls&) = delete;
@@ -146,7 +150,12 @@ TEST_P(ScriptFileFaults, EverySaveCallThatFailsLeavesAWholeOldOrNewText)
     for (int i = 0; i < 30000; ++i) oldLines.push_back("old line " + std::to_string(i));
     for (int i = 0; i < 45000; ++i) newLines.push_back("the new line " + std::to_string(i));
     const std::string oldText = TextOf(oldLines), newText = TextOf(newLines);
-    const std::string copy = script + ".unsaved-" + std::to_string(::getpid());
+    // The copies there are: beside the script, or where the folder refused.
+    const auto copies = [&] {
+        std::vector<std::string> found = CopiesIn(dir_, "s.gml");
+        for (const std::string& c : CopiesIn(runtime, "s.gml")) found.push_back(c);
+        return found;
+    };
 
     for (const Call kind : {Call::Write, Call::Sync, Call::Rename}) {
         for (const int error : {EIO, ENOSPC}) {
@@ -173,16 +182,19 @@ TEST_P(ScriptFileFaults, EverySaveCallThatFailsLeavesAWholeOldOrNewText)
                 // The script whole, or a whole copy that the failure names
                 // (also kept where the script may hold the text, but the
                 // disk said nothing sure of it, as after a failed sync).
+                const std::vector<std::string> made = copies();
+                ASSERT_LE(made.size(), 1u) << "more than one copy: " << message;
                 if (now != oldText && now != newText)
-                    ASSERT_TRUE(fs::exists(copy)) << "the script is neither text and there is no copy: " << message;
-                if (fs::exists(copy)) {
+                    ASSERT_EQ(made.size(), 1u) << "the script is neither text and there is no copy: " << message;
+                if (!made.empty()) {
+                    const std::string& copy = made[0];
                     EXPECT_EQ(Slurp(copy), newText);
-                    EXPECT_EQ(message, "Stream write error. The script may be cut short; the whole text is in \"" +
-                                           copy + "\"");
+                    EXPECT_EQ(message, "Stream write error. " + SystemErrorText(error) +
+                                           ". The script may be cut short; the whole text is in \"" + copy + "\"");
                 } else {
                     // A failed swap of the names is made up for by a rename.
                     if (message == "(no failure)") EXPECT_EQ(now, newText);
-                    else EXPECT_EQ(message.rfind("Stream write error", 0), 0u) << message;
+                    else EXPECT_EQ(message.rfind("Stream write error. " + SystemErrorText(error), 0), 0u) << message;
                     EXPECT_EQ(message.find("unsaved"), std::string::npos) << message;
                 }
                 if (c.hardLinked) EXPECT_EQ(Slurp(path("second.gml")), now);
@@ -190,7 +202,7 @@ TEST_P(ScriptFileFaults, EverySaveCallThatFailsLeavesAWholeOldOrNewText)
                 for (const std::string& n : names())
                     EXPECT_EQ(n.find(".save-"), std::string::npos) << n;
                 for (const std::string& n : names("run")) EXPECT_EQ(n.find(".save-"), std::string::npos) << n;
-                fs::remove(copy);
+                for (const std::string& c : made) fs::remove(c);
             }
             EXPECT_GT(tried, 0);
         }
@@ -222,7 +234,7 @@ TEST_F(ScriptFileTest, GrowingFailsBeforeTheOldTextIsTouched)
     {
         const FaultyCalls faults(Call::Write, copyWrites + 2, ENOSPC, false, path("run"));
         EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf(longer), LineBreakStyle::Lf, script); }),
-                  "Stream write error");
+                  "Stream write error. No space left on device");
         EXPECT_TRUE(faults.struck());
     }
     EXPECT_EQ(Slurp(script), old);
@@ -236,7 +248,6 @@ TEST_F(ScriptFileTest, GrowingFailsBeforeTheOldTextIsTouched)
 TEST_F(ScriptFileTest, ACopyOfAnEarlierWriteCutShortStaysWhenTheNextSaveFindsNoRoom)
 {
     const std::string script = path("s.gml");
-    const std::string copy = script + ".unsaved-" + std::to_string(::getpid());
     const std::string old(2500000, 'o');
     Spit(script, old);
     fs::create_hard_link(script, path("second.gml"));
@@ -253,7 +264,8 @@ TEST_F(ScriptFileTest, ACopyOfAnEarlierWriteCutShortStaysWhenTheNextSaveFindsNoR
         // The copy, then the first run of bytes into the script; the second fails.
         const FaultyCalls faults(Call::Write, copyWrites + 2, EIO, true, path("run"));
         const std::string message = MessageOf([&] { WriteScriptFile(first, LineBreakStyle::Lf, script); });
-        ASSERT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+        ASSERT_EQ(message.rfind("Stream write error. Input/output error. The script may be cut short", 0), 0u)
+            << message;
     }
     const std::string cut = Slurp(script);
     ASSERT_NE(cut, old);
@@ -272,8 +284,10 @@ TEST_F(ScriptFileTest, ACopyOfAnEarlierWriteCutShortStaysWhenTheNextSaveFindsNoR
         EXPECT_TRUE(faults.struck());
     }
     EXPECT_EQ(Slurp(script), cut);
-    ASSERT_TRUE(fs::exists(copy)) << "the script is cut short and no whole text is left";
-    EXPECT_EQ(Slurp(copy), std::string(4000000, 'z'));
+    // The newer copy has taken the place of the earlier one.
+    const std::vector<std::string> copies = CopiesIn(dir_, "s.gml");
+    ASSERT_EQ(copies.size(), 1u) << "the script is cut short and no whole text is left";
+    EXPECT_EQ(Slurp(copies[0]), std::string(4000000, 'z'));
 }
 
 // A read that fails anywhere fails the load with the system's reason; the
@@ -311,7 +325,7 @@ TEST_F(ScriptFileTest, AFailedSyncOfTheFolderIsAFailedWrite)
     {
         const FaultyCalls faults(Call::Sync, 2, EIO);
         EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new"}), LineBreakStyle::Lf, script, options); }),
-                  "Stream write error");
+                  "Stream write error. Input/output error");
         EXPECT_TRUE(faults.struck());
     }
     EXPECT_EQ(Slurp(script), "new");
@@ -334,7 +348,8 @@ TEST_F(ScriptFileTest, AWriteThatFailedHalfWayIsTheProgramsOwn)
         // The copy's write, then the write into the script, which fails.
         const FaultyCalls faults(Call::Write, 2, EIO, true, path("run"));
         const std::string message = MessageOf([&] { WriteScript(remembered, text, LineBreakStyle::Lf); });
-        EXPECT_EQ(message.rfind("Stream write error. The script may be cut short", 0), 0u) << message;
+        EXPECT_EQ(message.rfind("Stream write error. Input/output error. The script may be cut short", 0), 0u)
+            << message;
     }
     EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Write);
     WriteScript(remembered, text, LineBreakStyle::Lf);

@@ -112,8 +112,8 @@ struct FullDiskCase {
 };
 
 const FullDiskCase kFullDisks[] = {
-    {"FolderRefusesNewFiles", true, false, 3000, "Stream write error"},
-    {"HardLinked", false, true, 3000, "Stream write error"},
+    {"FolderRefusesNewFiles", true, false, 3000, "Stream write error. No space left on device"},
+    {"HardLinked", false, true, 3000, "Stream write error. No space left on device"},
     // The new text needs no more room than the old one has.
     {"HardLinkedShorterTextFits", false, true, 2, "(no failure)"},
 };

@@ -48,7 +48,8 @@ const KindCase kKinds[] = {
     {"SaveToPipeWithoutReader", Fifo, true, 1, "Cannot create file \"%s\". No such device or address", nullptr},
     {"SaveToPipeWithReader", FifoWithReader, true, 2, "(no failure)", "new text\nnew text"},
     // 1 MiB, far more than the pipe holds, and the reader takes none of it.
-    {"SaveToPipeWhoseReaderTakesNothing", FifoWithReader, true, 110000, "Stream write error", nullptr},
+    {"SaveToPipeWhoseReaderTakesNothing", FifoWithReader, true, 110000,
+     "Stream write error. Resource temporarily unavailable", nullptr},
     {"SaveToNullDevice", [](const std::string&) { return std::pair<std::string, int>{"/dev/null", -1}; }, true, 2,
      "(no failure)", nullptr},
 };
@@ -104,7 +105,7 @@ TEST_F(ScriptFileTest, ReaderLeavingThePipeFailsTheSave)
         leave.detach();
         WriteScriptFile(text, LineBreakStyle::Lf, file);
     });
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error. Broken pipe");
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Helpers for the script file tests of POSIX systems: acting as an
-// ordinary user, a small disk to fill, and running a step in a child
-// process that may not return.
+// ordinary user, a small disk to fill, running a step in a child process
+// that may not return, and the copies a save makes and the folders it may
+// make them in.
 #pragma once
 
 #include "script_file_fixture.h"
+
+#include "core/platform/posix_calls.h"
 
 #include <cerrno>
 #include <csignal>
@@ -117,6 +120,49 @@ public:
 private:
     std::string at_;
     bool mounted_ = false;
+};
+
+// The copies of texts for the file named `base` that this process made in
+// the folder (NAME.unsaved-PID-XXXXXX), by their full paths.
+inline std::vector<std::string> CopiesIn(const std::string& folder, const std::string& base)
+{
+    const std::string prefix = base + ".unsaved-" + std::to_string(::getpid()) + "-";
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) found.push_back(e.path().string());
+    }
+    return found;
+}
+
+// While it lives, the folders where a copy goes when the script's own
+// folder does not take it are the given ones instead of the user's.
+class CopyFolders {
+public:
+    CopyFolders(std::string state, std::string runtime, std::string temp)
+    {
+        folders() = {std::move(state), std::move(runtime), std::move(temp)};
+        PosixCalls& c = Posix();
+        c.stateFolder = [] { return folders()[0]; };
+        c.runtimeFolder = [] { return folders()[1]; };
+        c.tempFolder = [] { return folders()[2]; };
+    }
+    ~CopyFolders()
+    {
+        Posix().stateFolder = SystemPosixCalls().stateFolder;
+        Posix().runtimeFolder = SystemPosixCalls().runtimeFolder;
+        Posix().tempFolder = SystemPosixCalls().tempFolder;
+    }
+    CopyFolders(const CopyFolders&) = delete;
+    CopyFolders& operator=(const CopyFolders&) = delete;
+
+private:
+    static std::vector<std::string>& folders()
+    {
+        static std::vector<std::string> f;
+        return f;
+    }
 };
 
 } // namespace scrivelle::script_fixture

@@ -202,7 +202,7 @@ TEST_F(ScriptFileTest, FullDiskFailsWithStreamWriteErrorAndKeepsTheOldScript)
         EXPECT_EQ(MessageOf([&] {
                       WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, disk + "/s.gml", SaveOptions{.sync = sync});
                   }),
-                  "Stream write error");
+                  "Stream write error. No space left on device");
         EXPECT_EQ(Slurp(disk + "/s.gml"), old);
         EXPECT_EQ(names("disk"), (std::set<std::string>{"s.gml", "fill"}));
     }

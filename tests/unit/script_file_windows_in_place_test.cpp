@@ -77,6 +77,63 @@ TEST_F(ScriptFileTest, FolderThatRefusesNewFilesGetsTheScriptRewrittenInPlace)
     EXPECT_EQ(names("closed"), std::set<std::string>{"s.gml"});
 }
 
+// The names a copy of this process could have in a folder: the one it had
+// before its names were unforeseeable, and one of the new kind.
+std::vector<std::string> PlantedNames(const std::string& folder)
+{
+    const std::string stem = folder + "\\s.gml.unsaved-" + std::to_string(::GetCurrentProcessId());
+    return {stem, stem + "-AAAAAA"};
+}
+
+// A copy that a killed save left under a name this process could have (the
+// same process id, as ids come again), and a folder under such a name,
+// beside the script and in the folder for temporary files: a write in place
+// neither writes over them nor removes them, nor is it kept from its copy;
+// a copy for the end of a session gets a name of its own.
+TEST_F(ScriptFileTest, FilesUnderACopysNamesAreNeitherWrittenOverNorInTheWay)
+{
+    const std::string script = path("s.gml");
+    Spit(script, "old text");
+    ASSERT_TRUE(::CreateHardLinkW(Wide(path("other.gml")).c_str(), Wide(script).c_str(), nullptr));
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    ASSERT_TRUE(n > 0 && n <= MAX_PATH);
+    std::string tempFolder = Utf8(fs::path(std::wstring(temp, n)));
+    if (!tempFolder.empty() && (tempFolder.back() == '\\' || tempFolder.back() == '/')) tempFolder.pop_back();
+    std::vector<std::string> planted;
+    for (const std::string& folder : {dir_, tempFolder}) {
+        const std::vector<std::string> names = PlantedNames(folder);
+        Spit(names[0], "the whole text of a killed save");
+        fs::create_directory(fs::path(Wide(names[1])));
+        planted.insert(planted.end(), names.begin(), names.end());
+    }
+    struct Cleanup {
+        const std::vector<std::string>& planted;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            for (const std::string& p : planted) fs::remove_all(fs::path(Wide(p)), ec);
+        }
+    } cleanup{planted};
+
+    SaveNewText(script);
+    EXPECT_EQ(Slurp(script), "new\r\ntext");
+    EXPECT_EQ(Slurp(path("other.gml")), "new\r\ntext");
+    const std::string copy = WriteScriptCopy(BufferOf({"kept"}), LineBreakStyle::CrLf, script);
+    EXPECT_EQ(Slurp(copy), "kept");
+    const std::string stem = PlantedNames(dir_)[0] + "-";
+    EXPECT_EQ(copy.rfind(stem, 0), 0u) << copy;
+    EXPECT_EQ(copy.size(), stem.size() + 6) << copy;
+    for (std::size_t i = 0; i < planted.size(); i += 2) {
+        EXPECT_EQ(Slurp(planted[i]), "the whole text of a killed save") << planted[i];
+        EXPECT_TRUE(fs::is_directory(fs::path(Wide(planted[i + 1])))) << planted[i + 1];
+    }
+    std::set<std::string> expected{"s.gml", "other.gml", fs::path(PlantedNames(dir_)[0]).filename().string(),
+                                   fs::path(PlantedNames(dir_)[1]).filename().string(),
+                                   fs::path(copy).filename().string()};
+    EXPECT_EQ(names(), expected);
+}
+
 // A full disk, where the test run has one: a small file system that
 // tests/windows/core_tests.sh mounts and names in SCRIVELLE_SMALL_DISK.
 struct FullDiskCase {
@@ -88,8 +145,9 @@ struct FullDiskCase {
 };
 
 const FullDiskCase kFullDisks[] = {
-    {"Replaced", false, 3000, "Stream write error"},
-    {"HardLinked", true, 3000, "Stream write error"},
+    // "Stream write error. " and the system's text for a full disk.
+    {"Replaced", false, 3000, "Stream write error. "},
+    {"HardLinked", true, 3000, "Stream write error. "},
     // The new text needs no more room than the old one has.
     {"HardLinkedShorterTextFits", true, 2, "(no failure)"},
 };
@@ -128,12 +186,13 @@ TEST_P(ScriptFileFullDisk, FailsWithStreamWriteErrorAndKeepsTheOldScript)
         }
     }
     const std::vector<std::string> lines(std::size_t(c.lines), "a longer new line that does not fit");
+    const auto fullDisk = [](DWORD code) { return "Stream write error. " + SystemErrorText(SystemError(code)); };
     for (bool sync : {false, true}) {
-        EXPECT_EQ(MessageOf([&] {
-                      WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, folder + "\\s.gml",
-                                      SaveOptions{.sync = sync});
-                  }),
-                  c.message);
+        const std::string message = MessageOf([&] {
+            WriteScriptFile(BufferOf(lines), LineBreakStyle::CrLf, folder + "\\s.gml", SaveOptions{.sync = sync});
+        });
+        if (std::string(c.message) == "(no failure)") EXPECT_EQ(message, c.message);
+        else EXPECT_TRUE(message == fullDisk(ERROR_DISK_FULL) || message == fullDisk(ERROR_HANDLE_DISK_FULL)) << message;
         if (std::string(c.message) == "(no failure)") {
             EXPECT_EQ(Lines(ReadScriptFile(folder + "\\s.gml").lines), lines);
         } else {

@@ -102,7 +102,7 @@ TEST(ScriptFileDevices, PipeWhoseReaderTakesNothingFailsTheSave)
     EXPECT_EQ(MessageOf([&] {
                   WriteScriptFile(BufferOf(std::vector<std::string>(110000, "new text")), LineBreakStyle::Lf, name);
               }),
-              "Stream write error");
+              "Stream write error. " + SystemErrorText(ERROR_TIMEOUT));
 }
 
 // Wine shows the host's devices under disk names.

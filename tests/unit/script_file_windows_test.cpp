@@ -274,4 +274,29 @@ TEST_F(ScriptFileTest, LeftOversOfEndedSavesGoAndOthersStay)
                                               ".t.gml.save-" + ended + "-abc123"}));
 }
 
+// A rewrite that keeps the size and puts the last write time back is
+// another state of the file all the same: its change time tells.
+TEST_F(ScriptFileTest, ARewriteThatPutsTheWriteTimeBackIsAnotherState)
+{
+    const std::string script = path("s.gml");
+    Spit(script, "old");
+    FILETIME written{};
+    {
+        const Held h(Open(script, GENERIC_READ, kShareAll));
+        ASSERT_TRUE(::GetFileTime(h.h, nullptr, nullptr, &written));
+    }
+    const FileIdentity before = IdentityAt(script);
+    ::Sleep(20);
+    Spit(script, "OLD");
+    {
+        const Held h(Open(script, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, kShareAll));
+        ASSERT_TRUE(::SetFileTime(h.h, nullptr, nullptr, &written));
+    }
+    const FileIdentity after = IdentityAt(script);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.modified, before.modified);
+    EXPECT_NE(after.changed, before.changed);
+    EXPECT_FALSE(after == before);
+}
+
 } // namespace

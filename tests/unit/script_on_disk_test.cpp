@@ -4,6 +4,7 @@
 
 #include "core/script_on_disk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +26,19 @@ void Later() { ::usleep(2000); } // a modification time of its own
 const ChangeCase kChanges[] = {
     {"Untouched", false, [](const std::string&) {}, CloseCheck::Write},
     {"ReadBySomeone", false, [](const std::string& s) { (void)Slurp(s); }, CloseCheck::Write},
-    {"ModeChanged", false, [](const std::string& s) { ::chmod(s.c_str(), 0600); }, CloseCheck::Write},
+    // Anything that moves the change time counts: the close asks.
+    {"ModeChanged", false, [](const std::string& s) { ::chmod(s.c_str(), 0600); }, CloseCheck::Changed},
     {"RewrittenSameSize", false, [](const std::string& s) { Later(); Spit(s, "OLD"); }, CloseCheck::Changed},
+    {"RewrittenKeepingSizeAndModificationTime", false,
+     [](const std::string& s) {
+         struct stat before;
+         ::stat(s.c_str(), &before);
+         Later();
+         Spit(s, "OLD");
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ::utimensat(AT_FDCWD, s.c_str(), times, 0);
+     },
+     CloseCheck::Changed},
     {"RewrittenLonger", false, [](const std::string& s) { Spit(s, "old and more"); }, CloseCheck::Changed},
     {"Replaced", false,
      [](const std::string& s) {
@@ -100,6 +112,9 @@ TEST_F(ScriptFileTest, AScriptTheLoadCouldNotReadStaysUnread)
     const std::string failure = MessageOf([&] { (void)ReadScriptFile(script); });
     NoteLoadFailed(remembered, failure);
     EXPECT_TRUE(remembered.unread);
+    EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Unread);
+    // Its mode changed, it is the unread file still.
+    ::chmod(script.c_str(), 0700);
     EXPECT_EQ(CheckBeforeWrite(remembered), CloseCheck::Unread);
     EXPECT_EQ(UnreadFailure(remembered), "Cannot create file \"" + script +
                                              "\". The script could not be read when the program started: Is a "

@@ -8,8 +8,9 @@
 # shows a message box and touches nothing; a program killed from outside
 # ends the host's wait; a launcher that is killed, or whose Wine server
 # ends, leaves the program working, which says once that the host no longer
-# waits and still writes the script at the close; the folders of killed
-# launchers do not pile up; the installed tree works the same way.
+# waits and still writes the script at the close; the program's messages
+# name the script by its Windows path; the folders of killed launchers do
+# not pile up; the installed tree works the same way.
 #
 # Usage: launcher_test.sh PROGRAM STAND_IN_HOST BUILD_DIR win32|win64
 # The last argument is the kind of Wine prefix the journeys run in: Game
@@ -190,7 +191,26 @@ for how in killed server-ended; do
     [ -z "$(status_folders)" ] || fail "the launcher's folder stayed ($how): $(status_folders)"
 done
 
-# 5. A launcher killed together with its shell and the program leaves its
+# 5. The messages name the script as Game Maker knows it. Another program
+#    rewrites the script while it is open and the session ends: the
+#    program leaves the script, keeps the text in a copy beside it and says
+#    so on standard error, naming both by their Windows paths.
+start_host "$launcher"
+wait_program "the Windows names"
+type_text 'w'
+script=$(tr '\0' '\n' <"/proc/$app/cmdline" | sed -n 2p)
+windows=$(cat "$reports/script")
+printf 'theirs' >"$script"
+kill -TERM "$app"
+expect_host_done 1 'theirs' "the Windows names"
+# (The program's standard error is the host's, which Wine's is.)
+said="The script \"$windows\" was not written: another program changed it since it was opened. The text is in \"$windows.unsaved-$app-"
+grep -qF "$said" "$work/host.log" || fail "standard error does not name the Windows paths: $(tail -3 "$work/host.log")"
+copies=("$(dirname "$(readlink -f "$script")")/$(basename "$script").unsaved-$app-"*)
+[ ${#copies[@]} = 1 ] && [ -f "${copies[0]}" ] || fail "no copy beside the script: ${copies[*]}"
+expect_bytes "${copies[0]}" "w$original"
+
+# 6. A launcher killed together with its shell and the program leaves its
 #    folder; the next launch removes it, and not the folder of a launcher
 #    that runs.
 start_host "$launcher"
@@ -219,7 +239,7 @@ expect_host_done 0 "$original" "the second of two"
 reports=$first
 expect_host_done 0 "$original" "the first of two"
 
-# 6. The installed tree: the launcher in lib/scrivelle finds the program in
+# 7. The installed tree: the launcher in lib/scrivelle finds the program in
 #    bin/ through the path the installation wrote beside it.
 installed="$work/installed"
 cmake --install "$build" --prefix "$installed" >"$work/install.log" 2>&1 || fail "install: $(tail -5 "$work/install.log")"

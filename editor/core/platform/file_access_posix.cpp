@@ -6,17 +6,22 @@
 // A save never destroys the old script. Where it can, it writes a new file
 // beside it and renames that over the old one only once every byte is
 // written (and, when asked, on the disk), so a full disk or a crash leaves
-// the old file whole. Where a rename would not keep the script the file it
-// was (it has a second name, its owner or group could not be given to a new
-// file, or the folder refuses new files or the rename), the save writes
-// into the script itself, but only once a whole copy of the new text is on
-// the disk and the script has grown to its new length, so a full disk still
-// leaves the old text and a crash part way leaves the copy. Pipes and
+// the old file whole. The new file gets the old one's owner, group,
+// permission bits and extended attributes, its access list among them. Where
+// a rename would not keep the script the file it was (it has a second name,
+// its owner, group or an attribute could not be given to a new file, or the
+// folder refuses new files or the rename), the save writes into the script
+// itself, but only once a whole copy of the new text is on a disk and the
+// script has grown to its new length, so a full disk still leaves the old
+// text and a crash part way leaves the copy. The copy has a name nobody can
+// foresee and is made anew, so that no file or link another user put
+// anywhere can block it, redirect it or be written over by it. Pipes and
 // devices are opened and written without waiting for a reader.
 //
 // No save follows a symbolic link at the end of the path: the kernel
 // resolves the folders, with its protections for shared folders, and a link
 // where the file was is replaced, never written through.
+#include "core/failure.h"
 #include "core/file_access.h"
 #include "core/platform/posix_calls.h"
 #include "core/side_by_side.h"
@@ -28,16 +33,27 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <new>
 #include <random>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <pthread.h>
-#include <dirent.h>
+#include <pwd.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace scrivelle {
@@ -67,6 +83,10 @@ struct Fd {
 // before the write fails.
 constexpr int kStallMilliseconds = 1000;
 
+// The reason of the call that just failed, for its failure; an input/output
+// error where the call left none.
+int lastError() { return errno != 0 ? errno : EIO; }
+
 bool writeAll(int fd, const char* p, std::size_t n)
 {
     while (n > 0) {
@@ -77,6 +97,7 @@ bool writeAll(int fd, const char* p, std::size_t n)
                 pollfd room{fd, POLLOUT, 0};
                 const int ready = ::poll(&room, 1, kStallMilliseconds);
                 if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+                if (ready == 0) errno = EAGAIN; // it took nothing for that long
             }
             return false;
         }
@@ -134,6 +155,7 @@ FileIdentity identityOf(const struct stat& st)
     id.inode = std::uint64_t(st.st_ino);
     id.size = std::uint64_t(st.st_size);
     id.modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
 }
 
@@ -200,9 +222,37 @@ std::string baseOf(const std::string& path)
 // The first part of the name of the save's temporary files for `base`.
 std::string tempPrefix(const std::string& base) { return "." + base + ".save-"; }
 
+// Six letters and digits from the system's random source, for names that
+// nobody can foresee (and so plant a file or a link under first).
+std::string unforeseeable()
+{
+    static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        std::random_device rd;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+    }
+    std::string name;
+    for (const unsigned char b : bytes) name += kSigns[b % (sizeof kSigns - 1)];
+    return name;
+}
+
+// A lock that the open file's description holds, whatever process (and
+// process-id namespace) holds the description, and that goes with its last
+// descriptor, also when the process is killed: it marks a save's own file
+// as being written.
+bool lockWhole(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
 // Removes the temporary files of earlier saves of `base` in the folder whose
-// process no longer runs: a save that was killed leaves its file behind.
-// Files of a process that still runs (another editor's save) stay, and so do
+// process no longer runs: a save that was killed leaves its file behind. A
+// process of another process-id namespace may have the same id as one gone
+// here, so a file that a save still holds (its lock) stays too, and so do
 // files whose names tell no process.
 void removeLeftovers(const std::string& folder, const std::string& base)
 {
@@ -222,77 +272,239 @@ void removeLeftovers(const std::string& folder, const std::string& base)
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         struct stat st;
         if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        Fd held(::openat(::dirfd(d), e->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (held.fd < 0) continue;
+        // Where the file system keeps no locks, the process id alone tells.
+        if (!lockWhole(held.fd) && (errno == EAGAIN || errno == EACCES)) continue;
         ::unlinkat(::dirfd(d), e->d_name, 0);
     }
     ::closedir(d);
 }
 
 // Creates a new file with a name of its own in `folder`, named after `base`
-// and this process; -1 and errno when that is refused.
+// and this process, and locks it as being written; -1 and errno when that is
+// refused. A file or a link that is there under the name chosen makes it
+// choose another.
 int createTemp(const std::string& folder, const std::string& base, mode_t mode, std::string& name)
 {
-    std::random_device rd;
-    std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
     const std::string prefix = folder + "/" + tempPrefix(base) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%06x", pick(rd));
-        name = prefix + suffix;
+        name = prefix + unforeseeable();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            lockWhole(fd);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
     }
+    errno = EEXIST;
     return -1;
 }
 
-// The user's runtime folder, /run/user/UID, where it is the user's own;
-// the system's folder for temporary files elsewhere.
-std::string defaultRuntimeFolder()
+// A folder that no one but the user can change: the user's own, not a link,
+// and written by nobody else.
+bool ownFolder(const std::string& folder)
 {
-    const std::string own = "/run/user/" + std::to_string(::getuid());
     struct stat st;
-    if (::stat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) return own;
-    return "/tmp";
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 022) == 0;
 }
 
-// Writes the whole text to a copy of its own for `target` and syncs it:
-// first under a temporary name, then renamed to NAME.unsaved-PID, so that a
-// file of that name always holds a whole text. The copy goes beside the
-// target, or, where that folder refuses it, into the user's runtime folder.
-// Returns the copy's path; fails with FailCreate (naming the copy) or
-// FailWrite, leaving no copy.
-// The name of the copy that writeCopy makes for `target`.
-std::string copyName(const std::string& target) { return baseOf(target) + ".unsaved-" + std::to_string(::getpid()); }
+// The user's runtime folder, /run/user/UID, where it is the user's own.
+std::string defaultRuntimeFolder()
+{
+    const std::string own = "/run/user/" + std::to_string(::geteuid());
+    return ownFolder(own) ? own : std::string();
+}
 
-std::string writeCopy(const std::string& target, const ByteSource& source)
+// ~/.local/state/scrivelle in the home that the password database gives the
+// user (not $HOME: where a copy goes is not for the environment to say);
+// empty where the user has no home there.
+std::string defaultStateFolder()
+{
+    std::vector<char> room(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::geteuid(), &entry, room.data(), room.size(), &found) == ERANGE && room.size() < (1u << 20))
+        room.resize(room.size() * 2);
+    if (!found || !entry.pw_dir || entry.pw_dir[0] != '/') return {};
+    return std::string(entry.pw_dir) + "/.local/state/scrivelle";
+}
+
+std::string defaultTempFolder() { return "/tmp"; }
+
+// Makes the folder where it is missing, each missing part only the user's
+// (mode 0700), and tells whether it is the user's own.
+bool makeOwnFolder(const std::string& folder)
+{
+    if (folder.empty() || folder[0] != '/') return false;
+    for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) break;
+    }
+    return ownFolder(folder);
+}
+
+// Whether the folder's files live in the memory (tmpfs, ramfs), where a
+// power loss takes them.
+bool inMemory(const std::string& folder)
+{
+    struct statfs fs;
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    return fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC;
+}
+
+// A copy of a text, made by this run: where it is and which file it is.
+struct CopyMade {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Why a folder took no copy: the system's reason, whether the copy's file
+// was made there at all (its bytes then failed), and the name it would
+// have had.
+struct CopyRefused {
+    int error = 0;
+    bool made = false;
+    std::string name;
+};
+
+// Removes a copy that this run made, while its name still holds that file.
+void removeOwnCopy(const CopyMade& copy)
+{
+    struct stat st;
+    if (::lstat(copy.path.c_str(), &st) == 0 && st.st_dev == copy.device && st.st_ino == copy.inode)
+        ::unlink(copy.path.c_str());
+}
+
+// The name of a copy in `folder`: NAME.unsaved-PID-XXXXXX.
+std::string copyName(const std::string& folder, const std::string& base)
+{
+    return folder + "/" + base + ".unsaved-" + std::to_string(::getpid()) + "-" + unforeseeable();
+}
+
+// Makes a copy of the text in `folder`. The whole text is written and
+// synced under a temporary name; then the copy's name is taken (a new
+// file, made only if nothing is there, tried again under another name
+// otherwise) and the text renamed over that empty file of its own, so that
+// no file or link that is there already is written over or followed, and a
+// file of that name is whole or empty. False, with nothing left behind,
+// when the folder refused or failed; `why` tells the reason.
+bool copyInto(const std::string& folder, const std::string& base, const ByteSource& source, CopyMade& made,
+              CopyRefused& why)
+{
+    removeLeftovers(folder, base);
+    why = {0, false, copyName(folder, base)};
+    std::string tempName;
+    Fd f(createTemp(folder, base, 0600, tempName));
+    if (f.fd < 0) {
+        why.error = errno;
+        return false;
+    }
+    why.made = true;
+    const auto refuse = [&](int error) {
+        why.error = error != 0 ? error : EIO;
+        ::unlink(tempName.c_str());
+        return false;
+    };
+    struct stat st;
+    if (!writeSource(f.fd, source) || Posix().fsync(f.fd) != 0 || ::fstat(f.fd, &st) != 0) return refuse(errno);
+    // The temporary file stays locked until it has the copy's name.
+    const Fd held(::dup(f.fd));
+    if (!f.close()) return refuse(errno);
+    std::string name;
+    int taken = -1;
+    for (int attempt = 0; attempt < 100 && taken < 0; ++attempt) {
+        name = copyName(folder, base);
+        taken = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (taken < 0 && errno != EEXIST) break;
+    }
+    if (taken < 0) return refuse(errno);
+    struct stat empty;
+    const bool known = ::fstat(taken, &empty) == 0;
+    ::close(taken);
+    if (Posix().rename(tempName.c_str(), name.c_str()) != 0) {
+        const int error = errno;
+        if (known) removeOwnCopy({name, empty.st_dev, empty.st_ino});
+        return refuse(error);
+    }
+    // The copy's name is on the disk too.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0) (void)Posix().fsync(dir.fd);
+    made = {FullPath(name), st.st_dev, st.st_ino};
+    return true;
+}
+
+// Writes the whole text to a copy of its own for `target` and syncs it (see
+// SaveCopy): beside the target, else in the user's state folder, the
+// runtime folder or the temporary folder, each one on a disk before any in
+// the memory. Fails with FailCreate (naming the copy beside the target) or
+// FailCopyWrite, with the reason the target's own folder gave.
+CopyMade writeCopy(const std::string& target, const ByteSource& source)
 {
     const std::string base = baseOf(target);
-    const std::string name = copyName(target);
-    // Returns 0 with the copy made in `folder`, -1 when a write failed, or
-    // the errno value of a folder that refused the new file.
-    const auto tryIn = [&](const std::string& folder) {
-        removeLeftovers(folder, base);
-        std::string tempName;
-        Fd f(createTemp(folder, base, 0600, tempName));
-        if (f.fd < 0) return errno;
-        const bool ok = writeSource(f.fd, source) && Posix().fsync(f.fd) == 0 && f.close() &&
-                        Posix().rename(tempName.c_str(), (folder + "/" + name).c_str()) == 0;
-        if (!ok) {
-            ::unlink(tempName.c_str());
-            return -1;
-        }
-        // The copy's name is on the disk too.
-        Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) (void)Posix().fsync(dir.fd);
-        return 0;
+    struct Candidate {
+        std::string folder;
+        bool make; // made where missing
+        bool tried = false;
     };
-    const std::string beside = folderOf(target);
-    const int first = tryIn(beside);
-    if (first == 0) return FullPath(beside + "/" + name);
-    // The folder refuses the copy, or has no room for it.
-    const std::string runtime = Posix().runtimeFolder();
-    if (tryIn(runtime) == 0) return FullPath(runtime + "/" + name);
-    if (first > 0) FailCreate(FullPath(beside + "/" + name), first);
-    FailWrite();
+    Candidate candidates[] = {{folderOf(target), false},
+                              {Posix().stateFolder(), true},
+                              {Posix().runtimeFolder(), false},
+                              {Posix().tempFolder(), false}};
+    CopyMade made;
+    CopyRefused beside, elsewhere;
+    for (const bool memoryToo : {false, true}) {
+        for (Candidate& c : candidates) {
+            if (c.folder.empty() || c.tried) continue;
+            if (c.make && !makeOwnFolder(c.folder)) {
+                c.tried = true;
+                continue;
+            }
+            if (!memoryToo && inMemory(c.folder)) continue;
+            c.tried = true;
+            if (copyInto(c.folder, base, source, made, &c == candidates ? beside : elsewhere)) return made;
+        }
+    }
+    if (beside.made) FailCopyWrite(beside.error);
+    FailCreate(beside.name, beside.error);
+}
+
+// The copies that this run's writes in place kept because a write stopped
+// part way, by the file (its path, file system and number) whose whole text
+// each holds: the newest one of each file.
+using FileKey = std::tuple<std::string, dev_t, ino_t>;
+std::mutex gKeptLock;
+std::map<FileKey, CopyMade> gKept;
+
+// Keeps `copy` as the whole text of the file, in place of an older copy of
+// this run's, which goes.
+void keepCopy(const FileKey& file, const CopyMade& copy)
+{
+    const std::lock_guard lock(gKeptLock);
+    const auto [at, added] = gKept.try_emplace(file, copy);
+    if (added) return;
+    if (at->second.path != copy.path) removeOwnCopy(at->second);
+    at->second = copy;
+}
+
+// Whether a copy of this run's holds the file's whole text.
+bool copyKept(const FileKey& file)
+{
+    const std::lock_guard lock(gKeptLock);
+    return gKept.count(file) != 0;
+}
+
+// The file holds its whole text: the copy kept for it goes.
+void dropKeptCopy(const FileKey& file)
+{
+    const std::lock_guard lock(gKeptLock);
+    const auto at = gKept.find(file);
+    if (at == gKept.end()) return;
+    removeOwnCopy(at->second);
+    gKept.erase(at);
 }
 
 // Writes into the file itself, for a script that a rename would not keep
@@ -312,43 +524,46 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         // A pipe or a device takes the bytes as they come; it has no
         // length to cut and nothing to put on a disk.
         const SigpipeHeld held;
-        if (!writeSource(f.fd, source)) FailWrite();
-        if (!f.close()) FailWrite();
+        if (!writeSource(f.fd, source)) FailWrite(lastError());
+        if (!f.close()) FailWrite(lastError());
         return;
     }
     const std::uint64_t size = countBytes();
-    // A copy of this process's still there tells of an earlier write in
-    // place that stopped part way: the file may hold no whole text then, and
-    // the new copy, which takes the earlier one's name, stays until a write
-    // is done.
-    struct stat seen;
-    const std::string name = copyName(target);
-    const bool earlierCopy = ::lstat((folderOf(target) + "/" + name).c_str(), &seen) == 0 ||
-                             ::lstat((Posix().runtimeFolder() + "/" + name).c_str(), &seen) == 0;
-    const std::string copy = writeCopy(target, source);
-    struct Discard {
-        const std::string& name;
-        bool keep = true;
-        ~Discard()
-        {
-            if (!keep) ::unlink(name.c_str());
-        }
-    } discard{copy};
-    {
+    // An earlier write in place of this run that stopped part way may have
+    // left the file without a whole text; its copy has it, until a newer
+    // copy is kept or a write is done.
+    const FileKey file{target, st.st_dev, st.st_ino};
+    const bool cutShort = copyKept(file);
+    const CopyMade copy = writeCopy(target, source);
+    try {
         const int room = makeRoom(f.fd, std::uint64_t(st.st_size), size);
         noteWritten(f.fd, written);
         if (room != 0) {
-            if (earlierCopy) FailWriteKeptCopy(copy);
+            if (cutShort) {
+                keepCopy(file, copy);
+                FailWriteKeptCopy(copy.path, room);
+            }
             // The old text is whole: no copy is needed.
-            discard.keep = false;
-            FailWrite();
+            removeOwnCopy(copy);
+            FailWrite(room);
         }
+        const bool ok = writeSource(f.fd, source) && Posix().ftruncate(f.fd, off_t(size)) == 0 &&
+                        (!sync || Posix().fsync(f.fd) == 0);
+        const int error = ok ? 0 : lastError();
+        noteWritten(f.fd, written);
+        if (!ok || !f.close()) {
+            keepCopy(file, copy);
+            FailWriteKeptCopy(copy.path, ok ? lastError() : error);
+        }
+    } catch (const Failure&) {
+        throw;
+    } catch (...) {
+        // Stopped part way for another reason (no memory): the copy stays.
+        keepCopy(file, copy);
+        throw;
     }
-    const bool ok = writeSource(f.fd, source) && Posix().ftruncate(f.fd, off_t(size)) == 0 &&
-                    (!sync || Posix().fsync(f.fd) == 0);
-    noteWritten(f.fd, written);
-    if (!ok || !f.close()) FailWriteKeptCopy(copy);
-    discard.keep = false;
+    removeOwnCopy(copy);
+    dropKeptCopy(file);
 }
 
 // Gives the new file the old one's owner and group; false where that is
@@ -361,11 +576,64 @@ bool takeOwner(int fd, const struct stat& old)
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// The value of the extended attribute of the file at `path` (not
+// following a link); false when it cannot be read.
+bool attributeValue(const std::string& path, const char* name, std::vector<char>& value)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = ::lgetxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(std::size_t(size));
+        const ssize_t got = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(std::size_t(got));
+            return true;
+        }
+        if (errno != ERANGE) return false; // it grew meanwhile: again
+    }
+    return false;
+}
+
+// Gives the new file fd the extended attributes of the file at `from`, its
+// access list (system.posix_acl_access) among them, as cp
+// --preserve=xattr does; not the security labels (security.*), which the
+// system gives every new file itself. False when one cannot be read or
+// given: a rename would lose it.
+bool copyAttributes(const std::string& from, int fd)
+{
+    std::vector<char> names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+        // A file system without extended attributes: none to keep.
+        if (size < 0) return errno == ENOTSUP;
+        if (size == 0) return true;
+        names.resize(std::size_t(size));
+        const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE || attempt == 8) return false;
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        const std::string_view n(name, ::strnlen(name, names.size() - at));
+        at += n.size() + 1;
+        if (n.empty() || n.substr(0, 9) == "security." || n == "system.posix_acl_default") continue;
+        const std::string key(n);
+        if (!attributeValue(from, key.c_str(), value)) return false;
+        if (Posix().setAttribute(fd, key.c_str(), value.data(), value.size()) != 0) return false;
+    }
+    return true;
+}
+
 // Writes a new file beside the target and renames it over the target (old
 // is null when there is no file, or only a link, to keep). Returns false,
 // with the new file gone again, where the result would not be the script it
-// was: its owner or group cannot be kept, or the folder refuses the new file
-// or the rename. The caller then writes in place.
+// was: its owner or group, an extended attribute or its access list cannot
+// be kept, or the folder refuses the new file or the rename. The caller then
+// writes in place.
 bool replaceByRename(const ByteSource& source, const std::string& given, const std::string& target,
                      const struct stat* old, bool sync, FileIdentity* written)
 {
@@ -392,15 +660,18 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
     } discard{tempName};
 
     if (old) {
-        // Same owner, group and permission bits as the file it replaces.
+        // Same owner, group, permission bits and attributes as the file it
+        // replaces (the access list last: it sets the group bits to its mask).
         if (!takeOwner(f.fd, *old)) return false;
-        if (::fchmod(f.fd, old->st_mode & 07777) != 0) FailWrite();
+        if (::fchmod(f.fd, old->st_mode & 07777) != 0) FailWrite(lastError());
+        if (!copyAttributes(target, f.fd)) return false;
     }
-    if (!writeSource(f.fd, source)) FailWrite();
-    if (sync && Posix().fsync(f.fd) != 0) FailWrite();
-    struct stat now;
-    const bool known = ::fstat(f.fd, &now) == 0;
-    if (!f.close()) FailWrite();
+    if (!writeSource(f.fd, source)) FailWrite(lastError());
+    if (sync && Posix().fsync(f.fd) != 0) FailWrite(lastError());
+    // Tells the new file's state once it has its name (a rename changes
+    // its change time), and keeps it locked until then.
+    const Fd held(::dup(f.fd));
+    if (!f.close()) FailWrite(lastError());
     if (!old) {
         if (Posix().rename(tempName.c_str(), target.c_str()) != 0) FailCreate(given, errno);
         discard.keep = true;
@@ -418,14 +689,15 @@ bool replaceByRename(const ByteSource& source, const std::string& given, const s
         // replace it.
         return false;
     }
-    if (written && known) *written = identityOf(now);
+    struct stat now;
+    if (written && held.fd >= 0 && ::fstat(held.fd, &now) == 0) *written = identityOf(now);
 
     if (sync) {
         // Make the rename itself durable. A file system that cannot sync a
         // folder says so (EINVAL); any other failure fails the write, though
         // the new file is in place.
         Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0 && Posix().fsync(dir.fd) != 0 && errno != EINVAL) FailWrite();
+        if (dir.fd >= 0 && Posix().fsync(dir.fd) != 0 && errno != EINVAL) FailWrite(lastError());
     }
     return true;
 }
@@ -516,7 +788,10 @@ const PosixCalls kSystemCalls{
     ::fallocate,
     ::rename,
     [](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE); },
+    [](int fd, const char* name, const void* value, size_t size) { return ::fsetxattr(fd, name, value, size, 0); },
+    defaultStateFolder,
     defaultRuntimeFolder,
+    defaultTempFolder,
 };
 
 } // namespace
@@ -650,6 +925,6 @@ void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
     writeInPlace(size, source, path, path, sync, written);
 }
 
-std::string SaveCopy(const std::string& path, const ByteSource& source) { return writeCopy(path, source); }
+std::string SaveCopy(const std::string& path, const ByteSource& source) { return writeCopy(path, source).path; }
 
 } // namespace scrivelle

@@ -17,19 +17,30 @@
 // move would not keep the script the file it was (it has a second name) or
 // cannot be made (the folder refuses new files or the move, another program
 // has the file open), the save writes into the script itself, but only once
-// the room for the new text is there, so a full disk still leaves the old
-// text. A script that another program holds open without letting it be
+// the room for the new text is there and a whole copy of it is on the disk,
+// so a full disk still leaves the old text and a failure part way the
+// copy. A script that another program holds open without letting it be
 // deleted is refused: that program expects the file to stay where it is.
 // Pipes and devices named as such (\\.\pipe\..., NUL, COM1) are written
 // directly, and a pipe that takes nothing for a second fails the write.
+//
+// The copy of the text that a write in place makes first has a name
+// nobody can foresee and is made anew, so that no file another user put
+// there can block it or be written over by it; it goes beside the script,
+// or into the user's folder for temporary files.
+#define _CRT_RAND_S // rand_s: the system's random source
+#include "core/failure.h"
 #include "core/file_access.h"
 #include "core/system_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
-#include <random>
+#include <tuple>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -117,6 +128,14 @@ std::wstring folderOf(const std::wstring& path)
     return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// The reason of the call that just failed, for its failure; a write fault
+// where the call left none.
+SystemError lastError()
+{
+    const DWORD e = ::GetLastError();
+    return SystemError(e != 0 ? e : DWORD(ERROR_WRITE_FAULT));
+}
+
 // The most one ReadFile or WriteFile call moves.
 constexpr std::size_t kChunk = std::size_t(1) << 30;
 
@@ -155,6 +174,7 @@ bool writeAllWaiting(HANDLE h, HANDLE event, const char* p, std::size_t n)
             if (::WaitForSingleObject(event, kStallMilliseconds) != WAIT_OBJECT_0) {
                 ::CancelIoEx(h, &ov);
                 ::GetOverlappedResult(h, &ov, &written, TRUE);
+                ::SetLastError(ERROR_TIMEOUT); // it took nothing for that long
                 return false;
             }
         }
@@ -173,12 +193,12 @@ void writeToDevice(const std::string& given, const std::wstring& device, const B
                            FILE_FLAG_OVERLAPPED, nullptr));
     if (!f) FailCreate(given, SystemError(::GetLastError()));
     Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event) FailWrite();
+    if (!event) FailWrite(lastError());
     const bool ok = source([&](std::string_view bytes) {
         return writeAllWaiting(f.h, event.h, bytes.data(), bytes.size());
     });
-    if (!ok) FailWrite();
-    if (!f.close()) FailWrite();
+    if (!ok) FailWrite(lastError());
+    if (!f.close()) FailWrite(lastError());
 }
 
 // Makes sure that the open file can take `size` bytes from its start before
@@ -209,28 +229,18 @@ bool reserveRoom(HANDLE h, const std::wstring& folder, std::uint64_t size)
     return size - held <= available.QuadPart;
 }
 
-std::string writeCopy(const std::wstring& target, const ByteSource& source);
-
-// Writes into the open script itself, for a script that a move would not
-// keep what it was or cannot replace: first a whole copy of the new text,
-// then the room for it, then the text, then the file is cut to the new
-// length and the copy goes.
-void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& source, const std::wstring& folder,
-                  const std::wstring& target, bool sync)
+// Six letters and digits from the system's random source, for names that
+// nobody can foresee.
+std::wstring unforeseeable()
 {
-    const std::uint64_t size = countBytes();
-    if (!reserveRoom(f.h, folder, size)) FailWrite();
-    const std::string copy = writeCopy(target, source);
-    std::wstring wideCopy;
-    toWide(copy, wideCopy);
-    const LARGE_INTEGER start{};
-    FILE_END_OF_FILE_INFO end;
-    end.EndOfFile.QuadPart = LONGLONG(size);
-    const bool ok = ::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN) && writeSource(f.h, source) &&
-                    ::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end) &&
-                    (!sync || ::FlushFileBuffers(f.h));
-    if (!ok || !f.close()) FailWriteKeptCopy(copy);
-    ::DeleteFileW(wideCopy.c_str());
+    static constexpr wchar_t kSigns[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring name;
+    for (int i = 0; i < 6; ++i) {
+        unsigned v = 0;
+        if (::rand_s(&v) != 0) v = unsigned(::GetTickCount()) * 2654435761u + unsigned(i);
+        name += kSigns[v % (sizeof kSigns / sizeof kSigns[0] - 1)];
+    }
+    return name;
 }
 
 // Removes the temporary files of earlier saves of `base` in the folder
@@ -260,79 +270,236 @@ void removeLeftovers(const std::wstring& folder, const std::wstring& base)
         }
         // Only a process that is not there at all counts as gone.
         if (::GetLastError() != ERROR_INVALID_PARAMETER) continue;
+        // A save that still writes it holds it open without sharing.
         ::DeleteFileW((folder + name).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
 
-// Creates a new hidden file with a name of its own beside `target`, named
-// after it and this process (once the left-overs of ended saves of it are
-// removed); an invalid handle and the error in GetLastError() when that is
-// refused.
-HANDLE createTemp(const std::wstring& target, std::wstring& name)
+// The name of the file itself, within the systems' limits on name length
+// (255 UTF-16 units or 255 bytes of UTF-8) once the save's own names are
+// made from it, and with its surrogate pairs whole.
+std::wstring baseOf(const std::wstring& target, const std::wstring& folder)
 {
-    const std::wstring folder = folderOf(target);
-    // The new file's name stays within the systems' limits on name length,
-    // 255 UTF-16 units or 255 bytes of UTF-8, and keeps surrogate pairs whole.
     std::wstring base = target.substr(folder.size(), 80);
     if (!base.empty() && base.back() >= 0xD800 && base.back() <= 0xDBFF) base.pop_back();
+    return base;
+}
+
+// Creates a new hidden file with a name of its own in `folder` (given with
+// its separator), named after `base` and this process (once the left-overs
+// of ended saves of it are removed); an invalid handle and the error in
+// GetLastError() when that is refused.
+HANDLE createTempIn(const std::wstring& folder, const std::wstring& base, std::wstring& name)
+{
     removeLeftovers(folder, base);
     const std::wstring prefix = folder + L"." + base + L".save-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
-    std::random_device rd;
-    std::uniform_int_distribution<unsigned> pick(0, 0xFFFFFF);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring suffix;
-        for (unsigned v = pick(rd), digit = 0; digit < 6; ++digit, v >>= 4) suffix += L"0123456789abcdef"[v & 15];
-        name = prefix + suffix;
+        name = prefix + unforeseeable();
         const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_HIDDEN, nullptr);
-        if (h != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return h;
+        if (h != INVALID_HANDLE_VALUE || (::GetLastError() != ERROR_FILE_EXISTS &&
+                                          ::GetLastError() != ERROR_ALREADY_EXISTS))
+            return h;
     }
+    ::SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
 
-// Writes the whole text to NAME.unsaved-PID beside the target (or, where
-// that folder refuses it, in the user's folder for temporary files) and
-// flushes it; returns its path.
-std::string writeCopy(const std::wstring& target, const ByteSource& source)
+// The same, beside `target`.
+HANDLE createTemp(const std::wstring& target, std::wstring& name)
 {
-    const std::wstring suffix = L".unsaved-" + std::to_wstring(::GetCurrentProcessId());
-    // Returns 0 with the copy made beside `like`, -1 when a write failed, or
-    // the error of a folder that refused the new file.
-    const auto tryBeside = [&](const std::wstring& like) -> long {
-        std::wstring tempName;
-        Handle f(createTemp(like, tempName));
-        if (!f) return long(::GetLastError());
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
-        const bool ok = writeSource(f.h, source) &&
-                        ::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic) &&
-                        ::FlushFileBuffers(f.h) && f.close() &&
-                        ::MoveFileExW(tempName.c_str(), (like + suffix).c_str(),
-                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!ok) {
-            if (f) f.close();
-            ::DeleteFileW(tempName.c_str());
-            return -1;
-        }
-        return 0;
+    const std::wstring folder = folderOf(target);
+    return createTempIn(folder, baseOf(target, folder), name);
+}
+
+// A copy of a text, made by this run: where it is and which file it is.
+struct CopyMade {
+    std::wstring path;
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+};
+
+// Which file the handle is: its volume and its number on it.
+bool fileNumber(HANDLE h, std::uint64_t& volume, std::uint64_t& index)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(h, &info)) return false;
+    volume = info.dwVolumeSerialNumber;
+    index = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+// Removes a copy that this run made, while its name still holds that file.
+void removeOwnCopy(const CopyMade& copy)
+{
+    Handle h(::CreateFileW(copy.path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    std::uint64_t volume = 0, index = 0;
+    if (!h || !fileNumber(h.h, volume, index) || volume != copy.volume || index != copy.index) return;
+    FILE_DISPOSITION_INFO gone{TRUE};
+    ::SetFileInformationByHandle(h.h, FileDispositionInfo, &gone, sizeof gone);
+}
+
+// Why a folder took no copy: the system's reason, whether the copy's file
+// was made there at all (its bytes then failed), and the name it would
+// have had.
+struct CopyRefused {
+    DWORD error = 0;
+    bool made = false;
+    std::wstring name;
+};
+
+// Makes a copy of the text in `folder` (with its separator): the whole text
+// written and flushed under a temporary name, then moved over an empty file
+// of its own made under the copy's name (NAME.unsaved-PID-XXXXXX, made only
+// where nothing is there, another name tried otherwise), so that no file
+// that is there already is written over, and a file of that name is whole
+// or empty. False, with nothing left behind, when the folder refused or
+// failed; `why` tells the reason.
+bool copyInto(const std::wstring& folder, const std::wstring& base, const ByteSource& source, CopyMade& made,
+              CopyRefused& why)
+{
+    const std::wstring stem = folder + base + L".unsaved-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
+    why = {0, false, stem + unforeseeable()};
+    std::wstring tempName;
+    Handle f(createTempIn(folder, base, tempName));
+    if (!f) {
+        why.error = ::GetLastError();
+        return false;
+    }
+    why.made = true;
+    const auto refuse = [&](DWORD error) {
+        why.error = error != 0 ? error : DWORD(ERROR_WRITE_FAULT);
+        if (f) f.close();
+        ::DeleteFileW(tempName.c_str());
+        return false;
     };
-    const long first = tryBeside(target);
-    if (first == 0) return toUtf8((target + suffix).data(), target.size() + suffix.size());
-    // The folder refuses the copy, or has no room for it: the user's folder
-    // for temporary files takes it.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    std::uint64_t volume = 0, index = 0;
+    if (!writeSource(f.h, source) || !::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic) ||
+        !::FlushFileBuffers(f.h) || !fileNumber(f.h, volume, index))
+        return refuse(::GetLastError());
+    if (!f.close()) return refuse(::GetLastError());
+    std::wstring name;
+    HANDLE taken = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && taken == INVALID_HANDLE_VALUE; ++attempt) {
+        name = stem + unforeseeable();
+        taken = ::CreateFileW(name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD err = ::GetLastError();
+        if (taken == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
+    }
+    if (taken == INVALID_HANDLE_VALUE) return refuse(::GetLastError());
+    CopyMade empty{name};
+    const bool known = fileNumber(taken, empty.volume, empty.index);
+    ::CloseHandle(taken);
+    if (!::MoveFileExW(tempName.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD err = ::GetLastError();
+        if (known) removeOwnCopy(empty);
+        return refuse(err);
+    }
+    made = {name, volume, index};
+    return true;
+}
+
+// Writes the whole text to a copy of its own for `target` (see SaveCopy):
+// beside it, or, where that folder refuses it, in the user's folder for
+// temporary files; both are on a disk. Fails with FailCreate (naming the
+// copy beside the target) or FailCopyWrite, with the reason the target's
+// own folder gave.
+CopyMade writeCopy(const std::wstring& target, const ByteSource& source)
+{
+    const std::wstring beside = folderOf(target);
+    const std::wstring base = baseOf(target, beside);
+    CopyMade made;
+    CopyRefused besideWhy, elsewhereWhy;
+    if (copyInto(beside, base, source, made, besideWhy)) return made;
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
-    if (n > 0 && n <= MAX_PATH) {
-        const std::wstring elsewhere = std::wstring(temp, n) + target.substr(folderOf(target).size());
-        if (tryBeside(elsewhere) == 0) {
-            const std::wstring copy = elsewhere + suffix;
-            return toUtf8(copy.data(), copy.size());
-        }
+    if (n > 0 && n <= MAX_PATH && copyInto(std::wstring(temp, n), base, source, made, elsewhereWhy)) return made;
+    if (besideWhy.made) FailCopyWrite(SystemError(besideWhy.error));
+    FailCreate(toUtf8(besideWhy.name.data(), besideWhy.name.size()), SystemError(besideWhy.error));
+}
+
+// The copies that this run's writes in place kept because a write stopped
+// part way, by the file (its path, volume and number) whose whole text each
+// holds: the newest one of each file.
+using FileKey = std::tuple<std::wstring, std::uint64_t, std::uint64_t>;
+std::mutex gKeptLock;
+std::map<FileKey, CopyMade> gKept;
+
+// Keeps `copy` as the whole text of the file, in place of an older copy of
+// this run's, which goes.
+void keepCopy(const FileKey& file, const CopyMade& copy)
+{
+    const std::lock_guard lock(gKeptLock);
+    const auto [at, added] = gKept.try_emplace(file, copy);
+    if (added) return;
+    if (at->second.path != copy.path) removeOwnCopy(at->second);
+    at->second = copy;
+}
+
+// The copy of this run's that holds the file's whole text; empty when none.
+std::wstring copyKept(const FileKey& file)
+{
+    const std::lock_guard lock(gKeptLock);
+    const auto at = gKept.find(file);
+    return at == gKept.end() ? std::wstring() : at->second.path;
+}
+
+// The file holds its whole text: the copy kept for it goes.
+void dropKeptCopy(const FileKey& file)
+{
+    const std::lock_guard lock(gKeptLock);
+    const auto at = gKept.find(file);
+    if (at == gKept.end()) return;
+    removeOwnCopy(at->second);
+    gKept.erase(at);
+}
+
+// Writes into the open script itself, for a script that a move would not
+// keep what it was or cannot replace: first the room for the new text, then
+// a whole copy of it, then the text, then the file is cut to the new length
+// and the copy goes. A write that stops part way keeps the copy, which holds
+// the file's whole text until a later write is done.
+void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& source, const std::wstring& folder,
+                  const std::wstring& target, bool sync)
+{
+    std::uint64_t volume = 0, index = 0;
+    fileNumber(f.h, volume, index);
+    const FileKey file{target, volume, index};
+    const std::uint64_t size = countBytes();
+    if (!reserveRoom(f.h, folder, size)) {
+        // An earlier write of this run that stopped part way: the file may
+        // hold no whole text, the copy does.
+        const std::wstring kept = copyKept(file);
+        if (!kept.empty()) FailWriteKeptCopy(toUtf8(kept.data(), kept.size()), ERROR_DISK_FULL);
+        FailWrite(ERROR_DISK_FULL);
     }
-    const std::wstring copy = target + suffix;
-    if (first > 0) FailCreate(toUtf8(copy.data(), copy.size()), SystemError(first));
-    FailWrite();
+    const CopyMade copy = writeCopy(target, source);
+    const std::string shown = toUtf8(copy.path.data(), copy.path.size());
+    try {
+        const LARGE_INTEGER start{};
+        FILE_END_OF_FILE_INFO end;
+        end.EndOfFile.QuadPart = LONGLONG(size);
+        const bool ok = ::SetFilePointerEx(f.h, start, nullptr, FILE_BEGIN) && writeSource(f.h, source) &&
+                        ::SetFileInformationByHandle(f.h, FileEndOfFileInfo, &end, sizeof end) &&
+                        (!sync || ::FlushFileBuffers(f.h));
+        const SystemError error = ok ? 0 : lastError();
+        if (!ok || !f.close()) {
+            keepCopy(file, copy);
+            FailWriteKeptCopy(shown, ok ? lastError() : error);
+        }
+    } catch (const Failure&) {
+        throw;
+    } catch (...) {
+        keepCopy(file, copy);
+        throw;
+    }
+    removeOwnCopy(copy);
+    dropKeptCopy(file);
 }
 
 FileIdentity identityOf(HANDLE h)
@@ -348,6 +515,11 @@ FileIdentity identityOf(HANDLE h)
     id.modified = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                info.ftLastWriteTime.dwLowDateTime) *
                   100;
+    // The change time, which no program sets back, tells a rewrite that
+    // put the last write time back.
+    FILE_BASIC_INFO basic;
+    if (::GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic))
+        id.changed = std::int64_t(basic.ChangeTime.QuadPart) * 100;
     return id;
 }
 
@@ -389,18 +561,18 @@ bool replaceByMove(const ByteSource& source, const std::string& given, const std
         }
     } discard{f, tempName};
 
-    if (!writeSource(f.h, source)) FailWrite();
+    if (!writeSource(f.h, source)) FailWrite(lastError());
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = keptAttributes(old);
-    if (!::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic)) FailWrite();
-    if (sync && !::FlushFileBuffers(f.h)) FailWrite();
-    if (!f.close()) FailWrite();
+    if (!::SetFileInformationByHandle(f.h, FileBasicInfo, &basic, sizeof basic)) FailWrite(lastError());
+    if (sync && !::FlushFileBuffers(f.h)) FailWrite(lastError());
+    if (!f.close()) FailWrite(lastError());
     const DWORD how = MOVEFILE_REPLACE_EXISTING | (sync ? MOVEFILE_WRITE_THROUGH : 0);
     if (::MoveFileExW(tempName.c_str(), target.c_str(), how)) {
         discard.keep = true;
         return true;
     }
-    if (!old) FailWrite();
+    if (!old) FailWrite(lastError());
     return false;
 }
 
@@ -446,7 +618,8 @@ std::string SaveCopy(const std::string& path, const ByteSource& source)
     if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
     std::wstring target = fullPathOf(wide);
     if (target.empty()) target = wide;
-    return writeCopy(target, source);
+    const std::wstring copy = writeCopy(target, source).path;
+    return toUtf8(copy.data(), copy.size());
 }
 
 std::string FullPath(const std::string& path)
@@ -558,8 +731,8 @@ void saveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
     if (::GetFileType(script.h) != FILE_TYPE_DISK) {
         // A device reached through a disk's name (as Wine shows the host's
         // devices) takes the bytes itself.
-        if (!writeSource(script.h, source)) FailWrite();
-        if (!script.close()) FailWrite();
+        if (!writeSource(script.h, source)) FailWrite(lastError());
+        if (!script.close()) FailWrite(lastError());
         return;
     }
     BY_HANDLE_FILE_INFORMATION info;

@@ -20,9 +20,17 @@ struct PosixCalls {
     int (*rename)(const char* from, const char* to);
     // renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE)
     int (*exchange)(const char* from, const char* to);
-    // The user's runtime folder, where a copy goes when the script's folder
-    // refuses new files.
+    // fsetxattr(fd, name, value, size, 0): an extended attribute (an access
+    // list among them) given to a new file.
+    int (*setAttribute)(int fd, const char* name, const void* value, size_t size);
+    // The folders where a copy of a text goes when the script's folder
+    // refuses it: the user's state folder (~/.local/state/scrivelle of the
+    // home the password database gives, made when first needed), the
+    // user's runtime folder (empty where there is none of the user's own)
+    // and the system's temporary folder.
+    std::string (*stateFolder)();
     std::string (*runtimeFolder)();
+    std::string (*tempFolder)();
 };
 
 // The table in use; the system's own calls unless a test changed them.
