@@ -92,6 +92,7 @@ void GoToLineWindow::accept()
     }
     editor_->Apply([&](EditorState& s) { search::GoToLine(s, *n); });
     close();
+    emit wentToLine();
 }
 
 void GoToLineWindow::keyPressEvent(QKeyEvent* e)

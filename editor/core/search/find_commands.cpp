@@ -75,7 +75,25 @@ std::string InitialFindText(const EditorState& s, std::string_view last)
 
 // ---- Find ------------------------------------------------------------------
 
+namespace {
+
+// Where Find Next starts: the caret; Find Previous: the selection's start.
+Pos SearchStart(const EditorState& s, bool forward)
+{
+    if (forward) return s.clampCaret(s.caret);
+    Pos p = s.clampCaret(s.selectionMode == SelectionMode::Column || !s.hasSelection() ? s.caret : s.selectionBegin());
+    if (s.hasSelection()) p = std::min(p, s.clampToText(s.selectionBegin()));
+    return p;
+}
+
+} // namespace
+
 FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range)
+    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(1, 1) : SearchStart(s, forward))
+{
+}
+
+FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range, Pos start)
     : m_(m), forward_(forward), range_(range)
 {
     const LineBuffer& lines = s.lines();
@@ -84,16 +102,12 @@ FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRan
         done_ = true;
         return;
     }
-    caret_ = s.clampCaret(s.caret);
-    if (!forward) {
-        caret_ = s.clampCaret(s.selectionMode == SelectionMode::Column || !s.hasSelection() ? s.caret : s.selectionBegin());
-        if (s.hasSelection()) caret_ = std::min(caret_, s.clampToText(s.selectionBegin()));
-    }
+    caret_ = s.clampCaret(start);
     if (!range_.whole) {
         const LineNo last = rangeLast(lines);
-        const Pos start(rangeFirst(), ColNo::fromOffset(static_cast<int>(range_.low(rangeFirst()))));
+        const Pos begin(rangeFirst(), ColNo::fromOffset(static_cast<int>(range_.low(rangeFirst()))));
         const Pos end(last, ColNo::fromOffset(static_cast<int>(range_.high(lines, last))));
-        if (caret_ < start || caret_ > end) caret_ = forward ? start : end;
+        if (caret_ < begin || caret_ > end) caret_ = forward ? begin : end;
     }
     from_ = OffsetIn(s, caret_);
     at_ = BackwardStart{caret_.line, from_, 0, std::nullopt};

@@ -41,6 +41,9 @@ std::string InitialFindText(const EditorState& s, std::string_view last);
 class FindRun {
 public:
     FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range = SearchRange::Whole());
+    // The same from `start`, as from a caret there with no selection
+    // (incremental search goes from where it began).
+    FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range, Pos start);
     // Scans on until the deadline passes or about `budget` bytes; true once
     // it has finished.
     bool step(const LineBuffer& lines, const Deadline& deadline = {}, std::size_t budget = kSliceBytes);
