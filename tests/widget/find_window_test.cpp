@@ -64,6 +64,7 @@ private slots:
     void accessLettersSelectTheTextOfTheBoxWithTheFocus();
     void theStatusLineIsClearedWhenTheWindowOpensAgain();
     void aCostlyPatternStopsWithItsLineNamed();
+    void theHelpListsWhatTheWindowOffers();
 
 private:
     std::unique_ptr<Form1> form;
@@ -443,6 +444,16 @@ void FindWindowTest::aCostlyPatternStopsWithItsLineNamed()
     QTRY_VERIFY(!find->running());
     QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the pattern was too costly on line 2; nothing was replaced"));
     QVERIFY(editor->State().doc.undoList().empty());
+}
+
+void FindWindowTest::theHelpListsWhatTheWindowOffers()
+{
+    const QString help = HelpWindow::HelpText();
+    for (const char* row : {"Typing in &quot;Find what:&quot;", "Alt+S (In selection)", "Alt+Down in either box",
+                            "Status line", "A costly pattern", "Enter in either box"})
+        QVERIFY2(help.contains(QStringLiteral("<b>%1</b>").arg(QLatin1String(row))), row);
+    QVERIFY(help.contains(QStringLiteral("more than 10,000")));
+    QVERIFY(help.contains(QStringLiteral("the pattern was too costly on line N")));
 }
 
 int main(int argc, char** argv)
