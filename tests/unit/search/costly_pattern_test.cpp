@@ -96,18 +96,21 @@ TEST(CostlyPattern, EveryStepEndsAtItsDeadline)
     // follows how fast the machine is: hundreds of steps here, one step
     // were the slices bounded by bytes alone).
     EditorState s = Loaded(HalfComments("// move the hero left."));
-    const Matcher m(kCostly, Regex());
-    FindRun find(s, m, true);
-    int steps = 1;
-    while (!find.step(s.lines(), Deadline::Passed())) ++steps;
-    EXPECT_FALSE(find.found());
-    EXPECT_FALSE(find.costlyLine());
-    EXPECT_GE(steps, 50);
+    // Over runs of lines joined, and (with a look-behind) line by line.
+    for (const char* pattern : {kCostly, "(?<!x)(\\w+\\s?)+$"}) {
+        const Matcher m(pattern, Regex());
+        FindRun find(s, m, true);
+        int steps = 1;
+        while (!find.step(s.lines(), Deadline::Passed())) ++steps;
+        EXPECT_FALSE(find.found()) << pattern;
+        EXPECT_FALSE(find.costlyLine()) << pattern;
+        EXPECT_GE(steps, 50) << pattern;
 
-    ReplaceAllRun all(s, m, "x", SearchRange::Whole());
-    steps = 1;
-    while (!all.step(s.lines(), Deadline::Passed())) ++steps;
-    EXPECT_GE(steps, 50);
+        ReplaceAllRun all(s, m, "x", SearchRange::Whole());
+        steps = 1;
+        while (!all.step(s.lines(), Deadline::Passed())) ++steps;
+        EXPECT_GE(steps, 50) << pattern;
+    }
 }
 
 TEST(CostlyPattern, ALongLineIsSearchedInStretches)
