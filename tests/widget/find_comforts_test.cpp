@@ -327,7 +327,7 @@ void FindComfortsTest::theWindowMovesOffTheMatch()
     // The window stands over the middle of the editor, where a match far
     // down will show.
     const QPoint middle = editor->viewport()->mapToGlobal(editor->viewport()->rect().center());
-    find->move(middle.x() - 100, middle.y() - find->frameGeometry().height() / 2);
+    find->move(editor->viewport()->mapToGlobal(QPoint(0, 0)).x(), middle.y() - find->frameGeometry().height() / 2);
     find->FindWhat->setText(QStringLiteral("x = 300;"));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
     QCOMPARE(editor->State().anchor, Pos(300, 1));
