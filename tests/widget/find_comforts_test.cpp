@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
@@ -361,7 +362,9 @@ void FindComfortsTest::theWindowMovesOffTheLineGoneTo()
     GoToLineWindow* go = form->goToLineWindow();
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     go->LineNumber->setText(QStringLiteral("250"));
+    QSignalSpy went(go, &GoToLineWindow::wentToLine);
     QTest::keyClick(go->LineNumber, Qt::Key_Return);
+    QCOMPARE(went.count(), 1); // one Enter, one go
     QVERIFY(!go->isVisible());
     const EditorState& s = editor->State();
     QCOMPARE(s.caret, Pos(250, 1));
