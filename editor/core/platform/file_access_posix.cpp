@@ -224,7 +224,7 @@ std::string tempPrefix(const std::string& base) { return "." + base + ".save-"; 
 
 // Six letters and digits from the system's random source, for names that
 // nobody can foresee (and so plant a file or a link under first).
-std::string unforeseeable()
+std::string systemUnforeseeable()
 {
     static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
@@ -289,7 +289,7 @@ int createTemp(const std::string& folder, const std::string& base, mode_t mode, 
 {
     const std::string prefix = folder + "/" + tempPrefix(base) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + unforeseeable();
+        name = prefix + Posix().unforeseeable();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             lockWhole(fd);
@@ -382,7 +382,7 @@ void removeOwnCopy(const CopyMade& copy)
 // The name of a copy in `folder`: NAME.unsaved-PID-XXXXXX.
 std::string copyName(const std::string& folder, const std::string& base)
 {
-    return folder + "/" + base + ".unsaved-" + std::to_string(::getpid()) + "-" + unforeseeable();
+    return folder + "/" + base + ".unsaved-" + std::to_string(::getpid()) + "-" + Posix().unforeseeable();
 }
 
 // Makes a copy of the text in `folder`. The whole text is written and
@@ -789,6 +789,7 @@ const PosixCalls kSystemCalls{
     ::rename,
     [](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE); },
     [](int fd, const char* name, const void* value, size_t size) { return ::fsetxattr(fd, name, value, size, 0); },
+    systemUnforeseeable,
     defaultStateFolder,
     defaultRuntimeFolder,
     defaultTempFolder,
