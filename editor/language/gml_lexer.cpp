@@ -1,5 +1,7 @@
 #include "gml_lexer.h"
 
+#include "vocabulary/gml_chars.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -15,9 +17,10 @@ struct Classes {
     constexpr Classes() : c()
     {
         for (int i = 0; i < 256; ++i) {
+            const auto b = static_cast<unsigned char>(i);
             if (i <= 32) c[i] = kBlank;
-            else if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || i == '_') c[i] = kLetter;
-            else if (i >= '0' && i <= '9') c[i] = kDigit;
+            else if (IsNameStart(b)) c[i] = kLetter;
+            else if (IsDigit(b)) c[i] = kDigit;
             else c[i] = kOther;
         }
     }
@@ -25,9 +28,10 @@ struct Classes {
 constexpr Classes kClasses;
 
 inline Class ClassOf(char ch) { return kClasses.c[static_cast<unsigned char>(ch)]; }
+// IsNameChar, through the table.
 inline bool IsWord(char ch) { const Class k = ClassOf(ch); return k == kLetter || k == kDigit; }
-inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-inline bool IsHex(char ch) { return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'); }
+inline bool Digit(char ch) { return IsDigit(static_cast<unsigned char>(ch)); }
+inline bool HexDigit(char ch) { return IsHexDigit(static_cast<unsigned char>(ch)); }
 
 bool IsDefineLine(std::string_view line)
 {
@@ -112,9 +116,15 @@ inline Tok Keyword(std::string_view w, const char* end)
 // letter follows is not the number's.
 inline const char* NumberEnd(const char* q, const char* e)
 {
-    while (q < e && (IsDigit(*q) || (*q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)))) ++q;
+    while (q < e && (Digit(*q) || (*q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)))) ++q;
     return q;
 }
+
+} // namespace
+
+Tok KeywordOf(std::string_view name) { return Keyword(name, name.data() + name.size()); }
+
+namespace {
 
 // Lines looked at per call of next() without a token before it gives up
 // for the moment.
@@ -309,8 +319,8 @@ Token Lexer::next()
             if (q < e && (*q == 'e' || *q == 'E')) {
                 const char* r = q + 1;
                 if (r < e && (*r == '+' || *r == '-')) ++r;
-                if (r < e && IsDigit(*r)) {
-                    while (r < e && IsDigit(*r)) ++r;
+                if (r < e && Digit(*r)) {
+                    while (r < e && Digit(*r)) ++r;
                     q = r;
                 }
             }
@@ -367,7 +377,7 @@ Token Lexer::next()
             else t.kind = Tok::Slash;
             break;
         case '.':
-            if (IsDigit(n1)) {
+            if (Digit(n1)) {
                 const char* q = NumberEnd(s + 1, e);
                 p_ = q;
                 t.kind = Tok::Number;
@@ -378,7 +388,7 @@ Token Lexer::next()
             break;
         case '$': {
             const char* q = s + 1;
-            while (q < e && IsHex(*q)) ++q;
+            while (q < e && HexDigit(*q)) ++q;
             p_ = q;
             t.kind = Tok::Number;
             t.text = std::string_view(s, static_cast<std::size_t>(q - s));

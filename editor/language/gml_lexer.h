@@ -61,6 +61,10 @@ struct Token {
     std::string_view text;    // on its first line
 };
 
+// The keyword token that a name is (Tok::If for "if", Tok::RBrace for
+// "end", ...), or Tok::Name. Keywords are in lower case; "If" is a name.
+Tok KeywordOf(std::string_view name);
+
 inline bool IsAssignment(Tok t) { return t >= Tok::Assign && t <= Tok::XorAssign; }
 // Binary operators inside an expression: "=" and ":=" compare there.
 inline bool IsBinary(Tok t)

@@ -1,7 +1,8 @@
 #include "syntax_check.h"
 
+#include "vocabulary/gml_chars.h"
+
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <thread>
@@ -744,25 +745,36 @@ void RunToEnd(SyntaxCheck& check)
 // indented, so most likely outside any block), after a line that neither
 // goes on in an expression or a var list nor opens a comment or a string.
 // Only a likelihood: the guess is confirmed either way.
-bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
 std::string_view FirstWord(std::string_view line)
 {
     std::size_t at = 0;
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::size_t end = at;
-    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    while (end < line.size() && IsNameChar(static_cast<unsigned char>(line[end]))) ++end;
     return line.substr(at, end - at);
 }
 
 bool GoodCut(std::string_view before, std::string_view line)
 {
-    if (line.empty() || !IsWordStart(line[0])) return false;
-    const std::string_view word = FirstWord(line);
-    for (const char* w : {"case", "default", "else", "until", "then", "do", "end", "and", "or", "xor", "not", "div", "mod"})
-        if (word == w) return false;
-    const std::string_view declares = FirstWord(before);
-    if (declares == "var" || declares == "globalvar") return false; // the names may go on
+    if (line.empty() || !IsNameStart(static_cast<unsigned char>(line[0]))) return false;
+    switch (KeywordOf(FirstWord(line))) {
+    case Tok::Case:
+    case Tok::Default:
+    case Tok::Else:
+    case Tok::Until:
+    case Tok::Then:
+    case Tok::Do:
+    case Tok::RBrace: // "end"
+    case Tok::And:
+    case Tok::Or:
+    case Tok::Xor:
+    case Tok::Not:
+    case Tok::Div:
+    case Tok::Mod: return false; // belongs to a construct begun before
+    default: break;
+    }
+    const Tok declares = KeywordOf(FirstWord(before));
+    if (declares == Tok::Var || declares == Tok::Globalvar) return false; // the names may go on
     int quotes = 0;
     for (char b : before) quotes += b == '"' || b == '\'';
     if (quotes % 2 != 0 || before.find("/*") != std::string_view::npos || before.find("*/") != std::string_view::npos)

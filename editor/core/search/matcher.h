@@ -11,6 +11,8 @@
 // them (the characters of GML names).
 #pragma once
 
+#include "vocabulary/gml_chars.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -33,10 +35,7 @@ struct Match {
 };
 
 // A letter, digit or underscore.
-inline bool IsNameChar(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+inline bool IsNameChar(unsigned char c) { return gml::IsNameChar(c); }
 
 class Matcher {
 public:
