@@ -134,8 +134,8 @@ constexpr int kLinesPerCall = 4096;
 
 Lexer::Lexer(const ScriptLines& lines) : reader_(lines.reader()), count_(lines.count()), endLine_(count_) {}
 
-Lexer::Lexer(const ScriptLines& lines, const LexerState& from, int lastLine)
-    : reader_(lines.reader()), count_(lines.count()), endLine_(std::min(lastLine, count_))
+Lexer::Lexer(const ScriptLines& lines, const LexerState& from, LineNo lastLine)
+    : reader_(lines.reader()), count_(lines.count()), endLine_(std::min(lastLine, LineNo(count_)))
 {
     line_ = from.line;
     inComment_ = from.inComment;
@@ -163,12 +163,12 @@ LexerState Lexer::state() const
     return s;
 }
 
-bool Lexer::loadLine(int n)
+bool Lexer::loadLine(LineNo n)
 {
     if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
         batchFirst_ = n;
-        batchCount_ = reader_->views(n, batch_, kBatch);
+        batchCount_ = reader_->views(n.v, batch_, kBatch);
         if (batchCount_ <= 0) return false;
     }
     line_ = n;
@@ -193,12 +193,12 @@ Token Lexer::sectionEnd()
 {
     Token t;
     t.kind = Tok::SectionEnd;
-    if (lastLine_ > 0) {
+    if (lastLine_ > LineNo(0)) {
         t.line = lastLine_;
-        t.col = lastLen_ + 1;
+        t.col = ColNo::fromOffset(lastLen_);
     } else {
-        t.line = line_ > 0 ? line_ : 1;
-        t.col = 1;
+        t.line = std::max(line_, LineNo(1));
+        t.col = ColNo(1);
     }
     return t;
 }
@@ -233,12 +233,12 @@ Token Lexer::next()
     for (;;) {
         if (p_ == e) {
             if (!loadLine(line_ + 1)) {
-                if (endLine_ < count_) {
+                if (endLine_ < LineNo(count_)) {
                     // The end of this piece of the text: the rest is someone
                     // else's.
                     Token t;
                     t.kind = Tok::PieceEnd;
-                    t.line = line_ > 0 ? line_ : 1;
+                    t.line = std::max(line_, LineNo(1));
                     return t;
                 }
                 if (inString_) {
@@ -296,7 +296,7 @@ Token Lexer::next()
         const char ch = *s;
         Token t;
         t.line = line_;
-        t.col = static_cast<int>(s - text_.data()) + 1;
+        t.col = ColNo::fromOffset(static_cast<int>(s - text_.data()));
         switch (ClassOf(ch)) {
         case kBlank:
             ++p_;

@@ -65,7 +65,7 @@ TEST(GmlChars, TheLexerAndTheHighlighterReadNamesAlike)
         // At a name's start: "?x" starts with a name exactly when ? starts one.
         const std::string start = std::string(1, static_cast<char>(c)) + "x";
         const gml::Token first = FirstToken(start);
-        EXPECT_EQ(first.kind == gml::Tok::Name && first.col == 1, gml::IsNameStart(b));
+        EXPECT_EQ(first.kind == gml::Tok::Name && first.col == ColNo(1), gml::IsNameStart(b));
         EXPECT_EQ(highlighter.tokenize(start)[0].kind == TokenKind::Identifier, gml::IsNameStart(b));
     }
 }
