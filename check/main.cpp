@@ -58,15 +58,7 @@ std::unique_ptr<gml::BlockLines> ReadFile(const std::string& path)
     }
 }
 
-std::unique_ptr<gml::BlockLines> ReadInput()
-{
-    const std::string name = "<stdin>";
-    try {
-        return Lines(ReadStandardInput(), name);
-    } catch (const std::bad_alloc&) {
-        FailOpen(name, kOutOfMemory);
-    }
-}
+std::unique_ptr<gml::BlockLines> ReadInput() { return Lines(ReadStandardInput(), "<stdin>"); }
 
 // A name that ends in ".gml", in any case; a name that is nothing but the
 // extension (".gml") has none.
