@@ -21,6 +21,7 @@
 #pragma once
 
 #include "search/deadline.h"
+#include "vocabulary/gml_chars.h"
 
 #include <cstddef>
 #include <memory>
@@ -44,10 +45,7 @@ struct Match {
 };
 
 // A letter, digit or underscore.
-inline bool IsNameChar(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+inline bool IsNameChar(unsigned char c) { return gml::IsNameChar(c); }
 
 // The other case of a letter of Windows-1252 (é for É, É for é, a for A),
 // or the byte itself for every other byte.
