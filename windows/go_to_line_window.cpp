@@ -1,7 +1,7 @@
 #include "windows/go_to_line_window.h"
 
+#include "core/moves.h"
 #include "resources/pictures.h"
-#include "search/find_commands.h"
 #include "widgets/script_editor.h"
 #include "windows/tool_window_keys.h"
 
@@ -91,7 +91,7 @@ void GoToLineWindow::accept()
         LineNumber->selectAll();
         return;
     }
-    editor_->Apply([&](EditorState& s) { search::GoToLine(s, *n); });
+    editor_->Apply([&](EditorState& s) { moves::GoToLine(s, *n); });
     close();
     emit wentToLine();
 }
