@@ -381,19 +381,44 @@ void Form1::FormCreate()
     adjustCompletionAtStartup();
 }
 
-void Form1::showCentred()
+void Form1::showCentred(RequestedWindow state)
 {
     if (QScreen* s = screen()) {
         const QRect area = s->geometry();
         move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
     }
-    show();
+    switch (state) {
+    case RequestedWindow::Maximized:
+        // Maximized once its normal size is fitted, so that it has that
+        // size when it is restored: where the frame is known at once (on
+        // Windows) before it is first drawn, elsewhere as soon as the
+        // window manager tells it, or after a second at the latest.
+        maximizeOnceFitted_ = true;
+        show();
+        QTimer::singleShot(1000, this, [this] {
+            if (maximizeOnceFitted_) maximizeNow();
+        });
+        break;
+    case RequestedWindow::Minimized:
+        // Minimized and not activated: the program that has the keyboard
+        // keeps it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    case RequestedWindow::Normal:
+        show();
+        break;
+    }
     SynEdit1->setFocus();
     fitOuterSize();
 }
 
 void Form1::fitOuterSize()
 {
+    // A window that opened minimized gets its outer size when it first
+    // shows in its normal state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
     if (outerSizeFitted_ || !isVisible() || !windowHandle()) return;
     const QMargins m = windowHandle()->frameMargins();
     if (m.isNull()) return;
@@ -401,16 +426,29 @@ void Form1::fitOuterSize()
     resize(kOuterSize.width() - m.left() - m.right(), kOuterSize.height() - m.top() - m.bottom());
     if (QScreen* s = screen()) {
         const QRect area = s->geometry();
-        move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
+        // Asked of the window system whatever Qt takes the place to be: a
+        // window that opened minimized was placed by the window manager
+        // when it was first restored, which Qt may not know yet.
+        windowHandle()->setFramePosition(QPoint(area.x() + (area.width() - kOuterSize.width()) / 2,
+                                                area.y() + (area.height() - kOuterSize.height()) / 2));
     }
+    if (maximizeOnceFitted_) maximizeNow();
+}
+
+void Form1::maximizeNow()
+{
+    maximizeOnceFitted_ = false;
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 bool Form1::event(QEvent* e)
 {
     const bool result = QMainWindow::event(e);
-    // The window manager tells the frame only after the window appears.
+    // The window manager tells the frame only after the window appears; a
+    // window that opened minimized is fitted once it shows in its normal
+    // state.
     if (!outerSizeFitted_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show ||
-                              e->type() == QEvent::WindowActivate))
+                              e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowStateChange))
         fitOuterSize();
     return result;
 }

@@ -10,6 +10,7 @@
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
+#include "app/requested_window.h"
 #include "commands/close_rule.h"
 #include "commands/qt/file_commands.h"
 #include "commands/loaded_digest.h"
@@ -55,8 +56,9 @@ public:
     void FormCreate();
 
     // Shows the window centred on the screen at its outer size of 696 by 480,
-    // the editor holding the focus.
-    void showCentred();
+    // the editor holding the focus; maximized or minimized (and then not
+    // activated) when the process that started the program asked so.
+    void showCentred(RequestedWindow state = RequestedWindow::Normal);
 
     // The about window that the Help menu's "About" shows; the window
     // does not own it.
@@ -175,6 +177,9 @@ private:
     void Helpcontents1Click();
 
     bool outerSizeFitted_ = false;
+    // Opened maximized: the window maximizes once its normal size is fitted.
+    bool maximizeOnceFitted_ = false;
+    void maximizeNow();
     bool finishQueued_ = false;
     bool menuPicturesAdded_ = false;
     // The close wrote the text, or Exit left without it.

@@ -1,5 +1,6 @@
 // The environment on Windows: the wide variables of the process, in UTF-8
-// as the rest of the program takes text there.
+// as the rest of the program takes text there; the show command from the
+// process's start-up information.
 #include "app/handed_over.h"
 
 #include <windows.h>
@@ -23,6 +24,15 @@ std::optional<std::string> TakeEnvironmentVariable(const char* name)
     std::string taken(std::size_t(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, value.data(), int(length), taken.data(), bytes, nullptr, nullptr);
     return taken;
+}
+
+std::optional<int> TakeShowCommand()
+{
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    GetStartupInfoW(&si);
+    if (!(si.dwFlags & STARTF_USESHOWWINDOW)) return std::nullopt;
+    return int(si.wShowWindow);
 }
 
 } // namespace scrivelle::platform
