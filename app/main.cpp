@@ -8,6 +8,7 @@
 #include "app/failure_box.h"
 #include "app/first_frame_fills.h"
 #include "app/font_setup.h"
+#include "app/frame_presses.h"
 #include "app/host_path.h"
 #include "app/host_watch.h"
 #include "app/no_session_bus.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     const scrivelle::RequestedWindow requested = scrivelle::TakeRequestedWindow();
     fonts.readFontList(); // while the main window starts
 
+    scrivelle::platform::PassOnFramePresses(); // a press on the caption closes a popup
     scrivelle::Form1 form1;
     fonts.wait();
     try {
