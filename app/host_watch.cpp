@@ -1,5 +1,6 @@
 #include "app/host_watch.h"
 
+#include "app/box_text.h"
 #include "app/command_line.h"
 #include "app/failure_box.h"
 #include "app/handed_over.h"
@@ -98,7 +99,7 @@ void HostWatch::ShowHostGoneBox(QWidget* window)
         "Game Maker is no longer waiting for this script. The text will still be written to \"" +
         FullPath(ScriptPath()) + "\" when this window closes, so that it can be imported into Game Maker again.");
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ProgramCaption()),
-                                QString::fromStdString(text), QMessageBox::Ok, window);
+                                BoxText(text), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("HostGoneBox"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);

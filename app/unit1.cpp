@@ -1,5 +1,6 @@
 #include "app/unit1.h"
 
+#include "app/box_text.h"
 #include "app/command_line.h"
 #include "app/control_bar.h"
 #include "app/default_button.h"
@@ -91,7 +92,7 @@ QString ChangedQuestion(const std::string& path)
 {
     const std::string text =
         InHostTerms("The script \"" + path + "\" was changed by another program since it was opened. Write over it?");
-    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+    return BoxText(text);
 }
 
 // Says on standard error what became of the script, as the host names it.
