@@ -487,7 +487,7 @@ std::string Form1::keepAside()
     return WriteLooseCopy(s.lines(), s.doc.lineBreakStyle(), LooseCopyName(started));
 }
 
-Form1::CloseOutcome Form1::runClose(bool attended)
+Form1::CloseOutcome Form1::FormClose(bool attended)
 {
     CloseFacts facts = closeFacts(attended);
     std::exception_ptr writeFailure;
@@ -543,7 +543,7 @@ bool Form1::closeUnattended()
     CloseOutcome outcome = CloseOutcome::Stay;
     // A copy that cannot be written is shown in the failure box, and the
     // window stays with the text.
-    if (!RunHandler([&] { outcome = runClose(false); })) return false;
+    if (!RunHandler([&] { outcome = FormClose(false); })) return false;
     end(outcome);
     return true;
 }
@@ -552,7 +552,7 @@ bool Form1::writeBackWithoutDisplay()
 {
     if (ended_) return true;
     try {
-        const CloseOutcome outcome = runClose(false);
+        const CloseOutcome outcome = FormClose(false);
         ended_ = true;
         return outcome == CloseOutcome::Written;
     } catch (const std::exception& e) {
@@ -577,7 +577,7 @@ void Form1::closeEvent(QCloseEvent* e)
     e->ignore();
     const bool endedBefore = ended_;
     CloseOutcome outcome = CloseOutcome::Stay;
-    RunHandler([&] { outcome = runClose(true); });
+    RunHandler([&] { outcome = FormClose(true); });
     // The session may have ended the program meanwhile, while a question
     // or a dialog was open.
     if (outcome == CloseOutcome::Stay || (ended_ && !endedBefore)) return;

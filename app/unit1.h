@@ -150,13 +150,13 @@ private:
         LeftUnwritten, // the script did not get the text: status 1
         Stay, // the window stays open
     };
-    // The close sequence, as the close rule (commands/close_rule.h) says:
-    // writes the whole text to the script path, the one the load found,
-    // asks (when someone can be asked) or keeps the text in a copy, and
-    // tells on standard error what it left unwritten. Throws what the
-    // failure box is to show: a failed write, a refused one, a copy that
-    // could not be made.
-    CloseOutcome runClose(bool attended);
+    // The close handler, for every close: as the close rule
+    // (commands/close_rule.h) says, it writes the whole text to the script
+    // path, the one the load found, asks (when someone can be asked:
+    // `attended`) or keeps the text in a copy, and tells on standard error
+    // what it left unwritten. Throws what the failure box is to show: a
+    // failed write, a refused one, a copy that could not be made.
+    CloseOutcome FormClose(bool attended);
     CloseFacts closeFacts(bool attended);
     // The text is still what the start-up load left (or empty after a load
     // that failed).
