@@ -116,8 +116,8 @@ constexpr int kLinesPerCall = 4096;
 
 Lexer::Lexer(const LineBuffer& lines) : lines_(lines), endLine_(lines.count()) {}
 
-Lexer::Lexer(const LineBuffer& lines, const LexerState& from, int lastLine, std::mutex* lock)
-    : lines_(lines), endLine_(std::min(lastLine, lines.count())), lock_(lock)
+Lexer::Lexer(const LineBuffer& lines, const LexerState& from, int lastLine)
+    : lines_(lines), endLine_(std::min(lastLine, lines.count()))
 {
     line_ = from.line;
     inComment_ = from.inComment;
@@ -148,12 +148,7 @@ bool Lexer::loadLine(int n)
     if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
         batchFirst_ = n;
-        if (lock_) {
-            const std::lock_guard<std::mutex> hold(*lock_);
-            batchCount_ = lines_.views(LineNo(n), batch_, kBatch);
-        } else {
-            batchCount_ = lines_.views(LineNo(n), batch_, kBatch);
-        }
+        batchCount_ = lines_.views(LineNo(n), batch_, kBatch, at_);
         if (batchCount_ <= 0) return false;
     }
     line_ = n;

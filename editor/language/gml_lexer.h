@@ -17,7 +17,6 @@
 #include "core/line_buffer.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 
 namespace scrivelle::gml {
@@ -79,10 +78,9 @@ public:
     explicit Lexer(const LineBuffer& lines);
     // Reads lines from after `from.line` up to `lastLine` only; past
     // `lastLine` (when the text goes on) it gives PieceEnd, with state()
-    // telling where it stands. Lexers that read one buffer on several
-    // threads at once share a `lock` around their reads of it (the buffer's
-    // lookups keep a hint for the next one).
-    Lexer(const LineBuffer& lines, const LexerState& from, int lastLine, std::mutex* lock = nullptr);
+    // telling where it stands. Lexers may read one buffer on several
+    // threads at once.
+    Lexer(const LineBuffer& lines, const LexerState& from, int lastLine);
     LexerState state() const;
     // The next token. After the last section's SectionEnd, every call gives
     // SectionEnd again with atEnd() true.
@@ -108,7 +106,7 @@ private:
     static constexpr int kBatch = 1024;
     const LineBuffer& lines_;
     int endLine_;
-    std::mutex* lock_ = nullptr;
+    LineCursor at_;              // where the last batch was read
     std::string_view batch_[kBatch];
     int batchFirst_ = 1;
     int batchCount_ = 0;

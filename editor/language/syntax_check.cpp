@@ -100,9 +100,8 @@ bool StartsValue(Tok t)
 
 SyntaxCheck::SyntaxCheck(const LineBuffer& lines) : lexer_(lines) { newSection(); }
 
-SyntaxCheck::SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative,
-                         std::mutex* lock)
-    : lexer_(lines, from ? from->lexer : LexerState{}, lastLine, lock)
+SyntaxCheck::SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative)
+    : lexer_(lines, from ? from->lexer : LexerState{}, lastLine)
 {
     if (from && !speculative) {
         stack_ = from->stack;
@@ -706,17 +705,16 @@ std::vector<SyntaxError> CheckSyntax(const LineBuffer& lines, unsigned threads, 
 
     // Every piece but the first checked from a guess, all at once.
     std::vector<std::unique_ptr<SyntaxCheck>> guessed(static_cast<std::size_t>(pieces));
-    std::mutex reads; // the buffer is read on all the threads at once
     {
         std::vector<std::thread> workers;
         for (int k = 1; k < pieces; ++k) {
             SyntaxCheck::Resume start;
             start.lexer.line = first[static_cast<std::size_t>(k)] - 1;
             auto& slot = guessed[static_cast<std::size_t>(k)];
-            slot = std::make_unique<SyntaxCheck>(lines, &start, lastOf(k), true, &reads);
+            slot = std::make_unique<SyntaxCheck>(lines, &start, lastOf(k), true);
             workers.emplace_back([&slot] { RunToEnd(*slot); });
         }
-        guessed[0] = std::make_unique<SyntaxCheck>(lines, nullptr, lastOf(0), false, &reads);
+        guessed[0] = std::make_unique<SyntaxCheck>(lines, nullptr, lastOf(0), false);
         RunToEnd(*guessed[0]);
         for (std::thread& w : workers) w.join();
     }

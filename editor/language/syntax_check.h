@@ -68,8 +68,7 @@ public:
     // statement list nested to a depth not known; what that guess relied on
     // is kept (Guess) so that it can be confirmed once the real state there
     // is known. The whole check of a big script is split so, over threads.
-    SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative,
-                std::mutex* lock = nullptr);
+    SyntaxCheck(const LineBuffer& lines, const Resume* from, int lastLine, bool speculative);
     Resume resume() const;
 
     struct Guess {
