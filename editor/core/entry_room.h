@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace scrivelle {
 
@@ -45,8 +46,9 @@ public:
 
     // Makes sure that stretch k is written: the first caller runs
     // fill(Entry* stretch), which must not throw; a caller that comes while
-    // another fills it waits until it is filled. Safe on any number of
-    // threads at once.
+    // another fills it waits until it is filled, which takes microseconds,
+    // giving its processor away meanwhile. Safe on any number of threads at
+    // once.
     template <class Fill> void write(std::size_t k, Fill&& fill) const
     {
         std::atomic<std::uint8_t>& state = written_[k];
@@ -55,13 +57,12 @@ public:
         if (seen == kWaiting && state.compare_exchange_strong(seen, kFilling, std::memory_order_acquire)) {
             fill(entries_.get() + k * perStretch_);
             state.store(kWritten, std::memory_order_release);
-            state.notify_all();
             return;
         }
-        while (seen != kWritten) {
-            state.wait(seen, std::memory_order_acquire);
-            seen = state.load(std::memory_order_acquire);
-        }
+        // Not std::atomic::wait: in the Windows build (mingw-w64's GCC 12),
+        // whose library has no futex to wait on, a waiter was seen to sleep
+        // on after the stretch was written.
+        while (state.load(std::memory_order_acquire) != kWritten) std::this_thread::yield();
     }
 
 private:

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
-#include <latch>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -47,11 +47,12 @@ template <class Edit> void Load(LineBuffer& b, const std::string& bytes, Edit&& 
 // Starts `readers` threads at the same moment, each running read(k).
 template <class Read> void AllAtOnce(unsigned readers, Read&& read)
 {
-    std::latch start(readers);
+    std::atomic<unsigned> ready{0};
     std::vector<std::thread> threads;
     for (unsigned k = 0; k < readers; ++k) {
         threads.emplace_back([&, k] {
-            start.arrive_and_wait();
+            ready.fetch_add(1);
+            while (ready.load() < readers) std::this_thread::yield();
             read(k);
         });
     }
