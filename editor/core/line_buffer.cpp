@@ -258,26 +258,31 @@ struct LineBuffer::Impl {
     const EntryList& open(std::size_t c) const
     {
         const Chunk& ch = chunks[c];
-        if (ch.stretch != kNoStretch) {
-            room.write(ch.stretch, [&](Entry* out) {
-                fill(ch, out, [](std::size_t off, std::size_t len) {
-                    assert(off <= kMaxOffset && len <= kMaxLength); // else the load made the chunk
-                    return fileEntry(off, len);
-                });
-            });
-        }
+        if (ch.stretch != kNoStretch && !room.written(ch.stretch)) write(ch);
         return ch.entries;
     }
     EntryList& open(std::size_t c)
     {
         Chunk& ch = chunks[c];
-        if (ch.stretch != kNoStretch) {
-            room.write(ch.stretch, [&](Entry* out) {
-                fill(ch, out, [this](std::size_t off, std::size_t len) { return loadEntry(off, len); });
-            });
-            ch.stretch = kNoStretch;
-        }
+        if (ch.stretch != kNoStretch) write(ch);
         return ch.entries;
+    }
+    // Out of line, so that every lookup keeps only the test inline.
+    [[gnu::noinline]] void write(const Chunk& ch) const
+    {
+        room.write(ch.stretch, [&](Entry* out) {
+            fill(ch, out, [](std::size_t off, std::size_t len) {
+                assert(off <= kMaxOffset && len <= kMaxLength); // else the load made the chunk
+                return fileEntry(off, len);
+            });
+        });
+    }
+    [[gnu::noinline]] void write(Chunk& ch)
+    {
+        room.write(ch.stretch, [&](Entry* out) {
+            fill(ch, out, [this](std::size_t off, std::size_t len) { return loadEntry(off, len); });
+        });
+        ch.stretch = kNoStretch;
     }
 
     // Where the last line of a waiting chunk ends: before the break that
