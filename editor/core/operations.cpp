@@ -115,8 +115,9 @@ std::string SelectedText(const EditorState& s)
         return textops::ColumnText(s.lines(), s.selectionBegin(), s.selectionEnd());
     case SelectionMode::Line: {
         std::string out;
+        LineCursor walk;
         for (LineNo n = s.selectionBegin().line; n <= s.selectionEnd().line; n = n + 1) {
-            out += s.lines().text(n);
+            out += s.lines().text(n, walk);
             out += "\r\n";
         }
         return out;

@@ -12,18 +12,15 @@ namespace scrivelle::gml {
 
 namespace {
 
+// A reader of its own place in the buffer: several read one buffer at once.
 class BufferReader final : public ScriptLines::Reader {
 public:
-    BufferReader(const LineBuffer& lines, std::mutex& lock) : lines_(lines), lock_(lock) {}
-    int views(int n, std::string_view* out, int max) override
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        return lines_.views(LineNo(n), out, max);
-    }
+    explicit BufferReader(const LineBuffer& lines) : lines_(lines) {}
+    int views(int n, std::string_view* out, int max) override { return lines_.views(LineNo(n), out, max, at_); }
 
 private:
     const LineBuffer& lines_;
-    std::mutex& lock_;
+    LineCursor at_;
 };
 
 // How far apart the block's marks lie: a reader sent to a line reads at
@@ -32,7 +29,7 @@ constexpr std::size_t kMarkBytes = 64 << 10;
 
 } // namespace
 
-std::unique_ptr<ScriptLines::Reader> BufferLines::reader() const { return std::make_unique<BufferReader>(lines_, lock_); }
+std::unique_ptr<ScriptLines::Reader> BufferLines::reader() const { return std::make_unique<BufferReader>(lines_); }
 
 // A place in the block: the line it reads next and where that starts, with
 // the next CR and LF found from there on (searched again only once passed,

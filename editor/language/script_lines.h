@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +40,8 @@ public:
     virtual std::unique_ptr<Reader> reader() const = 0;
 };
 
-// The editor's line buffer, which must not change while it is read. Its
-// readers take turns at it, since the buffer's look-ups keep a hint for the
-// next one.
+// The editor's line buffer, which must not change while it is read; each
+// reader keeps its place in a cursor of its own, so they read at once.
 class BufferLines final : public ScriptLines {
 public:
     explicit BufferLines(const LineBuffer& lines) : lines_(lines) {}
@@ -54,7 +52,6 @@ public:
 
 private:
     const LineBuffer& lines_;
-    mutable std::mutex lock_;
 };
 
 // The bytes of a script file, split into lines as the script file format
