@@ -42,7 +42,8 @@ std::string Snapshot(const Document& d)
 std::shared_ptr<const ReplaceRunData> Run(std::initializer_list<std::tuple<int, int, std::string, std::string>> changes)
 {
     auto run = std::make_shared<ReplaceRunData>();
-    for (const auto& [line, offset, oldText, newText] : changes) run->add(line, offset, oldText, newText);
+    for (const auto& [line, offset, oldText, newText] : changes)
+        run->add(LineNo(line), ColNo::fromOffset(offset), oldText, newText);
     return run;
 }
 

@@ -409,7 +409,7 @@ TEST(ReplaceAll, TheRunOfAMillionSameReplacementsIsSmall)
     // Where each replacement lies takes eight bytes; a text that is the
     // same for all is kept once.
     ReplaceRunData run;
-    for (int i = 1; i <= 1'000'000; ++i) run.add(i, 4, "foo", "player_foo");
+    for (int i = 1; i <= 1'000'000; ++i) run.add(LineNo(i), ColNo(5), "foo", "player_foo");
     EXPECT_LE(run.memoryUsed(), 8'500'000u);
     EXPECT_EQ(run.size(), 1'000'000u);
     EXPECT_EQ(run.oldTexts.length(999'999), 3u);
