@@ -79,7 +79,7 @@ Pos SearchStart(const EditorState& s, bool forward)
 } // namespace
 
 FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range)
-    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(1, 1) : SearchStart(s, forward))
+    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(LineNo(1), ColNo(1)) : SearchStart(s, forward))
 {
 }
 
