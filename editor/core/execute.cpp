@@ -76,7 +76,7 @@ void SelectAll(EditorState& s)
 {
     if (s.lines().empty()) return;
     const LineNo last = s.lines().last();
-    s.anchor = Pos(1, 1);
+    s.anchor = Pos(LineNo(1), ColNo(1));
     if (s.selectionMode != SelectionMode::Column) {
         s.caret = Pos(last, ColNo::fromOffset(s.lines().length(last)));
         return;

@@ -14,7 +14,7 @@ void LoadScriptFile(EditorState& s, const std::string& path)
 {
     LoadedScript loaded = ReadScriptFile(path); // fails before anything changes
     if (!s.lines().empty()) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         s.topLine = LineNo(1);
         s.leftColumn = DisplayCol(1);
         s.doc.bookmarks = {};

@@ -25,10 +25,10 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 Pos ClampToText(const LineBuffer& lines, Pos p)
 {
-    const int last = std::max(lines.count(), 1);
-    const int line = std::clamp(p.line.v, 1, last);
-    const int length = line <= lines.count() ? lines.length(LineNo(line)) : 0;
-    return Pos(line, std::clamp(p.col.v, 1, length + 1));
+    const LineNo last(std::max(lines.count(), 1));
+    const LineNo line = std::clamp(p.line, LineNo(1), last);
+    const int length = line.v <= lines.count() ? lines.length(line) : 0;
+    return Pos(line, std::clamp(p.col, ColNo(1), ColNo::fromOffset(length)));
 }
 
 std::string TextBetween(const LineBuffer& lines, Pos a, Pos b)

@@ -27,7 +27,7 @@ public:
     // The text's size, in a unit of the kind's own, and the line at a place
     // of it (0 .. size()): what cuts a script into pieces of about one size.
     virtual std::int64_t size() const = 0;
-    virtual int lineAt(std::int64_t at) const = 0;
+    virtual LineNo lineAt(std::int64_t at) const = 0;
 
     class Reader {
     public:
@@ -35,7 +35,7 @@ public:
         // Fills `out` with the bytes of up to `max` lines from line n on (at
         // most to the last line); returns how many it filled. The views stay
         // valid as long as the lines do.
-        virtual int views(int n, std::string_view* out, int max) = 0;
+        virtual int views(LineNo n, std::string_view* out, int max) = 0;
     };
     virtual std::unique_ptr<Reader> reader() const = 0;
 };
@@ -47,7 +47,7 @@ public:
     explicit BufferLines(const LineBuffer& lines) : lines_(lines) {}
     int count() const override { return lines_.count(); }
     std::int64_t size() const override { return lines_.charsBefore(LineNo(lines_.count() + 1)); }
-    int lineAt(std::int64_t at) const override { return lines_.lineAtChar(at).v; }
+    LineNo lineAt(std::int64_t at) const override { return lines_.lineAtChar(at); }
     std::unique_ptr<Reader> reader() const override;
 
 private:
@@ -69,7 +69,7 @@ public:
     BlockLines(std::unique_ptr<char[]> data, std::size_t size, unsigned threads = 0);
     int count() const override { return count_; }
     std::int64_t size() const override { return static_cast<std::int64_t>(size_); }
-    int lineAt(std::int64_t at) const override;
+    LineNo lineAt(std::int64_t at) const override;
     std::unique_ptr<Reader> reader() const override;
 
     // The line breaks in the block (a CR LF is one).
@@ -82,10 +82,10 @@ private:
     class BlockReader;
     struct Mark {
         std::size_t offset; // where a line starts
-        int line;           // which
+        LineNo line;        // which
     };
     // The mark at or before line n, and at or before byte offset `at`.
-    const Mark& markForLine(int n) const;
+    const Mark& markForLine(LineNo n) const;
     const Mark& markForOffset(std::size_t at) const;
 
     std::unique_ptr<char[]> data_;
