@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace scrivelle {
 
+class ArgumentHints;
 class CompletionPopups;
 class ControlBar;
 class FindKeys;
@@ -85,6 +86,7 @@ public:
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
     SyntaxMarks* syntaxMarks_ = nullptr; // the syntax check's marks and F9
+    ArgumentHints* argumentHints_ = nullptr; // the tip of the call's arguments
 
     ControlBar* ControlBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the command band

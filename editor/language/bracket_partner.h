@@ -28,6 +28,7 @@ struct BracketPartner {
     Found found = Found::None;
     Pos partner;            // when found: where the partner starts
     int partnerLength = 0;  // 1, or 5 and 3 for "begin" and "end"
+    bool operator==(const BracketPartner&) const = default;
 };
 
 // Nothing when no bracket in code stands beside the caret.
