@@ -126,8 +126,10 @@ void ArgumentHints::refresh()
         return;
     }
     tip_->move(at);
-    if (!tip_->isVisible()) tip_->show();
-    tip_->raise();
+    if (!tip_->isVisible()) {
+        tip_->show();
+        tip_->raise();
+    }
 }
 
 } // namespace scrivelle
