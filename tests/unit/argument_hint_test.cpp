@@ -87,6 +87,17 @@ TEST(ArgumentHint, Table)
     for (const auto& c : kCases) EXPECT_EQ(HintAt(c.lines), c.expected) << c.what;
 }
 
+TEST(ArgumentHint, ACaretBeyondTheEndOfASectionsLastLine)
+{
+    // The section ends with the "#define" line, not where its last line does.
+    MarkedText t;
+    Fill(t, {"d = abs(x, ", "#define next", "abs("});
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(1, 20), HighlighterStarts(t.lines))), "!abs(x)");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(2, 1), HighlighterStarts(t.lines))), "!abs(x)");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(2, 5), HighlighterStarts(t.lines))), "none");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(3, 9), HighlighterStarts(t.lines))), "abs([x])");
+}
+
 TEST(ArgumentHint, TheCallsOpenParenthesisWithinTheBound)
 {
     std::vector<std::string> lines = {"x = point_distance(a,"};
