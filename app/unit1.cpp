@@ -21,6 +21,7 @@
 #include "core/script_file.h"
 #include "core/text_digest.h"
 #include "resources/pictures.h"
+#include "widgets/argument_hints.h"
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
@@ -135,6 +136,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     SynEdit1->SetLineStyler(SynGeneralSyn1);
     completion_ = new CompletionPopups(SynEdit1, this, SynGeneralSyn1->syntax());
     syntaxMarks_ = new SyntaxMarks(SynEdit1, this);
+    argumentHints_ = new ArgumentHints(SynEdit1, this);
+    argumentHints_->WatchPopups(completion_);
     setCentralWidget(SynEdit1);
     buildAppliesToBar();
 

@@ -33,6 +33,7 @@ class QToolButton;
 
 namespace scrivelle {
 
+class ArgumentHints;
 class CompletionPopups;
 class ControlBar;
 class FindWindow;
@@ -89,6 +90,7 @@ public:
     // SynCompletionProposal1 and SynCompletionProposal2, with their windows.
     CompletionPopups* completion_ = nullptr;
     SyntaxMarks* syntaxMarks_ = nullptr; // the syntax check's marks and F9
+    ArgumentHints* argumentHints_ = nullptr; // the tip of the call's arguments
 
     ControlBar* ControlBar1 = nullptr;
     QWidget* Panel1 = nullptr; // the command band

@@ -124,6 +124,19 @@ QString HelpWindow::HelpText()
                       {"F9", "go to the next error and show its message at the caret (\"No syntax errors\" when "
                              "there is none), for the text as it is: a check under way is finished first"},
                   });
+    html += Table("While typing",
+                  {
+                      {"Tip above the line", "while the caret stands in a call of a built-in function: the "
+                                             "function and its arguments, the one the caret is in in bold (past "
+                                             "the last of a list that ends in ..., the last named one); the "
+                                             "project's own scripts get no tip"},
+                      {"Tip in red", "the call has more arguments than the function takes"},
+                      {"Escape", "hide the tip until the caret moves on"},
+                      {"Soft background on two brackets", "the bracket beside the caret, ( ) [ ] { }, and the one "
+                                                          "that pairs with it, also on another line; brackets in "
+                                                          "strings and comments do not count"},
+                      {"Bracket in red", "the bracket beside the caret has no partner in its script"},
+                  });
     html += Table("The \"Applies to\" bar",
                   {
                       {"OK, or Enter in the bar", "wrap the whole script in with(self), with(other) or with(the "

@@ -1,5 +1,6 @@
 // The help window of "Help contents": the keys of the editor, of Find and
-// Go to line, of the two completion popups and of the "Applies to" bar.
+// Go to line, of the two completion popups and of the "Applies to" bar, and
+// what the argument tip and the bracket colours mean.
 // Created hidden at start-up; closing it only hides it.
 #pragma once
 

@@ -42,6 +42,11 @@ public:
 
     // Word characters and code positions, for the commands that need them.
     virtual const SyntaxPort* syntax() const { return nullptr; }
+
+    // Whether line n starts inside a block comment: where the helpers that
+    // read the code around the caret (the bracket's partner, the call the
+    // caret is in) start reading a line.
+    virtual bool startsInComment(EditorState& /*state*/, LineNo /*n*/) { return false; }
 };
 
 } // namespace scrivelle

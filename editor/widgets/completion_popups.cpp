@@ -208,9 +208,11 @@ void CompletionPopups::sync()
 {
     if (syncing_) return;
     syncing_ = true;
+    bool windowsChanged = false;
     for (;;) {
         const std::vector<CompletionEvent> events = machine_->takeEvents();
         if (events.empty()) break;
+        windowsChanged = true;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const CompletionEvent& ev = events[i];
             if (ev.kind == CompletionEvent::Opened) {
@@ -242,6 +244,7 @@ void CompletionPopups::sync()
         armedFor_.reset();
     }
     syncing_ = false;
+    if (windowsChanged) emit WindowsChanged();
 }
 
 void CompletionPopups::openWindow(Popup popup)

@@ -76,6 +76,10 @@ public:
     void commandKey(ProgramCommand c) override;
     void focusChanged(bool hasFocus) override;
 
+signals:
+    // A popup's window opened, closed or opened again elsewhere.
+    void WindowsChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

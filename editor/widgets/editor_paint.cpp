@@ -7,6 +7,7 @@
 #include "core/text_columns.h"
 #include "widgets/bookmark_glyph.h"
 #include "widgets/cp1252.h"
+#include "widgets/hint_colours.h"
 
 #include <QGlyphRun>
 #include <QPaintEvent>
@@ -142,6 +143,31 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
     const std::optional<SelectedSpan> selectedSpan = SelectedColumns(state_, line);
     const auto isSelected = [&](int col) { return selectedSpan && selectedSpan->contains(ColNo(col)); };
 
+    // The bracket beside the caret and its partner, on this line: offsets
+    // from and to, and whether in the error colour.
+    struct BracketMark {
+        int from, to;
+        bool error;
+    };
+    BracketMark bracketMarks[2];
+    int bracketCount = 0;
+    if (brackets_) {
+        const bool error = brackets_->found != gml::BracketPartner::Found::Partner;
+        if (brackets_->bracket.line == line) {
+            const int at = brackets_->bracket.col.offset();
+            bracketMarks[bracketCount++] = {at, at + 1, error};
+        }
+        if (!error && brackets_->partner.line == line) {
+            const int at = brackets_->partner.col.offset();
+            bracketMarks[bracketCount++] = {at, at + brackets_->partnerLength, false};
+        }
+    }
+    const auto bracketAt = [&](int i) -> const BracketMark* {
+        for (int k = 0; k < bracketCount; ++k)
+            if (i >= bracketMarks[k].from && i < bracketMarks[k].to) return &bracketMarks[k];
+        return nullptr;
+    };
+
     std::vector<GlyphBatch> batches;
     std::vector<std::pair<QRect, QColor>> placeholders;
     std::vector<std::tuple<int, int, QColor, bool>> strokes; // x0, x1, colour, strike-out (else underline)
@@ -159,11 +185,17 @@ void ScriptEditor::paintText(QPainter& p, int row, LineNo line)
             const Attribute& a = attr ? *attr : plain;
             const FontStyle& style = a.style;
             const bool selected = isSelected(i + 1);
+            const BracketMark* bracket = bracketCount ? bracketAt(i) : nullptr;
             const int x = cellX(cell);
             if (selected) p.fillRect(QRect(x, y, width * cw, lh), highlight);
+            else if (bracket)
+                p.fillRect(QRect(x, y, width * cw, lh), bracket->error ? BracketErrorBackground() : BracketPartnerBackground());
             else if (a.background) p.fillRect(QRect(x, y, width * cw, lh), toColor(*a.background));
 
-            const QColor fg = selected ? highlightText : a.foreground ? toColor(*a.foreground) : textColor;
+            const QColor fg = selected                       ? highlightText
+                              : bracket && bracket->error    ? HintErrorColour()
+                              : a.foreground                 ? toColor(*a.foreground)
+                                                             : textColor;
             if (byte != ' ' && byte != '\t') {
                 const int fontStyle = GlyphCache::styleIndex(style.bold, style.italic);
                 const quint32 glyph = glyphs_.glyph(fontStyle, byte);

@@ -46,4 +46,6 @@ void GmlStyler::tokens(EditorState& state, LineNo n, int upTo, std::vector<Style
     }
 }
 
+bool GmlStyler::startsInComment(EditorState&, LineNo n) { return states_.startState(n) == LineState::BlockComment; }
+
 } // namespace scrivelle

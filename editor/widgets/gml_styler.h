@@ -25,6 +25,7 @@ public:
     void linesChanged(EditorState& state, LineNo from) override;
     void tokens(EditorState& state, LineNo n, int upTo, std::vector<StyledToken>& out) override;
     const SyntaxPort* syntax() const override { return &syntax_; }
+    bool startsInComment(EditorState& state, LineNo n) override;
 
     LineStates& lineStates() { return states_; }
 

@@ -86,6 +86,7 @@ void ScriptEditor::SetLineStyler(LineStyler* styler)
 {
     styler_ = styler ? styler : &defaultStyler_;
     styler_->linesChanged(state_, LineNo(1));
+    updateBrackets();
     viewport()->update();
 }
 
@@ -223,6 +224,7 @@ void ScriptEditor::stateChanged(bool scrollToCaret)
         updateScrollBars();
     }
     repaintChanges(changedFrom);
+    if (changedFrom || shown_.caret != state_.caret) updateBrackets();
     if (shown_.caret != state_.caret) restartBlink();
     shown_ = snapshot();
     updateMicroFocus();

@@ -20,6 +20,7 @@
 #include "core/editor_state.h"
 #include "widgets/glyph_cache.h"
 #include "core/line_styler.h"
+#include "language/bracket_partner.h"
 #include "widgets/qt_clipboard.h"
 
 #include <functional>
@@ -88,6 +89,14 @@ public:
 
     // The look of the text; the editor does not own the styler.
     void SetLineStyler(LineStyler* styler);
+    // Whether line n starts inside a block comment, as the styler says.
+    bool StartsInComment(LineNo n) { return styler_->startsInComment(state_, n); }
+
+    // The bracket beside the caret and its partner, as drawn: with the soft
+    // background when it has a partner, in the error colour when it has
+    // none; nothing beside the caret, or a partner too far to look for,
+    // draws nothing.
+    const std::optional<gml::BracketPartner>& BracketsShown() const { return brackets_; }
     // The clipboard used by copy, cut and paste (the system's by default).
     void SetClipboard(ClipboardPort* clipboard) { clipboard_ = clipboard; }
 
@@ -155,6 +164,9 @@ private:
     Snapshot snapshot() const;
     void restartBlink();
     void showScrollHint();
+    // Finds the bracket beside the caret and its partner again (after a
+    // change of the caret or the text) and repaints what changed.
+    void updateBrackets();
 
     // Painting (editor_paint.cpp).
     void paintGutter(QPainter& p, int row, LineNo line);
@@ -176,6 +188,7 @@ private:
     LineStyler defaultStyler_;
     LineStyler* styler_ = &defaultStyler_;
     std::vector<StyledToken> tokens_;
+    std::optional<gml::BracketPartner> brackets_;
 
     QtClipboard systemClipboard_;
     ClipboardPort* clipboard_ = &systemClipboard_;
