@@ -3,6 +3,7 @@
 // vocabulary's entry with that parameter marked, "..." and too many
 // arguments included.
 #include "code_text.h"
+#include "pos_at.h"
 
 #include "language/argument_hint.h"
 #include "vocabulary/function_entries.h"
@@ -92,10 +93,10 @@ TEST(ArgumentHint, ACaretBeyondTheEndOfASectionsLastLine)
     // The section ends with the "#define" line, not where its last line does.
     MarkedText t;
     Fill(t, {"d = abs(x, ", "#define next", "abs("});
-    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(1, 20), HighlighterStarts(t.lines))), "!abs(x)");
-    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(2, 1), HighlighterStarts(t.lines))), "!abs(x)");
-    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(2, 5), HighlighterStarts(t.lines))), "none");
-    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, Pos(3, 9), HighlighterStarts(t.lines))), "abs([x])");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, At(1, 20), HighlighterStarts(t.lines))), "!abs(x)");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, At(2, 1), HighlighterStarts(t.lines))), "!abs(x)");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, At(2, 5), HighlighterStarts(t.lines))), "none");
+    EXPECT_EQ(Show(gml::ArgumentHintAt(t.lines, At(3, 9), HighlighterStarts(t.lines))), "abs([x])");
 }
 
 TEST(ArgumentHint, TheCallsOpenParenthesisWithinTheBound)
@@ -108,8 +109,8 @@ TEST(ArgumentHint, TheCallsOpenParenthesisWithinTheBound)
     const auto call = gml::FindEnclosingCall(t.lines, t.caret, HighlighterStarts(t.lines), 6);
     ASSERT_TRUE(call);
     EXPECT_EQ(call->name, "point_distance");
-    EXPECT_EQ(call->namePos, Pos(1, 5));
-    EXPECT_EQ(call->open, Pos(1, 19));
+    EXPECT_EQ(call->namePos, At(1, 5));
+    EXPECT_EQ(call->open, At(1, 19));
     EXPECT_EQ(call->argument, 2);
     EXPECT_FALSE(gml::FindEnclosingCall(t.lines, t.caret, HighlighterStarts(t.lines), 5));
 }

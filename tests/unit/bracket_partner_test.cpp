@@ -3,6 +3,7 @@
 // starts inside a comment as the highlighter says), within the script
 // section, and no further than the search's bound.
 #include "code_text.h"
+#include "pos_at.h"
 
 #include "language/bracket_partner.h"
 
@@ -85,8 +86,8 @@ TEST(BracketPartner, NoneBesideACaretBeyondTheLineEnd)
 {
     MarkedText t;
     Fill(t, {"f(a)"});
-    EXPECT_FALSE(gml::FindBracketPartner(t.lines, Pos(1, 6), HighlighterStarts(t.lines)));
-    EXPECT_TRUE(gml::FindBracketPartner(t.lines, Pos(1, 5), HighlighterStarts(t.lines)));
+    EXPECT_FALSE(gml::FindBracketPartner(t.lines, At(1, 6), HighlighterStarts(t.lines)));
+    EXPECT_TRUE(gml::FindBracketPartner(t.lines, At(1, 5), HighlighterStarts(t.lines)));
 }
 
 // A script of code around the given lines of code around the given ones.
@@ -142,7 +143,7 @@ TEST(BracketPartner, ABlockOfLinesStartsWhereTheHighlighterSays)
         EXPECT_EQ(forward->partner, *t.mark) << before;
         const auto back = gml::FindBracketPartner(t.lines, Pos(t.mark->line, ColNo(2)), HighlighterStarts(t.lines));
         ASSERT_EQ(back->found, Found::Partner) << before;
-        EXPECT_EQ(back->partner, Pos(1, 1)) << before;
+        EXPECT_EQ(back->partner, At(1, 1)) << before;
     }
 }
 

@@ -6,6 +6,7 @@
 // window, while the window is not active or the editor lacks the focus,
 // and while the mouse selects, coming back each time with the caret.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #ifndef Q_MOC_RUN
 #include "widgets/argument_hints.h"
@@ -108,7 +109,7 @@ int RedPixels(const QImage& img)
 
 void ArgumentHintsTest::comesWithTheKeyAboveTheCaretsLine()
 {
-    Setup t({"x = 1;", "    d = "}, Pos(2, 9));
+    Setup t({"x = 1;", "    d = "}, At(2, 9));
     QTest::keyClicks(t.editor, "point_distance");
     QVERIFY(!t.hints->Showing());
     // No event runs between the key and the check: the tip is there in the
@@ -121,7 +122,7 @@ void ArgumentHintsTest::comesWithTheKeyAboveTheCaretsLine()
     // Its bottom on the top of the caret's line, its left at the call's name.
     const QPoint lineTop = t.screenCell(t.editor->State().caret);
     QCOMPARE(t.tip()->geometry().bottom() + 1, lineTop.y());
-    QCOMPARE(t.tip()->x(), t.screenCell(Pos(2, 9)).x());
+    QCOMPARE(t.tip()->x(), t.screenCell(At(2, 9)).x());
 
     // The bold part is drawn bold: more ink per column than the rest.
     const QImage img = t.tip()->grab().toImage();
@@ -133,7 +134,7 @@ void ArgumentHintsTest::comesWithTheKeyAboveTheCaretsLine()
 
 void ArgumentHintsTest::followsTheArgumentAndTheInnermostCall()
 {
-    Setup t({"d = point_distance("}, Pos(1, 20));
+    Setup t({"d = point_distance("}, At(1, 20));
     QVERIFY(t.hints->Showing());
     QTest::keyClicks(t.editor, "a, ");
     QCOMPARE(t.tip()->marked(), QStringLiteral("y1"));
@@ -152,7 +153,7 @@ void ArgumentHintsTest::followsTheArgumentAndTheInnermostCall()
     QCOMPARE(t.tip()->marked(), QStringLiteral("y2"));
     // A change above the caret that leaves it where it is.
     t.editor->Apply([](EditorState& s) { RawLines::setLine(s.doc, LineNo(1), "d = abs(a, abs(b), "); });
-    QCOMPARE(t.editor->State().caret, Pos(2, 4));
+    QCOMPARE(t.editor->State().caret, At(2, 4));
     QVERIFY(t.hints->Showing());
     QCOMPARE(t.tip()->entry(), QStringLiteral("abs(x)"));
     QVERIFY(t.tip()->error());
@@ -160,7 +161,7 @@ void ArgumentHintsTest::followsTheArgumentAndTheInnermostCall()
 
 void ArgumentHintsTest::pastTheCountInTheErrorColour()
 {
-    Setup t({"a = abs(x"}, Pos(1, 10));
+    Setup t({"a = abs(x"}, At(1, 10));
     QVERIFY(t.hints->Showing());
     QVERIFY(!t.tip()->error());
     QCOMPARE(RedPixels(t.tip()->grab().toImage()), 0);
@@ -170,7 +171,7 @@ void ArgumentHintsTest::pastTheCountInTheErrorColour()
     QVERIFY(t.tip()->marked().isEmpty());
     QVERIFY(RedPixels(t.tip()->grab().toImage()) > 20);
     // "..." takes any number: the last named one stays bold.
-    t.editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    t.editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     QTest::keyClicks(t.editor, "b = max(1, 2, 3, 4, 5, ");
     QVERIFY(!t.tip()->error());
     QCOMPARE(t.tip()->marked(), QStringLiteral("x3"));
@@ -190,14 +191,14 @@ void ArgumentHintsTest::noTipOutsideABuiltInCall()
         {"abs(x); ", 9},               // after the call
     };
     for (const auto& c : kCases) {
-        Setup t({c.line}, Pos(1, c.col));
+        Setup t({c.line}, At(1, c.col));
         QVERIFY2(!t.hints->Showing(), c.line);
     }
 }
 
 void ArgumentHintsTest::takesNeitherTheFocusNorAKey()
 {
-    Setup t({"draw_text("}, Pos(1, 11));
+    Setup t({"draw_text("}, At(1, 11));
     QVERIFY(t.hints->Showing());
     QCOMPARE(QApplication::focusWidget(), t.editor);
     QCOMPARE(QApplication::activeWindow(), t.window.get());
@@ -212,7 +213,7 @@ void ArgumentHintsTest::takesNeitherTheFocusNorAKey()
 
 void ArgumentHintsTest::goesWhenTheCaretLeavesTheCall()
 {
-    Setup t({"a = abs(x) + 1"}, Pos(1, 10));
+    Setup t({"a = abs(x) + 1"}, At(1, 10));
     QVERIFY(t.hints->Showing());
     QTest::keyClick(t.editor, Qt::Key_Right); // after ")"
     QVERIFY(!t.hints->Showing());
@@ -221,10 +222,10 @@ void ArgumentHintsTest::goesWhenTheCaretLeavesTheCall()
     QTest::keyClick(t.editor, Qt::Key_Home);
     QVERIFY(!t.hints->Showing());
     // A click into the call brings it back.
-    QTest::mouseClick(t.editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, Pos(1, 9)));
+    QTest::mouseClick(t.editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, At(1, 9)));
     QVERIFY(t.hints->Showing());
     // Deleting the "(" ends the call.
-    t.editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 9); });
+    t.editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 9); });
     QVERIFY(t.hints->Showing());
     QTest::keyClick(t.editor, Qt::Key_Backspace);
     QVERIFY(!t.hints->Showing());
@@ -232,13 +233,13 @@ void ArgumentHintsTest::goesWhenTheCaretLeavesTheCall()
 
 void ArgumentHintsTest::escapeHidesItAndDoesNothingElse()
 {
-    Setup t({"a = abs(x"}, Pos(1, 10));
+    Setup t({"a = abs(x"}, At(1, 10));
     QVERIFY(t.hints->Showing());
     const std::string before = t.editor->WholeText();
     QTest::keyClick(t.editor, Qt::Key_Escape);
     QVERIFY(!t.hints->Showing());
     QCOMPARE(t.editor->WholeText(), before);
-    QCOMPARE(t.editor->State().caret, Pos(1, 10));
+    QCOMPARE(t.editor->State().caret, At(1, 10));
     QVERIFY(!t.popups->machine().openPopup());
     // It stays away until the caret moves on.
     t.editor->viewport()->update();
@@ -259,7 +260,7 @@ void ArgumentHintsTest::goesUnderAPopupOverItsPlace()
     // Near the top of the desktop the popup opens below the caret's line,
     // clear of the tip, which stays.
     {
-        Setup t({"d = point_distance("}, Pos(1, 20));
+        Setup t({"d = point_distance("}, At(1, 20));
         QVERIFY(t.hints->Showing());
         QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
         QVERIFY(t.popups->machine().openPopup());
@@ -272,12 +273,12 @@ void ArgumentHintsTest::goesUnderAPopupOverItsPlace()
     // Near its bottom the popup opens above the line, over the tip's place:
     // the tip goes while it is open and comes back when it closes.
     const QSize desk = CompletionWindow::desktopSize();
-    Setup t({"d = point_distance("}, Pos(1, 20), QPoint(40, desk.height() - 100));
+    Setup t({"d = point_distance("}, At(1, 20), QPoint(40, desk.height() - 100));
     QVERIFY(t.hints->Showing());
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
     const auto open = t.popups->machine().openPopup();
     QVERIFY(open);
-    QVERIFY(t.popups->popupWindow(*open)->y() < t.screenCell(Pos(1, 20)).y());
+    QVERIFY(t.popups->popupWindow(*open)->y() < t.screenCell(At(1, 20)).y());
     QVERIFY(!t.hints->Showing());
     QTest::keyClick(t.editor, Qt::Key_Escape);
     QVERIFY(!t.popups->machine().openPopup());
@@ -297,7 +298,7 @@ void ArgumentHintsTest::goesUnderAPopupOverItsPlace()
 
 void ArgumentHintsTest::goesWithoutTheFocus()
 {
-    Setup t({"d = point_distance("}, Pos(1, 20));
+    Setup t({"d = point_distance("}, At(1, 20));
     QVERIFY(t.hints->Showing());
     // Another window becomes the active one.
     QWidget other;
@@ -319,15 +320,15 @@ void ArgumentHintsTest::goesWithoutTheFocus()
 
 void ArgumentHintsTest::goesWhileTheMouseSelects()
 {
-    Setup t({"d = point_distance(a, b)"}, Pos(1, 20));
+    Setup t({"d = point_distance(a, b)"}, At(1, 20));
     QVERIFY(t.hints->Showing());
     QWidget* vp = t.editor->viewport();
-    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, Pos(1, 20)));
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, At(1, 20)));
     QVERIFY(t.hints->Showing()); // a press alone selects nothing
-    QTest::mouseMove(vp, CellPoint(*t.editor, Pos(1, 23)));
+    QTest::mouseMove(vp, CellPoint(*t.editor, At(1, 23)));
     QVERIFY(t.editor->State().hasSelection());
     QVERIFY(!t.hints->Showing());
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, Pos(1, 23)));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, At(1, 23)));
     QVERIFY(t.hints->Showing());
     QCOMPARE(t.tip()->marked(), QStringLiteral("y1"));
 }

@@ -4,6 +4,7 @@
 // error colour; none for brackets in strings and comments, and the
 // selection's colours over them.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #ifndef Q_MOC_RUN
 #include "widgets/gml_styler.h"
@@ -79,14 +80,14 @@ void BracketColoursTest::coloursOfTheBracketsBesideTheCaret()
         Pos caret;
         std::vector<std::pair<Pos, QRgb>> cells; // expected colours
     } kCases[] = {
-        {"after an opener", {"f(a[1]) + (b)"}, Pos(1, 3), {{Pos(1, 2), soft}, {Pos(1, 7), soft}, {Pos(1, 4), 0}, {Pos(1, 11), 0}}},
-        {"before an opener", {"f(a[1]) + (b)"}, Pos(1, 4), {{Pos(1, 4), soft}, {Pos(1, 6), soft}, {Pos(1, 2), 0}}},
-        {"after a closer, over lines", {"if (a) {", "    x = '}';", "} // }"}, Pos(3, 2), {{Pos(3, 1), soft}, {Pos(1, 8), soft}, {Pos(2, 10), 0}}},
-        {"the partner a word", {"{ x = 1 end"}, Pos(1, 2), {{Pos(1, 1), soft}, {Pos(1, 9), soft}, {Pos(1, 10), soft}, {Pos(1, 11), soft}, {Pos(1, 8), 0}}},
-        {"no partner", {"x = (a + b", "y = 2"}, Pos(1, 6), {{Pos(1, 5), error}}},
-        {"in a string", {"s = '(a)'"}, Pos(1, 7), {{Pos(1, 6), 0}, {Pos(1, 8), 0}}},
-        {"in a comment", {"x = 1; // (a)"}, Pos(1, 12), {{Pos(1, 11), 0}, {Pos(1, 13), 0}}},
-        {"nothing beside the caret", {"f(a + b)"}, Pos(1, 5), {{Pos(1, 2), 0}, {Pos(1, 8), 0}}},
+        {"after an opener", {"f(a[1]) + (b)"}, At(1, 3), {{At(1, 2), soft}, {At(1, 7), soft}, {At(1, 4), 0}, {At(1, 11), 0}}},
+        {"before an opener", {"f(a[1]) + (b)"}, At(1, 4), {{At(1, 4), soft}, {At(1, 6), soft}, {At(1, 2), 0}}},
+        {"after a closer, over lines", {"if (a) {", "    x = '}';", "} // }"}, At(3, 2), {{At(3, 1), soft}, {At(1, 8), soft}, {At(2, 10), 0}}},
+        {"the partner a word", {"{ x = 1 end"}, At(1, 2), {{At(1, 1), soft}, {At(1, 9), soft}, {At(1, 10), soft}, {At(1, 11), soft}, {At(1, 8), 0}}},
+        {"no partner", {"x = (a + b", "y = 2"}, At(1, 6), {{At(1, 5), error}}},
+        {"in a string", {"s = '(a)'"}, At(1, 7), {{At(1, 6), 0}, {At(1, 8), 0}}},
+        {"in a comment", {"x = 1; // (a)"}, At(1, 12), {{At(1, 11), 0}, {At(1, 13), 0}}},
+        {"nothing beside the caret", {"f(a + b)"}, At(1, 5), {{At(1, 2), 0}, {At(1, 8), 0}}},
     };
     for (const auto& c : kCases) {
         auto editor = Highlighted(c.lines);
@@ -106,18 +107,18 @@ void BracketColoursTest::coloursOfTheBracketsBesideTheCaret()
 
     // A bracket without a partner draws its glyph in the error colour too.
     auto editor = Highlighted({"x = (a + b"});
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 6); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 6); });
     QImage img = editor->viewport()->grab().toImage();
-    QVERIFY(RedInCell(*editor, img, Pos(1, 5)) > 3);
-    QCOMPARE(RedInCell(*editor, img, Pos(1, 6)), 0);
+    QVERIFY(RedInCell(*editor, img, At(1, 5)) > 3);
+    QCOMPARE(RedInCell(*editor, img, At(1, 6)), 0);
 
     // Selected, a bracket takes the selection's colours.
     editor->Apply([](EditorState& s) {
-        s.anchor = Pos(1, 1);
-        s.caret = Pos(1, 6);
+        s.anchor = At(1, 1);
+        s.caret = At(1, 6);
     });
     img = editor->viewport()->grab().toImage();
-    QCOMPARE(CellColour(*editor, img, Pos(1, 5)), editor->palette().color(QPalette::Active, QPalette::Highlight).rgb());
+    QCOMPARE(CellColour(*editor, img, At(1, 5)), editor->palette().color(QPalette::Active, QPalette::Highlight).rgb());
 }
 
 void BracketColoursTest::theKeyRepaintsOldAndNewPartners()
@@ -127,9 +128,9 @@ void BracketColoursTest::theKeyRepaintsOldAndNewPartners()
     lines.push_back("    3);");
     lines.push_back("b = [4];");
     auto editor = Highlighted(lines);
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 6); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 6); });
     QApplication::processEvents();
-    QCOMPARE(editor->BracketsShown()->partner, Pos(10, 6));
+    QCOMPARE(editor->BracketsShown()->partner, At(10, 6));
 
     // Right: the caret leaves the "(": its partner's line, far from the
     // caret's, is repainted without its colour in the same repaint.
@@ -140,7 +141,7 @@ void BracketColoursTest::theKeyRepaintsOldAndNewPartners()
     QVERIFY(!editor->BracketsShown());
     QApplication::processEvents();
     QVERIFY(repaints.region.contains(partnerRow));
-    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), Pos(10, 6))),
+    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), At(10, 6))),
              editor->palette().color(QPalette::Active, QPalette::Base));
 
     // Left brings the colours back, on both lines.
@@ -148,30 +149,30 @@ void BracketColoursTest::theKeyRepaintsOldAndNewPartners()
     QTest::keyClick(editor.get(), Qt::Key_Left);
     QApplication::processEvents();
     QVERIFY(repaints.region.contains(partnerRow));
-    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), Pos(10, 6))), BracketPartnerBackground());
+    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), At(10, 6))), BracketPartnerBackground());
 
     // Typing a partner for a lone bracket turns it from red to soft.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(11, 8); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(11, 8); });
     QTest::keyClick(editor.get(), Qt::Key_Backspace); // "b = [4;"
     QVERIFY(!editor->BracketsShown());
     QTest::keyClick(editor.get(), Qt::Key_Left);
     QTest::keyClick(editor.get(), Qt::Key_Left);
     QVERIFY(editor->BracketsShown());
     QCOMPARE(editor->BracketsShown()->found, gml::BracketPartner::Found::None);
-    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), Pos(11, 5))), BracketErrorBackground());
+    QCOMPARE(QColor(CellColour(*editor, editor->viewport()->grab().toImage(), At(11, 5))), BracketErrorBackground());
     QTest::keyClick(editor.get(), Qt::Key_Right);
     QTest::keyClick(editor.get(), Qt::Key_Right);
     QTest::keyClicks(editor.get(), "]");
     QCOMPARE(QString::fromLatin1(editor->State().lines().text(LineNo(11))), QStringLiteral("b = [4];"));
     QVERIFY(editor->BracketsShown());
     QCOMPARE(editor->BracketsShown()->found, gml::BracketPartner::Found::Partner);
-    QCOMPARE(editor->BracketsShown()->partner, Pos(11, 5));
+    QCOMPARE(editor->BracketsShown()->partner, At(11, 5));
 
     // Delete takes the partner away; the caret stays.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(11, 6); });
-    QCOMPARE(editor->BracketsShown()->partner, Pos(11, 7));
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(11, 6); });
+    QCOMPARE(editor->BracketsShown()->partner, At(11, 7));
     QTest::keyClick(editor.get(), Qt::Key_Delete); // "b = [];"
-    QCOMPARE(editor->BracketsShown()->partner, Pos(11, 6));
+    QCOMPARE(editor->BracketsShown()->partner, At(11, 6));
     QTest::keyClick(editor.get(), Qt::Key_Delete); // "b = [;"
     QCOMPARE(editor->BracketsShown()->found, gml::BracketPartner::Found::None);
 }
@@ -182,12 +183,12 @@ void BracketColoursTest::aPartnerTooFarToLookForHasNoColour()
     lines.front() = "{";
     lines.back() = "}";
     auto editor = Highlighted(lines);
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 2); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 2); });
     QVERIFY(!editor->BracketsShown());
     const QImage img = editor->viewport()->grab().toImage();
-    QCOMPARE(QColor(CellColour(*editor, img, Pos(1, 1))), editor->palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(QColor(CellColour(*editor, img, At(1, 1))), editor->palette().color(QPalette::Active, QPalette::Base));
     // One line nearer, it is found.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(2, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(2, 1); });
     QTest::keyClicks(editor.get(), "{");
     QCOMPARE(editor->BracketsShown()->found, gml::BracketPartner::Found::Partner);
 }
