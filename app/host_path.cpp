@@ -57,11 +57,17 @@ void SetHostScriptPath(const std::string& scriptPath, const std::string& hostPat
 
 void TakeHostScriptPath(const std::string& scriptPath)
 {
+#ifdef _WIN32
+    // On Windows the host starts the program with its own path: messages
+    // name the script by it already.
+    (void)scriptPath;
+#else
     const char* value = std::getenv(kVariable);
     if (!value) return;
     const std::string hostPath = value;
     ::unsetenv(kVariable);
     SetHostScriptPath(scriptPath, hostPath);
+#endif
 }
 
 std::string InHostTerms(const std::string& message)
