@@ -62,6 +62,18 @@ endfunction()
 # (platforms/, styles/) and readme.txt.
 function(scrivelle_windows_package)
   set_target_properties(scrivelle PROPERTIES WIN32_EXECUTABLE ON)
+  # The program's icon, for Explorer, the taskbar and the host's choice of
+  # its editor.
+  set(icon ${CMAKE_BINARY_DIR}/scrivelle.ico)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${SCRIVELLE_HOST_ICON_FILE} ${icon} ${CMAKE_SOURCE_DIR}/resources/program.png
+    DEPENDS scrivelle-host-tools ${SCRIVELLE_HOST_ICON_FILE} ${CMAKE_SOURCE_DIR}/resources/program.png
+    VERBATIM)
+  add_custom_target(scrivelle-icon DEPENDS ${icon})
+  add_dependencies(scrivelle scrivelle-icon)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/scrivelle.rc CONTENT "1 ICON \"${icon}\"\n")
+  set_source_files_properties(${CMAKE_BINARY_DIR}/scrivelle.rc TARGET_DIRECTORY scrivelle PROPERTIES OBJECT_DEPENDS ${icon})
+  target_sources(scrivelle PRIVATE ${CMAKE_BINARY_DIR}/scrivelle.rc)
   # Released without their symbols.
   target_link_options(scrivelle PRIVATE $<$<CONFIG:Release>:-s>)
   target_link_options(scrivelle-check PRIVATE $<$<CONFIG:Release>:-s>)

@@ -6,13 +6,18 @@
 
      stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [HOW]]
 
+   SCRIPT_NAME may name folders too (Games\a.gml): they are made first.
    HOW changes what the editor is handed:
      upper-case     the script's path in capitals, as Windows programs may:
                     the name must still reach the same file;
      split-quotes   the path in two quoted parts, "Z:\dir\a"" b.gml", which
                     a command line split at blanks with double quotes
                     grouping reads as the one path Z:\dir\a b.gml;
-     missing-drive  the script's name on drive Q:, which the prefix lacks.
+     missing-drive  the script's name on drive Q:, which the prefix lacks;
+     cr-only        the script's lines end with a lone CR ("a = 1;\rb = 2;");
+     lf-only        the script's lines end with a lone LF ("a = 1;\nb = 2;");
+     absent         no script is written: the editor starts on a name that
+                    does not exist yet.
 
    Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
    once the editor has been started, then `read-back` (the bytes read back)
@@ -28,6 +33,8 @@
 #include <wchar.h>
 
 static const char original[] = "a = 1;\r\nb = 2;";
+static const char cr_only[] = "a = 1;\rb = 2;";
+static const char lf_only[] = "a = 1;\nb = 2;";
 
 static void die(const char* what)
 {
@@ -78,7 +85,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
         if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) die("CreateDirectory");
     }
     _snwprintf(script, 2048, L"%ls\\%ls", folder, name);
-    write_bytes(script, original, sizeof original - 1);
+    /* The folders the name goes through. */
+    for (WCHAR* sep = wcschr(script + wcslen(folder) + 1, L'\\'); sep; sep = wcschr(sep + 1, L'\\')) {
+        *sep = 0;
+        if (!CreateDirectoryW(script, NULL)) die("CreateDirectory (the script's folders)");
+        *sep = L'\\';
+    }
+    if (wcscmp(how, L"cr-only") == 0) write_bytes(script, cr_only, sizeof cr_only - 1);
+    else if (wcscmp(how, L"lf-only") == 0) write_bytes(script, lf_only, sizeof lf_only - 1);
+    else if (wcscmp(how, L"absent") != 0) write_bytes(script, original, sizeof original - 1);
 
     WCHAR given[2048], quoted[2100];
     wcscpy(given, script);
