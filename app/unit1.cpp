@@ -91,7 +91,11 @@ QString ChangedQuestion(const std::string& path)
 {
     const std::string text =
         InHostTerms("The script \"" + path + "\" was changed by another program since it was opened. Write over it?");
+#ifdef _WIN32
+    return QString::fromUtf8(text.data(), qsizetype(text.size())); // paths are UTF-8 there
+#else
     return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+#endif
 }
 
 // Says on standard error what became of the script, as the host names it.

@@ -56,11 +56,14 @@ function(scrivelle_windows_app_sources list)
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()
 
-# scrivelle_windows_package(): the folder and the zip, from the programs
-# scrivelle and scrivelle-check. Both hold the same files: the two programs,
-# the DLLs of deploy.txt beside them, its plugins in their folders
-# (platforms/, styles/) and readme.txt.
+# scrivelle_windows_package(): the Windows parts of the libraries, then the
+# folder and the zip, from the programs scrivelle and scrivelle-check. Both
+# hold the same files: the two programs, the DLLs of deploy.txt beside them,
+# its plugins in their folders (platforms/, styles/) and readme.txt.
 function(scrivelle_windows_package)
+  # The system's common dialogs for the file commands.
+  target_sources(scrivelle_commands_qt PRIVATE ${CMAKE_SOURCE_DIR}/commands/qt/platform/common_dialogs_windows.cpp)
+  target_link_libraries(scrivelle_commands_qt PRIVATE comdlg32)
   set_target_properties(scrivelle PROPERTIES WIN32_EXECUTABLE ON)
   # The program's icon, for Explorer, the taskbar and the host's choice of
   # its editor.
