@@ -40,21 +40,10 @@ trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 wine wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] || fail "the prefix is not a 64-bit one"
 
-# The fonts the windows name: Windows has "Courier New" and "MS Sans Serif"
-# (and "Tahoma" for Qt's own dialogs); a fresh prefix has none of them as
-# Windows has them, and would draw the text in a serif font. Wine's own
-# replacements give them the Liberation fonts (metric-compatible with Courier
-# New and Arial) under the names asked for.
-cat >"$work/fonts.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Courier New"="Liberation Mono"
-"MS Sans Serif"="Liberation Sans"
-"Tahoma"="Liberation Sans"
-REG
+# The fonts the windows name, as Windows has them (scripts/wine_fonts.reg).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-wine regedit /S "$(windows_path "$work/fonts.reg")" >"$work/regedit.log" 2>&1 || fail "regedit: $(cat "$work/regedit.log")"
+fonts=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine_fonts.reg")
+wine regedit /S "$(windows_path "$fonts")" >"$work/regedit.log" 2>&1 || fail "regedit: $(cat "$work/regedit.log")"
 wineserver -w
 
 # The zip unpacked as a user does, into a folder of "Program Files".
