@@ -330,7 +330,13 @@ FindWindow* Form1::findWindow()
 
 GoToLineWindow* Form1::goToLineWindow()
 {
-    if (!goToLineWindow_) goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+    if (!goToLineWindow_) {
+        goToLineWindow_ = new GoToLineWindow(SynEdit1, this);
+        // The line gone to is never left under "Find and Replace".
+        connect(goToLineWindow_, &GoToLineWindow::wentToLine, this, [this] {
+            if (findWindow_) findWindow_->keepOffCaretLine();
+        });
+    }
     return goToLineWindow_;
 }
 

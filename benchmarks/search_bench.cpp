@@ -3,11 +3,15 @@
 // of memmem over the same bytes in one block for plain text, at most 4 times
 // that of PCRE2's JIT over the one block for a regular expression. Replace
 // All of 1,000,000 matches on 100 MB: at most 1 s, its peak heap growth
-// within 1.5 times the script plus 64 MiB, as one undo record.
+// within 1.5 times the script plus 64 MiB, as one undo record; the same
+// bound for 1,000,000 replacements of "foo" on 99 MB. A pattern that is
+// costly on 20,000 lines runs in slices of at most 25 ms. The count of a
+// word over the 100 MB script: at most 2 times memmem's time.
 #include "bench_script.h"
 #include "figures.h"
 
 #include "core/commands.h"
+#include "search/count.h"
 #include "search/find_commands.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -156,7 +160,7 @@ void ReplaceAllMillion(benchmark::State& state)
     }
     if (replaced != 1'000'000) state.SkipWithError("not 1,000,000 replacements");
     state.counters["peak"] = static_cast<double>(growth);
-    state.counters["limit"] = 1.5 * 100'000'000.0 + 64.0 * 1024 * 1024;
+    state.counters["limit"] = 1.5 * static_cast<double>(s.lines().fileBlock().size()) + 64.0 * 1024 * 1024;
     state.counters["records"] = static_cast<double>(records);
 }
 
@@ -177,6 +181,170 @@ void ReplaceAllApply(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         Undo(s);
         s.doc.takeChangedFrom();
+    }
+}
+
+// 99 MB: 1,000,000 lines of 99 bytes, each with one "foo".
+EditorState& fooScript()
+{
+    static EditorState s = [] {
+        std::string line = "var foo = instance_create(x + 16, y - 8, obj_bullet); // fired by the player's gun";
+        line.resize(98, '.');
+        line += '\n';
+        const std::string path = bench::TempPath("replace_foo.gml");
+        bench::WriteFile(path, line, 1'000'000);
+        EditorState e;
+        LoadScriptFile(e, path);
+        return e;
+    }();
+    return s;
+}
+
+// The heap's peak growth over what `work` does, sampled every 200 us.
+template <class Work>
+std::size_t PeakGrowth(Work&& work)
+{
+    const std::size_t before = heapInUse();
+    std::atomic<bool> done{false};
+    std::atomic<std::size_t> peak{before};
+    std::thread sampler([&] {
+        while (!done.load(std::memory_order_relaxed)) {
+            const std::size_t h = heapInUse();
+            std::size_t p = peak.load();
+            while (h > p && !peak.compare_exchange_weak(p, h)) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    work();
+    done = true;
+    sampler.join();
+    const std::size_t top = std::max(peak.load(), heapInUse());
+    return top > before ? top - before : 0;
+}
+
+// Replace All of "foo" (Match case off, as the window starts) by a longer
+// name: finding every match and carrying the run out, one undo record.
+void ReplaceAllFoo(benchmark::State& state)
+{
+    EditorState& s = fooScript();
+    const search::Matcher m("foo", {});
+    std::size_t growth = 0, replaced = 0;
+    for (auto _ : state) {
+        s.caret = s.anchor = Pos(1, 1);
+        const auto t0 = Clock::now();
+        growth = std::max(growth, PeakGrowth([&] { replaced = search::ReplaceAll(s, m, "foo_bar"); }));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        Undo(s);
+        s.doc.takeChangedFrom();
+    }
+    if (replaced != 1'000'000) state.SkipWithError("not 1,000,000 replacements");
+    const auto size = static_cast<double>(s.lines().fileBlock().size());
+    state.counters["peak"] = static_cast<double>(growth);
+    state.counters["limit"] = 1.5 * size + 64.0 * 1024 * 1024;
+    state.counters["script"] = size;
+}
+
+// 20,000 lines, every second a comment on which "(\w+\s?)+$" tries tens of
+// thousands of ways at each place, within its bound: a Find that runs
+// through all of them in slices of 20 ms, as the window runs it.
+void CostlySlices(benchmark::State& state)
+{
+    static EditorState s = [] {
+        EditorState e;
+        std::string bytes;
+        for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// move the hero left.\n";
+        const std::string path = bench::TempPath("costly.gml");
+        bench::WriteFile(path, bytes);
+        LoadScriptFile(e, path);
+        return e;
+    }();
+    search::SearchOptions o;
+    o.regex = true;
+    const search::Matcher m("(\\w+\\s?)+$", o);
+    double longest = 0;
+    int slices = 0;
+    for (auto _ : state) {
+        s.caret = s.anchor = Pos(1, 1);
+        search::FindRun run(s, m, true);
+        for (bool done = false; !done; ++slices) {
+            const auto t0 = Clock::now();
+            const search::Deadline deadline = search::Deadline::In(std::chrono::milliseconds(20));
+            do {
+                done = run.step(s.lines(), deadline);
+            } while (!done && !deadline.passed());
+            longest = std::max(longest, std::chrono::duration<double>(Clock::now() - t0).count());
+        }
+        if (run.found() || run.costlyLine()) state.SkipWithError("the pattern matched or gave up");
+    }
+    state.counters["longest"] = longest;
+    state.counters["slices"] = static_cast<double>(slices) / static_cast<double>(state.iterations());
+}
+
+// The same lines with comments on which the pattern backtracks past its
+// bound: how long the window takes to say so.
+void CostlyStops(benchmark::State& state)
+{
+    static EditorState s = [] {
+        EditorState e;
+        std::string bytes;
+        for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// the player loses one life when an enemy touches it.\n";
+        const std::string path = bench::TempPath("too_costly.gml");
+        bench::WriteFile(path, bytes);
+        LoadScriptFile(e, path);
+        return e;
+    }();
+    search::SearchOptions o;
+    o.regex = true;
+    const search::Matcher m("(\\w+\\s?)+$", o);
+    for (auto _ : state) {
+        s.caret = s.anchor = Pos(1, 1);
+        search::FindRun run(s, m, true);
+        while (!run.step(s.lines(), search::Deadline::In(std::chrono::milliseconds(20)))) {
+        }
+        if (!run.costlyLine()) state.SkipWithError("the pattern did not prove too costly");
+    }
+}
+
+// The count of a name that the 100 MB script does not hold: every line
+// looked at, as the status line's count does in the background.
+void CountWord(benchmark::State& state)
+{
+    static EditorState s = [] {
+        EditorState e;
+        LoadScriptFile(e, bench::ScriptPath());
+        return e;
+    }();
+    const search::Matcher m(kPlain, {});
+    for (auto _ : state) {
+        search::CountRun run(s.lines(), m, search::SearchRange::Whole());
+        while (!run.step(s.lines())) {
+        }
+        benchmark::DoNotOptimize(run.count());
+    }
+    state.counters["bytes"] = static_cast<double>(s.lines().fileBlock().size());
+}
+
+void CountMemmem(benchmark::State& state)
+{
+    static const std::string text = [] {
+        std::string t;
+        FILE* f = std::fopen(bench::ScriptPath().c_str(), "rb");
+        t.resize(bench::ScriptSize());
+        t.resize(std::fread(t.data(), 1, t.size(), f));
+        std::fclose(f);
+        return t;
+    }();
+    const std::size_t n = std::strlen(kPlain);
+    for (auto _ : state) {
+        std::size_t count = 0;
+        for (const char* p = text.data(), *end = text.data() + text.size();;) {
+            const void* at = memmem(p, static_cast<std::size_t>(end - p), kPlain, n);
+            if (!at) break;
+            ++count;
+            p = static_cast<const char*>(at) + n;
+        }
+        benchmark::DoNotOptimize(count);
     }
 }
 
@@ -202,8 +370,19 @@ void ReplaceAllApply(benchmark::State& state)
     bench::AddFigure({"Find next, no match, 1 GB, match case", {"Find/match-case"}, {"Find/memmem"}, 2.0, "ms"});
     bench::AddFigure({"Find next, no match, 1 GB, regular expression", {"Find/regex"}, {"Find/pcre2-jit"}, 4.0, "ms"});
     bench::AddFigure({"Replace All, 1,000,000 matches on 100 MB", {"ReplaceAll/1M"}, {}, 1000, "ms"});
-    bench::AddFigure({"Replace All, peak heap growth, 100 MB", {"ReplaceAll/1M", "peak"}, {"ReplaceAll/1M", "limit"}, 1.0, "MB"});
+    bench::AddFigure({"Replace All, peak heap growth, 1,000,000 matches", {"ReplaceAll/1M", "peak"}, {"ReplaceAll/1M", "limit"}, 1.0, "MB"});
     bench::AddFigure({"Replace All, undo records of the run", {"ReplaceAll/1M", "records"}, {}, 1024, "x"});
+    benchmark::RegisterBenchmark("ReplaceAll/foo", ReplaceAllFoo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    bench::AddFigure({"Replace All, 1,000,000 x foo on 99 MB", {"ReplaceAll/foo"}, {}, 1000, "ms"});
+    bench::AddFigure({"Replace All, 1,000,000 x foo on 99 MB, peak heap growth", {"ReplaceAll/foo", "peak"},
+                      {"ReplaceAll/foo", "limit"}, 1.0, "MB"});
+    benchmark::RegisterBenchmark("Find/costly/slices", CostlySlices)->Unit(benchmark::kMillisecond)->Iterations(1);
+    bench::AddFigure({"Find, costly pattern, 20,000 lines, longest slice", {"Find/costly/slices", "longest"}, {}, 25, "ms"});
+    benchmark::RegisterBenchmark("Find/costly/stops", CostlyStops)->Unit(benchmark::kMillisecond)->Iterations(3);
+    bench::AddFigure({"Find, pattern too costly on 20,000 lines: until it says so", {"Find/costly/stops"}, {}, 100, "ms"});
+    benchmark::RegisterBenchmark("Count/word", CountWord)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("Count/memmem", CountMemmem)->Unit(benchmark::kMillisecond)->Iterations(3);
+    bench::AddFigure({"Count of a word, 100 MB", {"Count/word"}, {"Count/memmem"}, 2.0, "ms"});
     return 0;
 }();
 

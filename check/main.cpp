@@ -8,11 +8,15 @@
 //
 // A file is checked from its bytes as they were read, split into lines as
 // the check goes (script_lines.h), so that its memory beyond the file stays
-// small whatever the length of its lines.
+// small whatever the length of its lines. Files, standard input and folders
+// are read through the core's file access (file_access.h), so the program
+// is the same on every system.
 //
 // Ends with 0 when every file is clean, 1 when one has an error, 2 when a
 // file or a folder cannot be read (the reason on standard error; the other
 // files are still checked).
+#include "arguments.h"
+
 #include "core/failure.h"
 #include "core/file_access.h"
 #include "core/script_file.h"
@@ -20,29 +24,23 @@
 #include "language/syntax_check.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 using namespace scrivelle;
-namespace fs = std::filesystem;
 
-std::unique_ptr<gml::BlockLines> Lines(std::unique_ptr<char[]> data, std::size_t size, const std::string& path)
+std::unique_ptr<gml::BlockLines> Lines(FileBytes bytes, const std::string& path)
 {
-    if (size > static_cast<std::uint64_t>(kMostScriptChars)) FailOpen(path, kFileTooLarge);
+    if (bytes.size > static_cast<std::uint64_t>(kMostScriptChars)) FailOpen(path, kFileTooLarge);
     try {
-        return std::make_unique<gml::BlockLines>(std::move(data), size);
+        return std::make_unique<gml::BlockLines>(std::move(bytes.data), bytes.size);
     } catch (const std::length_error&) {
         FailOpen(path, kFileTooLarge);
     }
@@ -52,80 +50,56 @@ std::unique_ptr<gml::BlockLines> Lines(std::unique_ptr<char[]> data, std::size_t
 std::unique_ptr<gml::BlockLines> ReadFile(const std::string& path)
 {
     try {
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(path, ec);
-        if (!ec && size > std::uintmax_t(kMostScriptChars)) FailOpen(path, kFileTooLarge);
-        FileBytes bytes = ReadWholeFile(path);
-        return Lines(std::move(bytes.data), bytes.size, path);
+        const ResolvedFile file = ResolveFile(path);
+        if (file.identity.present && file.identity.size > std::uint64_t(kMostScriptChars)) FailOpen(path, kFileTooLarge);
+        return Lines(ReadWholeFile(path), path);
     } catch (const std::bad_alloc&) {
         FailOpen(path, kOutOfMemory);
     }
 }
 
-// Standard input to its end.
-std::unique_ptr<gml::BlockLines> ReadStandardInput()
+std::unique_ptr<gml::BlockLines> ReadInput() { return Lines(ReadStandardInput(), "<stdin>"); }
+
+// A name that ends in ".gml", in any case; a name that is nothing but the
+// extension (".gml") has none.
+bool IsGml(std::string_view name)
 {
-    std::size_t size = 0;
-    std::size_t capacity = 1 << 16;
-    std::unique_ptr<char[]> data(new char[capacity]);
-    for (;;) {
-        if (size == capacity) {
-            std::unique_ptr<char[]> bigger(new char[capacity * 2]);
-            std::memcpy(bigger.get(), data.get(), size);
-            data = std::move(bigger);
-            capacity *= 2;
-        }
-        const ssize_t got = ::read(STDIN_FILENO, data.get() + size, capacity - size);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw Failure(std::string("Cannot read standard input. ") + std::strerror(errno));
-        }
-        size += static_cast<std::size_t>(got);
-    }
-    return Lines(std::move(data), size, "<stdin>");
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(name[dot + 1]) == 'g' && lower(name[dot + 2]) == 'm' && lower(name[dot + 3]) == 'l';
 }
 
-bool IsGml(const fs::path& p)
+std::string CannotOpenFolder(const std::string& folder, SystemError error)
 {
-    std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".gml";
-}
-
-bool Within(const fs::path& target, const fs::path& root)
-{
-    const auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    return r == root.end();
+    return "Cannot open folder \"" + FullPath(folder) + "\". " + SystemErrorText(error);
 }
 
 // The .gml files under `dir` (whose real place is `root`), unsorted; a
 // folder that cannot be read is named in `failures`.
-void FindScripts(const fs::path& dir, const fs::path& root, std::vector<fs::path>& found,
+void FindScripts(const std::string& dir, const std::string& root, std::vector<std::string>& found,
                  std::vector<std::string>& failures)
 {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    const auto failed = [&] {
-        failures.push_back("Cannot open folder \"" + FullPath(dir.string()) + "\". " + SystemErrorText(ec.value()));
-    };
-    if (ec) return failed();
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) return failed();
-        const fs::path& p = it->path();
-        std::error_code kindError;
-        const fs::file_status kind = it->symlink_status(kindError);
-        if (fs::is_symlink(kind)) {
-            if (!IsGml(p)) continue;
-            std::error_code linkError;
-            const fs::path target = fs::canonical(p, linkError);
-            if (!linkError && Within(target, root) && fs::is_regular_file(target, linkError)) found.push_back(p);
-        } else if (fs::is_directory(kind)) {
-            FindScripts(p, root, found, failures);
-        } else if (fs::is_regular_file(kind) && IsGml(p)) {
-            found.push_back(p);
+    std::vector<FolderEntry> entries;
+    SystemError error = 0;
+    const bool read = ListFolder(dir, entries, error);
+    for (const FolderEntry& e : entries) {
+        const std::string p = PathInFolder(dir, e.name);
+        switch (e.kind) {
+        case FileKind::Link: {
+            if (!IsGml(e.name)) break;
+            const RealFile target = RealPath(p);
+            if (target.kind == FileKind::File && IsWithinFolder(target.path, root)) found.push_back(p);
+            break;
+        }
+        case FileKind::Folder: FindScripts(p, root, found, failures); break;
+        case FileKind::File:
+            if (IsGml(e.name)) found.push_back(p);
+            break;
+        default: break;
         }
     }
+    if (!read) failures.push_back(CannotOpenFolder(dir, error));
 }
 
 // Prints the file's errors; 1 when it has one, else 0.
@@ -149,47 +123,39 @@ void Complain(const std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
+    const std::vector<std::string> arguments = check::Arguments(argc, argv);
+    if (arguments.empty()) {
         std::fprintf(stderr, "usage: scrivelle-check FILE|FOLDER... (\"-\" for standard input)\n");
         return 2;
     }
     int status = 0;
     const auto note = [&](int s) { status = std::max(status, s); };
-    const auto checkFile = [&](const std::string& path) {
+    const auto checkOne = [&](const auto& read, const std::string& name) {
         try {
-            note(Check(*ReadFile(path), path));
+            note(Check(*read(), name));
         } catch (const std::exception& failure) {
             Complain(failure.what());
             note(2);
         }
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string path = argv[i];
+    const auto checkFile = [&](const std::string& path) { checkOne([&] { return ReadFile(path); }, path); };
+    for (const std::string& path : arguments) {
         if (path == "-") {
-            try {
-                note(Check(*ReadStandardInput(), "<stdin>"));
-            } catch (const std::exception& failure) {
-                Complain(failure.what());
-                note(2);
-            }
+            checkOne(ReadInput, "<stdin>");
             continue;
         }
-        std::error_code ec;
-        if (!fs::is_directory(path, ec)) {
+        const RealFile real = RealPath(path);
+        if (real.kind != FileKind::Folder) {
             checkFile(path);
             continue;
         }
-        std::vector<fs::path> found;
+        std::vector<std::string> found;
         std::vector<std::string> failures;
-        const fs::path root = fs::canonical(path, ec);
-        if (ec) failures.push_back("Cannot open folder \"" + FullPath(path) + "\". " + SystemErrorText(ec.value()));
-        else FindScripts(path, root, found, failures);
+        FindScripts(path, real.path, found, failures);
         for (const std::string& why : failures) Complain(why);
         if (!failures.empty()) note(2);
-        std::vector<std::string> names;
-        for (const fs::path& p : found) names.push_back(p.string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) checkFile(name);
+        std::sort(found.begin(), found.end());
+        for (const std::string& name : found) checkFile(name);
     }
     std::fflush(stdout);
     return status;

@@ -1,18 +1,19 @@
-# Builds the core and its unit tests for Windows into BINARY_DIR, with
-# mingw-w64 and GoogleTest's sources (cmake/MingwToolchain.cmake). Run as a
-# script at every build of the Linux tree:
+# Builds the core, its unit tests and scrivelle-check for Windows into
+# BINARY_DIR, with mingw-w64 and GoogleTest's sources
+# (cmake/MingwToolchain.cmake). Run as a script at every build of the Linux
+# tree:
 #
 #   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -P cmake/WindowsCore.cmake
 #
 # Without the compiler or GoogleTest's sources it builds nothing and removes
-# an older test program, so that its test reports itself skipped.
+# older programs, so that their tests report themselves skipped.
 set(gtest_source /usr/src/googletest)
 find_program(mingw_cxx x86_64-w64-mingw32-g++-posix)
-set(program ${BINARY_DIR}/bin/core-tests.exe)
+set(programs ${BINARY_DIR}/bin/core-tests.exe ${BINARY_DIR}/bin/scrivelle-check.exe)
 if(NOT mingw_cxx OR NOT EXISTS ${gtest_source}/CMakeLists.txt)
   message(STATUS "The core is not built for Windows: it needs the Debian packages "
                  "g++-mingw-w64-x86-64-posix and googletest (./test installs them)")
-  file(REMOVE ${program})
+  file(REMOVE ${programs})
   return()
 endif()
 
@@ -33,8 +34,12 @@ if(NOT EXISTS ${BINARY_DIR}/CMakeCache.txt)
   endif()
 endif()
 cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --target core-tests -j ${jobs}
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "Building the core for Windows in ${BINARY_DIR} failed")
-endif()
+# One target at a time: make builds two named at once side by side, each
+# making the libraries they share.
+foreach(target core-tests scrivelle-check)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} --target ${target} -j ${jobs}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Building ${target} for Windows in ${BINARY_DIR} failed")
+  endif()
+endforeach()

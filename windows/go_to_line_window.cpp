@@ -46,7 +46,8 @@ GoToLineWindow::GoToLineWindow(ScriptEditor* editor, QWidget* owner)
     resize(300, 90);
 
     connect(OkButton, &QPushButton::clicked, this, &GoToLineWindow::accept);
-    connect(LineNumber, &QLineEdit::returnPressed, this, &GoToLineWindow::accept);
+    // Enter in the field reaches the window's key handler (the field lets it
+    // through): one Enter, one go.
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -92,6 +93,7 @@ void GoToLineWindow::accept()
     }
     editor_->Apply([&](EditorState& s) { search::GoToLine(s, *n); });
     close();
+    emit wentToLine();
 }
 
 void GoToLineWindow::keyPressEvent(QKeyEvent* e)

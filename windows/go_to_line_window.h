@@ -1,7 +1,8 @@
 // The "Go to Line" window: one number field holding the caret's line,
 // selected. Enter or OK moves the caret to column 1 of that line (a number
 // past the last line goes to the last line) and brings it into view; text
-// that is not a number changes nothing and keeps the window open. Modeless,
+// that is not a number changes nothing and keeps the window open. The view
+// shows the line with a few lines above and below it. Modeless,
 // over the main window, created at start-up and kept for the run.
 #pragma once
 
@@ -36,6 +37,11 @@ public:
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QLabel* Status = nullptr;
+
+signals:
+    // The caret has gone to the line; the view shows it with a few lines
+    // around it.
+    void wentToLine();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -77,6 +77,28 @@ QString HelpWindow::HelpText()
                       {"Shift+F3", "find the previous match"},
                       {"Ctrl+L", "open the \"Go to Line\" window: the caret goes to the start of the line"},
                   });
+    html += Table("In the \"Find and Replace\" window",
+                  {
+                      {"Typing in \"Find what:\"", "select the first match from where the search began, as you type"},
+                      {"Enter in either box", "find the next match"},
+                      {"Escape", "stop a long search; else close the window, giving back the caret and the view "
+                                 "as they were before typing moved them"},
+                      {"Status line", "how many matches the script holds (\"more than 10,000\" past that); every "
+                                      "match in view has a soft background while the window is open"},
+                      {"Alt+S (In selection)", "keep Find Next, Find Previous, the count and Replace All to the "
+                                               "selection; ticked on opening when the selection spans more than one "
+                                               "line"},
+                      {"Alt+Down in either box", "the last 16 texts searched for or put in (kept until the program "
+                                                 "ends)"},
+                      {"Replace", "replace the match found (an empty one too, such as ^), then find the next"},
+                      {"$1 to $9, ${name}, \\n, \\r, \\t", "in a replacement of a regular expression: the groups "
+                                                              "of the match, a line break, a carriage return (a line "
+                                                              "break too), a tab"},
+                      {"A costly pattern", "a regular expression that backtracks without end on a line stops the "
+                                           "search: \"the pattern was too costly on line N\""},
+                      {"The match found, the line gone to", "shown with a few lines around it; the window moves "
+                                                            "aside when it would cover it"},
+                  });
     html += Table("Completion",
                   {
                       {"Ctrl+F", "open the \"Build-in functions\" list (it also opens by itself half a second "

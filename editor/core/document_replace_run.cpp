@@ -11,7 +11,7 @@ namespace scrivelle {
 Pos Document::replaceRun(const EditInfo& info, std::shared_ptr<const ReplaceRunData> run)
 {
     RunReplaced c{std::move(run), Pos(), Pos(), true};
-    c.start = Pos(LineNo(c.run->changes.front().line), ColNo::fromOffset(c.run->changes.front().offset));
+    c.start = Pos(LineNo(c.run->lines[0]), ColNo::fromOffset(c.run->offsets[0]));
     c.end = applyRun(*c.run);
     const Pos end = c.end;
     addUndo(record(info, std::move(c)));
@@ -37,23 +37,21 @@ Pos Document::applyRun(const ReplaceRunData& run)
 {
     Pos after;
     int shift = 0; // lines the run has added above the current one
-    std::size_t oldAt = 0, newAt = 0;
+    RunTexts::Reader newTexts(run.newTexts);
     std::string out;
-    const auto& ch = run.changes;
-    for (std::size_t i = 0; i < ch.size();) {
-        const LineNo n(ch[i].line + shift);
+    const std::size_t count = run.size();
+    for (std::size_t i = 0; i < count;) {
+        const LineNo n(run.lines[i] + shift);
         const std::string_view line = lines_.text(n);
         out.clear();
         std::size_t pos = 0;
         std::size_t lastEnd = 0; // in `out`, after the last new text
-        for (; i < ch.size() && ch[i].line + shift == n.v; ++i) {
-            const RunChange& c = ch[i];
-            out.append(line.substr(pos, static_cast<std::size_t>(c.offset) - pos));
-            out.append(run.newTexts, newAt, c.newLength);
+        for (; i < count && run.lines[i] + shift == n.v; ++i) {
+            const auto offset = static_cast<std::size_t>(run.offsets[i]);
+            out.append(line.substr(pos, offset - pos));
+            out.append(newTexts.next());
             lastEnd = out.size();
-            pos = static_cast<std::size_t>(c.offset) + c.oldLength;
-            oldAt += c.oldLength;
-            newAt += c.newLength;
+            pos = offset + run.oldTexts.length(i);
         }
         out.append(line.substr(std::min(pos, line.size())));
         const std::string_view head(out.data(), lastEnd);
@@ -68,17 +66,16 @@ Pos Document::applyRun(const ReplaceRunData& run)
 
 void Document::revertRun(const ReplaceRunData& run)
 {
-    std::size_t oldAt = 0, newAt = 0;
+    RunTexts::Reader oldTexts(run.oldTexts), newTexts(run.newTexts), newAhead(run.newTexts);
     std::string joined, out;
-    const auto& ch = run.changes;
-    for (std::size_t i = 0; i < ch.size();) {
-        const LineNo n(ch[i].line);
+    const std::size_t count = run.size();
+    for (std::size_t i = 0; i < count;) {
+        const LineNo n(run.lines[i]);
         std::size_t j = i;
         int breaks = 0;
-        for (std::size_t k = newAt; j < ch.size() && ch[j].line == n.v; ++j) {
-            breaks += static_cast<int>(std::count(run.newTexts.begin() + static_cast<std::ptrdiff_t>(k),
-                                                  run.newTexts.begin() + static_cast<std::ptrdiff_t>(k + ch[j].newLength), '\n'));
-            k += ch[j].newLength;
+        for (; j < count && run.lines[j] == n.v; ++j) {
+            const std::string_view t = newAhead.next();
+            breaks += static_cast<int>(std::count(t.begin(), t.end(), '\n'));
         }
         joined.assign(lines_.text(n));
         for (int b = 1; b <= breaks; ++b) {
@@ -89,14 +86,13 @@ void Document::revertRun(const ReplaceRunData& run)
         std::size_t pos = 0;     // in `joined`
         std::size_t origPos = 0; // in the line as it was
         for (; i < j; ++i) {
-            const RunChange& c = ch[i];
-            const std::size_t same = static_cast<std::size_t>(c.offset) - origPos;
+            const auto offset = static_cast<std::size_t>(run.offsets[i]);
+            const std::size_t same = offset - origPos;
             out.append(joined, pos, same);
-            out.append(run.oldTexts, oldAt, c.oldLength);
-            pos += same + c.newLength;
-            origPos = static_cast<std::size_t>(c.offset) + c.oldLength;
-            oldAt += c.oldLength;
-            newAt += c.newLength;
+            const std::string_view old = oldTexts.next();
+            out.append(old);
+            pos += same + newTexts.next().size();
+            origPos = offset + old.size();
         }
         out.append(joined, std::min(pos, joined.size()));
         setLine(n, out);

@@ -1,7 +1,8 @@
-// The system's side of script files: reading a whole file, and saving a
-// file soundly (a new file renamed over the old one, or a write in place
-// once a whole copy of the new text is on the disk and the room for it is
-// taken). Each operating system has its own
+// The system's side of script files: reading a whole file or standard
+// input, saving a file soundly (a new file renamed over the old one, or a
+// write in place once a whole copy of the new text is on the disk and the
+// room for it is taken), and listing a folder's scripts' names and finding
+// where a path really leads. Each operating system has its own
 // implementation in platform/; what is read and written, and the failure
 // messages, stay with the script file format (script_file.cpp).
 //
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scrivelle {
 
@@ -93,6 +95,49 @@ void ReadToEnd(FileBytes& bytes, std::size_t capacity, const ReadSome& readSome)
 // writer.
 FileBytes ReadWholeFile(const std::string& path);
 
+// Reads standard input to its end, whatever it is (a file, a pipe, a
+// terminal), waiting for its writer as a program reading its input does.
+// Fails with FailReadInput.
+FileBytes ReadStandardInput();
+
+// What is at a path.
+enum class FileKind : std::uint8_t {
+    Missing, // nothing, or it cannot be told
+    File,    // a regular file
+    Folder,
+    Link,    // a symbolic link (on Windows any link or junction), not followed
+    Other,   // a pipe, a device, a socket
+};
+
+struct FolderEntry {
+    std::string name;
+    FileKind kind = FileKind::Missing;
+};
+
+// The entries of the folder, in no particular order, without "." and "..";
+// a link among them is told as one, not followed. False when the folder
+// cannot be opened or read to its end, with the system's reason in `error`;
+// `entries` then holds those read before.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, SystemError& error);
+
+// Where a path really leads: its full path with every link on the way
+// resolved by the system, as the system names it, and what is there (never
+// a Link). Missing, with the system's reason in `error`, when nothing is
+// there.
+struct RealFile {
+    std::string path;
+    FileKind kind = FileKind::Missing;
+};
+RealFile RealPath(const std::string& path, SystemError* error = nullptr);
+
+// The path of the entry `name` of the folder: the two joined by the
+// system's separator, or by none when the folder's path ends in one.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// Whether the real path lies inside the real folder, or is it (both as
+// RealPath gives them).
+bool IsWithinFolder(const std::string& path, const std::string& folder);
+
 // Takes the next run of bytes of a save; false when the system refused them.
 using ByteSink = std::function<bool(std::string_view bytes)>;
 // Hands every byte of the text to the sink, in order; false as soon as the
@@ -145,6 +190,7 @@ std::string SaveCopy(const std::string& path, const ByteSource& source);
 
 // The failures of reading and saving, with the program's messages.
 [[noreturn]] void FailOpen(const std::string& path, SystemError code);
+[[noreturn]] void FailReadInput(SystemError code);
 [[noreturn]] void FailCreate(const std::string& path, SystemError code);
 // Every failure names its reason, the system's error `code`.
 [[noreturn]] void FailWrite(SystemError code);

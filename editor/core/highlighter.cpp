@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "up_to_nul.h"
+#include "vocabulary/gml_chars.h"
 #include "vocabulary/vocabulary.h"
 
 #include <algorithm>
@@ -18,10 +19,10 @@ constexpr std::array<Start, 256> MakeStartTable()
 {
     std::array<Start, 256> t{};
     for (int c = 0x01; c <= 0x20; ++c) t[c] = Start::Blank;
-    for (int c = 'A'; c <= 'Z'; ++c) t[c] = Start::Letter;
-    for (int c = 'a'; c <= 'z'; ++c) t[c] = Start::Letter;
-    t['_'] = Start::Letter;
-    for (int c = '0'; c <= '9'; ++c) t[c] = Start::Digit;
+    for (int c = 0; c < 256; ++c) {
+        if (gml::IsNameStart(static_cast<unsigned char>(c))) t[c] = Start::Letter;
+        else if (gml::IsDigit(static_cast<unsigned char>(c))) t[c] = Start::Digit;
+    }
     t['/'] = Start::Slash;
     t['\''] = Start::Apostrophe;
     t['$'] = Start::Dollar;
@@ -30,15 +31,8 @@ constexpr std::array<Start, 256> MakeStartTable()
 }
 constexpr auto kStart = MakeStartTable();
 
-constexpr bool IsIdentChar(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsHexDigit(unsigned char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+using gml::IsDigit;
+using gml::IsHexDigit;
 constexpr unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 // The case-blind order of the keyword list. Keywords and candidates are made
@@ -64,12 +58,13 @@ std::size_t BlockCommentEnd(std::string_view line, std::size_t from)
 }
 
 // Word characters: the identifier set of this program is every byte from
-// 0x21 to 0xFF. The word-break set starts as 22 punctuation characters and
-// loses every character of the identifier set, which leaves it empty here.
+// 0x21 to 0xFF (gml::IsWordByte). The word-break set starts as 22
+// punctuation characters and loses every character of the identifier set,
+// which leaves it empty here.
 void MakeWordChars(bool (&word)[256])
 {
     bool identifier[256] = {};
-    for (int c = 0x21; c <= 0xFF; ++c) identifier[c] = true;
+    for (int c = 0; c < 256; ++c) identifier[c] = gml::IsWordByte(static_cast<unsigned char>(c));
     bool wordBreak[256] = {};
     for (unsigned char c : std::string_view("\"!'()*+,-./:;=?[\\]^{|}")) wordBreak[c] = true;
     for (int c = 0; c < 256; ++c)
@@ -181,7 +176,7 @@ LineState Highlighter::tokenize(std::string_view fullLine, LineState start, std:
             break;
         }
         case Start::Letter: {
-            while (IsIdentChar(at(end))) ++end;
+            while (gml::IsNameChar(at(end))) ++end;
             const bool keyword = isKeyword(line.substr(pos, end - pos));
             emit(end, keyword ? TokenKind::Keyword : TokenKind::Identifier);
             break;

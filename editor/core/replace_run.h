@@ -5,11 +5,18 @@
 //
 // Each replacement lies within one line of the text before the run; its new
 // text may hold line breaks (LF), which become line breaks of the text.
+//
+// A run of a million replacements is kept small: where they lie takes two
+// numbers each, in arrays that grow a page at a time (no copy of what is
+// there already), and a text that is the same for every replacement (the
+// search text matched with its case, a replacement without groups) is kept
+// once.
 #pragma once
 
 #include "coords.h"
 #include "editor_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,33 +25,88 @@
 
 namespace scrivelle {
 
-struct RunChange {
-    int line = 1;              // the line, in the text before the run
-    int offset = 0;            // where the replaced bytes begin in it (0-based)
-    std::uint32_t oldLength = 0;
-    std::uint32_t newLength = 0;
+// Values appended one after the other, kept in pages of a fixed size.
+template <class T>
+class PagedArray {
+public:
+    static constexpr std::size_t kPage = 16384;
+    void push_back(T v)
+    {
+        if (size_ % kPage == 0) pages_.push_back(std::make_unique<T[]>(kPage));
+        pages_.back()[size_ % kPage] = v;
+        ++size_;
+    }
+    T operator[](std::size_t i) const { return pages_[i / kPage][i % kPage]; }
+    std::size_t size() const { return size_; }
+    std::size_t memoryUsed() const { return pages_.size() * kPage * sizeof(T) + pages_.capacity() * sizeof(void*); }
+
+private:
+    std::vector<std::unique_ptr<T[]>> pages_;
+    std::size_t size_ = 0;
+};
+
+// One text for each replacement of a run, in order: a single copy while
+// every text is the same, else their bytes one after the other.
+class RunTexts {
+public:
+    void add(std::string_view t);
+    std::size_t size() const { return count_; }
+    std::uint32_t length(std::size_t i) const { return same_ ? static_cast<std::uint32_t>(first_.size()) : lengths_[i]; }
+    // Whether every text is the same (always true for none or one).
+    bool same() const { return same_; }
+    std::size_t memoryUsed() const;
+
+    // Reads the texts in order.
+    class Reader {
+    public:
+        explicit Reader(const RunTexts& t) : t_(t) {}
+        // The text of the next replacement.
+        std::string_view next();
+
+    private:
+        const RunTexts& t_;
+        std::size_t i_ = 0, page_ = 0, at_ = 0;
+    };
+
+private:
+    void append(std::string_view t);
+
+    static constexpr std::size_t kPageBytes = 1u << 20;
+    std::string first_;
+    bool same_ = true;
+    std::size_t count_ = 0;
+    // Once the texts differ: each text lies whole in one page (a text longer
+    // than a page has a page of its own), in order.
+    struct Page {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0, room = 0;
+    };
+    std::vector<Page> pages_;
+    PagedArray<std::uint32_t> lengths_;
 };
 
 struct ReplaceRunData {
-    // In the order of the text, not overlapping.
-    std::vector<RunChange> changes;
-    // The replaced bytes and the new texts, one after the other in the order
-    // of `changes`.
-    std::string oldTexts;
-    std::string newTexts;
-
+    // Adds the next replacement: in the order of the text, not overlapping.
     void add(int line, int offset, std::string_view oldText, std::string_view newText)
     {
-        changes.push_back({line, offset, static_cast<std::uint32_t>(oldText.size()),
-                           static_cast<std::uint32_t>(newText.size())});
-        oldTexts += oldText;
-        newTexts += newText;
+        lines.push_back(line);
+        offsets.push_back(offset);
+        oldTexts.add(oldText);
+        newTexts.add(newText);
     }
-    std::size_t size() const { return changes.size(); }
+    std::size_t size() const { return lines.size(); }
+    bool empty() const { return lines.size() == 0; }
     std::size_t memoryUsed() const
     {
-        return changes.capacity() * sizeof(RunChange) + oldTexts.capacity() + newTexts.capacity();
+        return lines.memoryUsed() + offsets.memoryUsed() + oldTexts.memoryUsed() + newTexts.memoryUsed();
     }
+
+    // Replacement i: its line in the text before the run, where the
+    // replaced bytes begin in it (0-based), and the bytes it took and put.
+    PagedArray<int> lines;
+    PagedArray<int> offsets;
+    RunTexts oldTexts;
+    RunTexts newTexts;
 };
 
 // Carries the run out as one undo group of one record; the caret ends just

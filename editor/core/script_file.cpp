@@ -21,6 +21,8 @@ void FailOpen(const std::string& path, SystemError code)
     throw Failure("Cannot open file \"" + FullPath(path) + "\". " + SystemErrorText(code));
 }
 
+void FailReadInput(SystemError code) { throw Failure("Cannot read standard input. " + SystemErrorText(code)); }
+
 void FailCreate(const std::string& path, SystemError code)
 {
     throw Failure("Cannot create file \"" + FullPath(path) + "\". " + SystemErrorText(code));

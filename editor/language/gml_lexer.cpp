@@ -1,5 +1,7 @@
 #include "gml_lexer.h"
 
+#include "vocabulary/gml_chars.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -15,9 +17,10 @@ struct Classes {
     constexpr Classes() : c()
     {
         for (int i = 0; i < 256; ++i) {
+            const auto b = static_cast<unsigned char>(i);
             if (i <= 32) c[i] = kBlank;
-            else if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || i == '_') c[i] = kLetter;
-            else if (i >= '0' && i <= '9') c[i] = kDigit;
+            else if (IsNameStart(b)) c[i] = kLetter;
+            else if (IsDigit(b)) c[i] = kDigit;
             else c[i] = kOther;
         }
     }
@@ -25,9 +28,10 @@ struct Classes {
 constexpr Classes kClasses;
 
 inline Class ClassOf(char ch) { return kClasses.c[static_cast<unsigned char>(ch)]; }
+// IsNameChar, through the table.
 inline bool IsWord(char ch) { const Class k = ClassOf(ch); return k == kLetter || k == kDigit; }
-inline bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-inline bool IsHex(char ch) { return IsDigit(ch) || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'); }
+inline bool Digit(char ch) { return IsDigit(static_cast<unsigned char>(ch)); }
+inline bool HexDigit(char ch) { return IsHexDigit(static_cast<unsigned char>(ch)); }
 
 bool IsDefineLine(std::string_view line)
 {
@@ -112,9 +116,15 @@ inline Tok Keyword(std::string_view w, const char* end)
 // letter follows is not the number's.
 inline const char* NumberEnd(const char* q, const char* e)
 {
-    while (q < e && (IsDigit(*q) || (*q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)))) ++q;
+    while (q < e && (Digit(*q) || (*q == '.' && !(q + 1 < e && ClassOf(q[1]) == kLetter)))) ++q;
     return q;
 }
+
+} // namespace
+
+Tok KeywordOf(std::string_view name) { return Keyword(name, name.data() + name.size()); }
+
+namespace {
 
 // Lines looked at per call of next() without a token before it gives up
 // for the moment.
@@ -124,8 +134,8 @@ constexpr int kLinesPerCall = 4096;
 
 Lexer::Lexer(const ScriptLines& lines) : reader_(lines.reader()), count_(lines.count()), endLine_(count_) {}
 
-Lexer::Lexer(const ScriptLines& lines, const LexerState& from, int lastLine)
-    : reader_(lines.reader()), count_(lines.count()), endLine_(std::min(lastLine, count_))
+Lexer::Lexer(const ScriptLines& lines, const LexerState& from, LineNo lastLine)
+    : reader_(lines.reader()), count_(lines.count()), endLine_(std::min(lastLine, LineNo(count_)))
 {
     line_ = from.line;
     inComment_ = from.inComment;
@@ -153,12 +163,12 @@ LexerState Lexer::state() const
     return s;
 }
 
-bool Lexer::loadLine(int n)
+bool Lexer::loadLine(LineNo n)
 {
     if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
         batchFirst_ = n;
-        batchCount_ = reader_->views(n, batch_, kBatch);
+        batchCount_ = reader_->views(n.v, batch_, kBatch);
         if (batchCount_ <= 0) return false;
     }
     line_ = n;
@@ -183,12 +193,12 @@ Token Lexer::sectionEnd()
 {
     Token t;
     t.kind = Tok::SectionEnd;
-    if (lastLine_ > 0) {
+    if (lastLine_ > LineNo(0)) {
         t.line = lastLine_;
-        t.col = lastLen_ + 1;
+        t.col = ColNo::fromOffset(lastLen_);
     } else {
-        t.line = line_ > 0 ? line_ : 1;
-        t.col = 1;
+        t.line = std::max(line_, LineNo(1));
+        t.col = ColNo(1);
     }
     return t;
 }
@@ -223,12 +233,12 @@ Token Lexer::next()
     for (;;) {
         if (p_ == e) {
             if (!loadLine(line_ + 1)) {
-                if (endLine_ < count_) {
+                if (endLine_ < LineNo(count_)) {
                     // The end of this piece of the text: the rest is someone
                     // else's.
                     Token t;
                     t.kind = Tok::PieceEnd;
-                    t.line = line_ > 0 ? line_ : 1;
+                    t.line = std::max(line_, LineNo(1));
                     return t;
                 }
                 if (inString_) {
@@ -286,7 +296,7 @@ Token Lexer::next()
         const char ch = *s;
         Token t;
         t.line = line_;
-        t.col = static_cast<int>(s - text_.data()) + 1;
+        t.col = ColNo::fromOffset(static_cast<int>(s - text_.data()));
         switch (ClassOf(ch)) {
         case kBlank:
             ++p_;
@@ -309,8 +319,8 @@ Token Lexer::next()
             if (q < e && (*q == 'e' || *q == 'E')) {
                 const char* r = q + 1;
                 if (r < e && (*r == '+' || *r == '-')) ++r;
-                if (r < e && IsDigit(*r)) {
-                    while (r < e && IsDigit(*r)) ++r;
+                if (r < e && Digit(*r)) {
+                    while (r < e && Digit(*r)) ++r;
                     q = r;
                 }
             }
@@ -367,7 +377,7 @@ Token Lexer::next()
             else t.kind = Tok::Slash;
             break;
         case '.':
-            if (IsDigit(n1)) {
+            if (Digit(n1)) {
                 const char* q = NumberEnd(s + 1, e);
                 p_ = q;
                 t.kind = Tok::Number;
@@ -378,7 +388,7 @@ Token Lexer::next()
             break;
         case '$': {
             const char* q = s + 1;
-            while (q < e && IsHex(*q)) ++q;
+            while (q < e && HexDigit(*q)) ++q;
             p_ = q;
             t.kind = Tok::Number;
             t.text = std::string_view(s, static_cast<std::size_t>(q - s));

@@ -19,6 +19,8 @@
 
 #include "script_lines.h"
 
+#include "core/coords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -50,16 +52,20 @@ enum class Tok : std::uint8_t {
 
 // A place in the text: line and column from 1, line 0 for none.
 struct Place {
-    int line = 0;
-    int col = 0;
+    LineNo line{0};
+    ColNo col{0};
 };
 
 struct Token {
     Tok kind = Tok::None;
-    int line = 1;             // from 1, of the whole file
-    int col = 1;              // from 1
+    LineNo line;              // of the whole file
+    ColNo col;
     std::string_view text;    // on its first line
 };
+
+// The keyword token that a name is (Tok::If for "if", Tok::RBrace for
+// "end", ...), or Tok::Name. Keywords are in lower case; "If" is a name.
+Tok KeywordOf(std::string_view name);
 
 inline bool IsAssignment(Tok t) { return t >= Tok::Assign && t <= Tok::XorAssign; }
 // Binary operators inside an expression: "=" and ":=" compare there.
@@ -72,14 +78,14 @@ inline bool IsUnary(Tok t) { return t == Tok::Minus || t == Tok::Plus || t == To
 
 // Where a lexer stands between two lines: enough to go on from there.
 struct LexerState {
-    int line = 0;            // the last line read (0 before the first)
+    LineNo line{0};          // the last line read (0 before the first)
     bool inComment = false;  // inside "/* ... */"
     bool inString = false;   // inside the string `stringStart`
     char quote = '"';
     bool skipping = false;   // skipping to the section's end
     Token stringStart;
     Place commentStart;      // where the comment open at `line`'s end began
-    int lastLine = 0;        // the section's last line so far, and its length
+    LineNo lastLine{0};      // the section's last line so far, and its length
     int lastLen = 0;
     bool clean() const { return !inComment && !inString && !skipping; }
 };
@@ -91,14 +97,14 @@ public:
     // `lastLine` (when the text goes on) it gives PieceEnd, with state()
     // telling where it stands. Lexers on several threads may read one text
     // at once, each with a reader of its own.
-    Lexer(const ScriptLines& lines, const LexerState& from, int lastLine);
+    Lexer(const ScriptLines& lines, const LexerState& from, LineNo lastLine);
     LexerState state() const;
     // The next token. After the last section's SectionEnd, every call gives
     // SectionEnd again with atEnd() true.
     Token next();
     // Just after the token that next() gave last: where its text ends (for
     // a string over several lines, on its last line).
-    Place tokenEnd() const { return Place{line_, static_cast<int>(p_ - text_.data()) + 1}; }
+    Place tokenEnd() const { return Place{line_, ColNo::fromOffset(static_cast<int>(p_ - text_.data()))}; }
     bool atEnd() const { return done_; }
     // Skips the rest of the current section: the next token is its SectionEnd.
     void skipSection();
@@ -108,27 +114,27 @@ public:
     // The last line of the text that belongs to the current section so far
     // (0 before the first line), and where it ends: where a fault that only
     // the section's end reveals is reported.
-    int sectionLastLine() const { return lastLine_; }
-    int sectionLastCol() const { return lastLen_ + 1; }
+    LineNo sectionLastLine() const { return lastLine_; }
+    ColNo sectionLastCol() const { return ColNo::fromOffset(lastLen_); }
     // After a SectionEnd: where the comment began that ran up to it, never
     // closed (line 0 when the section ended outside a comment).
     Place openCommentAtEnd() const { return endComment_; }
 
 private:
-    bool loadLine(int n);      // makes line n current; false past the end
+    bool loadLine(LineNo n);   // makes line n current; false past the end
     bool startLine();          // at the start of line_: a "#define" line ends the section
     Token sectionEnd();
     Token openString() const;
 
     static constexpr int kBatch = 1024;
     std::unique_ptr<ScriptLines::Reader> reader_;
-    int count_;
-    int endLine_;
+    int count_;                  // lines
+    LineNo endLine_;
     std::string_view batch_[kBatch];
-    int batchFirst_ = 1;
+    LineNo batchFirst_;
     int batchCount_ = 0;
 
-    int line_ = 0;               // current line, 0 before the first
+    LineNo line_{0};             // current line, 0 before the first
     std::string_view text_;      // its bytes
     const char* p_ = nullptr;    // next byte to read in text_
     bool inComment_ = false;     // inside "/* ... */" at p_
@@ -140,7 +146,7 @@ private:
     bool skipping_ = false;      // skipping to the section's end
     bool pendingEnd_ = false;    // a "#define" line was reached: its SectionEnd is due
     bool done_ = false;
-    int lastLine_ = 0;
+    LineNo lastLine_{0};
     int lastLen_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #include "syntax_check.h"
 
+#include "vocabulary/gml_chars.h"
+
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,7 +91,7 @@ std::string Quoted(const Token& t)
     return out;
 }
 
-std::string At(int line, int col) { return std::to_string(line) + ":" + std::to_string(col); }
+std::string At(LineNo line, ColNo col) { return std::to_string(line.v) + ":" + std::to_string(col.v); }
 
 std::string NeverClosed(const Token& openString)
 {
@@ -136,7 +137,7 @@ SyntaxCheck::SyntaxCheck(const LineBuffer& lines)
 
 SyntaxCheck::SyntaxCheck(const ScriptLines& lines) : lexer_(lines) { newSection(); }
 
-SyntaxCheck::SyntaxCheck(const ScriptLines& lines, const Resume* from, int lastLine, bool speculative)
+SyntaxCheck::SyntaxCheck(const ScriptLines& lines, const Resume* from, LineNo lastLine, bool speculative)
     : lexer_(lines, from ? from->lexer : LexerState{}, lastLine)
 {
     if (from && !speculative) {
@@ -172,7 +173,7 @@ bool SyntaxCheck::probe(const Token& t)
 void SyntaxCheck::newSection()
 {
     stack_.clear();
-    stack_.push_back(Frame{kBody, 0, 0, 0, 1, 1});
+    stack_.push_back(Frame{kBody, 0, 0, 0, LineNo(1), ColNo(1)});
     switches_ = 0;
     failed_ = false;
     depthLimit_ = kMostDepth;
@@ -221,9 +222,9 @@ bool SyntaxCheck::workFor(std::chrono::nanoseconds budget)
     return false;
 }
 
-void SyntaxCheck::failAt(int line, int col, int length, std::string message)
+void SyntaxCheck::failAt(LineNo line, ColNo col, int length, std::string message)
 {
-    errors_.push_back(SyntaxError{LineNo(line), ColNo(col), length, std::move(message)});
+    errors_.push_back(SyntaxError{line, col, length, std::move(message)});
     failed_ = true;
     lexer_.skipSection();
 }
@@ -237,9 +238,9 @@ void SyntaxCheck::failExpected(const Token& at, std::string message)
 {
     if (at.kind == Tok::SectionEnd) {
         const Place open = lexer_.openCommentAtEnd();
-        if (open.line > 0) return failAt(open.line, open.col, 2, CommentNeverClosed(open));
+        if (open.line > LineNo(0)) return failAt(open.line, open.col, 2, CommentNeverClosed(open));
     }
-    if (lastEnd_.line > 0 && (at.kind == Tok::SectionEnd || at.line > lastEnd_.line))
+    if (lastEnd_.line > LineNo(0) && (at.kind == Tok::SectionEnd || at.line > lastEnd_.line))
         return failAt(lastEnd_.line, lastEnd_.col, 0, std::move(message));
     fail(at, std::move(message));
 }
@@ -251,7 +252,7 @@ void SyntaxCheck::push(std::uint8_t kind, std::uint8_t phase, const Token& at)
 
 void SyntaxCheck::pushExpression(bool chain)
 {
-    stack_.push_back(Frame{kExpr, kWantOperand, static_cast<std::uint8_t>(chain ? kChain : 0), 0, 0, 0});
+    stack_.push_back(Frame{kExpr, kWantOperand, static_cast<std::uint8_t>(chain ? kChain : 0), 0, LineNo(0), ColNo(0)});
 }
 
 void SyntaxCheck::startStatement(const Token& t)
@@ -744,25 +745,36 @@ void RunToEnd(SyntaxCheck& check)
 // indented, so most likely outside any block), after a line that neither
 // goes on in an expression or a var list nor opens a comment or a string.
 // Only a likelihood: the guess is confirmed either way.
-bool IsWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
 std::string_view FirstWord(std::string_view line)
 {
     std::size_t at = 0;
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::size_t end = at;
-    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    while (end < line.size() && IsNameChar(static_cast<unsigned char>(line[end]))) ++end;
     return line.substr(at, end - at);
 }
 
 bool GoodCut(std::string_view before, std::string_view line)
 {
-    if (line.empty() || !IsWordStart(line[0])) return false;
-    const std::string_view word = FirstWord(line);
-    for (const char* w : {"case", "default", "else", "until", "then", "do", "end", "and", "or", "xor", "not", "div", "mod"})
-        if (word == w) return false;
-    const std::string_view declares = FirstWord(before);
-    if (declares == "var" || declares == "globalvar") return false; // the names may go on
+    if (line.empty() || !IsNameStart(static_cast<unsigned char>(line[0]))) return false;
+    switch (KeywordOf(FirstWord(line))) {
+    case Tok::Case:
+    case Tok::Default:
+    case Tok::Else:
+    case Tok::Until:
+    case Tok::Then:
+    case Tok::Do:
+    case Tok::RBrace: // "end"
+    case Tok::And:
+    case Tok::Or:
+    case Tok::Xor:
+    case Tok::Not:
+    case Tok::Div:
+    case Tok::Mod: return false; // belongs to a construct begun before
+    default: break;
+    }
+    const Tok declares = KeywordOf(FirstWord(before));
+    if (declares == Tok::Var || declares == Tok::Globalvar) return false; // the names may go on
     int quotes = 0;
     for (char b : before) quotes += b == '"' || b == '\'';
     if (quotes % 2 != 0 || before.find("/*") != std::string_view::npos || before.find("*/") != std::string_view::npos)
@@ -796,22 +808,22 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
     }
 
     // Piece k holds lines first[k] .. first[k + 1] - 1.
-    std::vector<int> first(static_cast<std::size_t>(pieces) + 1);
-    first[0] = 1;
-    first[static_cast<std::size_t>(pieces)] = lines.count() + 1;
+    std::vector<LineNo> first(static_cast<std::size_t>(pieces) + 1);
+    first[0] = LineNo(1);
+    first[static_cast<std::size_t>(pieces)] = LineNo(lines.count() + 1);
     const std::unique_ptr<ScriptLines::Reader> looks = lines.reader();
     for (int k = 1; k < pieces; ++k) {
-        int at = std::max(2, lines.lineAt(size * k / pieces));
+        LineNo at = std::max(LineNo(2), LineNo(lines.lineAt(size * k / pieces)));
         constexpr int kLook = 200;
         std::string_view near[kLook + 1];
-        const int got = looks->views(at - 1, near, kLook + 1);
+        const int got = looks->views((at - 1).v, near, kLook + 1);
         for (int i = 1; i < got; ++i)
             if (GoodCut(near[i - 1], near[i])) {
-                at += i - 1;
+                at = at + (i - 1);
                 break;
             }
-        first[static_cast<std::size_t>(k)] =
-            std::min(std::max(at, first[static_cast<std::size_t>(k) - 1] + 1), lines.count() - (pieces - 1 - k));
+        first[static_cast<std::size_t>(k)] = std::min(std::max(at, first[static_cast<std::size_t>(k) - 1] + 1),
+                                                      LineNo(lines.count() - (pieces - 1 - k)));
     }
     const auto lastOf = [&](int k) { return first[static_cast<std::size_t>(k) + 1] - 1; };
 
@@ -843,7 +855,7 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
         if (state.lexer.clean() && !state.failed && !guess.broken && guess.haveFirst) {
             // The real state, given the piece's first token, must come to a
             // statement's start in a statement list, as the guess had it.
-            SyntaxCheck real(lines, &state, 0, false);
+            SyntaxCheck real(lines, &state, LineNo(0), false);
             if (real.probe(guess.first) && real.stack_.size() <= SyntaxCheck::kMostDepth / 2) {
                 confirmed = true;
                 const auto firstErrors = g.errors().begin() + static_cast<std::ptrdiff_t>(guess.errorsBefore);
@@ -856,15 +868,14 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
                     // last token, in the piece or before it.
                     const SyntaxCheck::Frame& open = real.stack_.back();
                     const Place comment = guess.openComment;
-                    const Place after = guess.lastEnd.line > 0 ? guess.lastEnd : state.lastEnd;
-                    if (comment.line > 0)
-                        errors.push_back(
-                            SyntaxError{LineNo(comment.line), ColNo(comment.col), 2, CommentNeverClosed(comment)});
-                    else if (after.line > 0)
-                        errors.push_back(SyntaxError{LineNo(after.line), ColNo(after.col), 0, BlockNotClosed(open)});
+                    const Place after = guess.lastEnd.line > LineNo(0) ? guess.lastEnd : state.lastEnd;
+                    if (comment.line > LineNo(0))
+                        errors.push_back(SyntaxError{comment.line, comment.col, 2, CommentNeverClosed(comment)});
+                    else if (after.line > LineNo(0))
+                        errors.push_back(SyntaxError{after.line, after.col, 0, BlockNotClosed(open)});
                     else
-                        errors.push_back(SyntaxError{LineNo(guess.sectionEnd.line), ColNo(guess.sectionEnd.col), 0,
-                                                     BlockNotClosed(open)});
+                        errors.push_back(
+                            SyntaxError{guess.sectionEnd.line, guess.sectionEnd.col, 0, BlockNotClosed(open)});
                 }
                 errors.insert(errors.end(), firstErrors, g.errors().end());
                 SyntaxCheck::Resume after = g.resume();
@@ -881,7 +892,7 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
         }
         ++(confirmed ? counts->confirmed : counts->redone);
         if (!confirmed) {
-            SyntaxCheck again(lines, &state, last ? lines.count() : lastOf(k), false);
+            SyntaxCheck again(lines, &state, last ? LineNo(lines.count()) : lastOf(k), false);
             RunToEnd(again);
             errors.insert(errors.end(), again.errors().begin(), again.errors().end());
             state = again.resume();

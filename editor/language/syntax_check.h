@@ -60,8 +60,8 @@ public:
         std::uint8_t phase;
         std::uint8_t flags;
         std::uint8_t count;
-        int line;
-        int col;
+        LineNo line;  // where it began; 0 for an expression, whose start no message names
+        ColNo col;
     };
 
     // Where a check stands between two lines, to go on from there.
@@ -80,7 +80,7 @@ public:
     // statement list nested to a depth not known; what that guess relied on
     // is kept (Guess) so that it can be confirmed once the real state there
     // is known. The whole check of a big script is split so, over threads.
-    SyntaxCheck(const ScriptLines& lines, const Resume* from, int lastLine, bool speculative);
+    SyntaxCheck(const ScriptLines& lines, const Resume* from, LineNo lastLine, bool speculative);
     Resume resume() const;
 
     struct Guess {
@@ -99,7 +99,7 @@ public:
 private:
     void feed(const Token& t);
     void fail(const Token& at, std::string message);
-    void failAt(int line, int col, int length, std::string message);
+    void failAt(LineNo line, ColNo col, int length, std::string message);
     // Something was expected before `at`: the error stands at `at` on the
     // same line, else after the last token (see above).
     void failExpected(const Token& at, std::string message);

@@ -36,6 +36,17 @@ status=$?
 set -e
 [ "$status" = 1 ] || fail "bad script on standard input: status $status"
 grep -qx "<stdin>:2:11: error: ')' expected to close the '(' at 2:5" "$work/out" || fail "standard input: $(cat "$work/out")"
+# Standard input from a pipe, longer than the block its read starts with:
+# every byte of it read, every line counted.
+for _ in $(seq 200); do cat good/scripts.gml; done >"$work/long.gml"
+lines=$(($(wc -l <"$work/long.gml") + 2))
+set +e
+cat "$work/long.gml" bad/scr_typo.gml | "$check" - >"$work/out"
+status=$?
+set -e
+[ "$status" = 1 ] || fail "standard input from a pipe: status $status"
+[ "$(cat "$work/out")" = "<stdin>:$lines:11: error: ')' expected to close the '(' at $lines:5" ] ||
+    fail "standard input from a pipe: $(cat "$work/out")"
 
 # CR LF and lone CR line breaks count lines the same.
 printf 'a = 1\r\nb = 2\r\nc = (\r\n' >"$work/crlf.gml"

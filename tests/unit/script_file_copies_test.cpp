@@ -114,6 +114,45 @@ TEST_F(ScriptFileCopies, PlantedNamesNeitherBlockNorRedirectACopy)
     EXPECT_EQ(Slurp(path("victim.txt")), "not to be written");
 }
 
+// Names that come round again: the first names the random source gives are
+// taken already, by a file, a link and a folder of someone else's, for the
+// save's temporary file and for its copy. The save takes none of them over
+// and follows no link; it tries other names until one is free.
+TEST_F(ScriptFileCopies, ANameThatIsTakenIsNeitherWrittenOverNorFollowed)
+{
+    static int drawn;
+    drawn = 0;
+    struct Names {
+        // TAKEN1x, TAKEN2x, TAKEN0x, TAKEN1x ... nine times, then free ones.
+        Names()
+        {
+            Posix().unforeseeable = [] {
+                ++drawn;
+                return (drawn <= 9 ? "TAKEN" + std::to_string(drawn % 3) : "free" + std::to_string(drawn)) + "x";
+            };
+        }
+        ~Names() { Posix().unforeseeable = SystemPosixCalls().unforeseeable; }
+    } names;
+    const std::string script = path("s.gml");
+    Spit(script, "old text");
+    fs::create_hard_link(script, path("second.gml")); // written in place
+    Spit(path("victim.txt"), "not to be written");
+    const std::string copyStem = path(OldCopyName("s.gml") + "-TAKEN");
+    Spit(copyStem + "0x", "someone's");
+    fs::create_symlink(path("victim.txt"), copyStem + "1x");
+    fs::create_directory(copyStem + "2x");
+
+    EXPECT_EQ(MessageOf([&] { WriteScriptFile(BufferOf({"new", "text"}), LineBreakStyle::Lf, script); }),
+              "(no failure)");
+    EXPECT_EQ(Slurp(script), "new\ntext");
+    EXPECT_EQ(Slurp(path("second.gml")), "new\ntext");
+    EXPECT_EQ(Looks(copyStem + "0x"), "file: someone's");
+    EXPECT_EQ(Looks(copyStem + "1x"), "link to " + path("victim.txt"));
+    EXPECT_EQ(Looks(copyStem + "2x"), "folder");
+    EXPECT_EQ(Slurp(path("victim.txt")), "not to be written");
+    EXPECT_GT(drawn, 9);
+}
+
 // Another user who puts files under the copy's names beside the script, in
 // a shared folder (anyone may add files, only their owner replace them), and
 // in the shared temporary folder, cannot keep the user's script from being

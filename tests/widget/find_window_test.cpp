@@ -12,6 +12,7 @@
 #include "windows/help_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -59,6 +60,11 @@ private slots:
     void theWindowsComeAfterTheFirstFrame();
     void aStoppedReplaceAllChangesNothing();
     void theHelpListsTheKeys();
+    void oneEnterIsOneFindNextInEachBox();
+    void accessLettersSelectTheTextOfTheBoxWithTheFocus();
+    void theStatusLineIsClearedWhenTheWindowOpensAgain();
+    void aCostlyPatternStopsWithItsLineNamed();
+    void theHelpListsWhatTheWindowOffers();
 
 private:
     std::unique_ptr<Form1> form;
@@ -357,6 +363,97 @@ void FindWindowTest::theWindowsComeAfterTheFirstFrame()
     QTRY_VERIFY(shown.findChild<FindWindow*>() && shown.findChild<GoToLineWindow*>());
     QVERIFY(!shown.findChild<FindWindow*>()->isVisible());
     QVERIFY(!shown.findChild<GoToLineWindow*>()->isVisible());
+}
+
+// Enter in "Find what:" or "Replace with:" is one Find Next: the box's own
+// handling of the key and the window's must not both run it.
+void FindWindowTest::oneEnterIsOneFindNextInEachBox()
+{
+    SetText(editor, "var abc = 1;\nabc_def = abc + 2;\n", Pos(1, 1));
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    find->FindWhat->setText(QStringLiteral("abc"));
+    // The keys go where the keyboard sends them (the box's list, which hands
+    // them to its line edit), and to the line edit itself.
+    QTest::keyClick(find->FindWhatList, Qt::Key_Return);
+    QCOMPARE(editor->State().anchor, Pos(1, 5));
+    QCOMPARE(editor->State().caret, Pos(1, 8));
+    QTest::keyClick(find->FindWhat, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(editor->State().anchor, Pos(2, 1));
+    find->ReplaceWith->setFocus();
+    QTest::keyClick(find->ReplaceWithList, Qt::Key_Return);
+    QCOMPARE(editor->State().anchor, Pos(2, 11));
+    QTest::keyClick(find->ReplaceWith, Qt::Key_Return);
+    QCOMPARE(editor->State().anchor, Pos(1, 5)); // round the end
+    QCOMPARE(Line(editor, 1), QStringLiteral("var abc = 1;")); // Enter replaces nothing
+}
+
+// Alt+N and Alt+P put the focus in their box with its text selected, also
+// when the focus is there already.
+void FindWindowTest::accessLettersSelectTheTextOfTheBoxWithTheFocus()
+{
+    SetText(editor, "abc\n");
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    find->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), find);
+    find->ReplaceWith->setText(QStringLiteral("xyz"));
+    QCOMPARE(find->FindWhat->text(), QStringLiteral("abc"));
+    QCOMPARE(QApplication::focusWidget(), find->FindWhatList); // the list, for its line edit
+    find->FindWhat->deselect();
+    find->FindWhat->setCursorPosition(1);
+    QTest::keyClick(find->FindWhatList, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), find->FindWhatList);
+    QCOMPARE(find->FindWhat->selectedText(), QStringLiteral("abc"));
+    QTest::keyClick(find->FindWhatList, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), find->ReplaceWithList);
+    QCOMPARE(find->ReplaceWith->selectedText(), QStringLiteral("xyz"));
+    find->ReplaceWith->deselect();
+    QTest::keyClick(find->ReplaceWithList, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(find->ReplaceWith->selectedText(), QStringLiteral("xyz"));
+}
+
+void FindWindowTest::theStatusLineIsClearedWhenTheWindowOpensAgain()
+{
+    SetText(editor, "abc\n");
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    find->FindWhat->setText(QStringLiteral("zz"));
+    QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+    QCOMPARE(find->Status->text(), QStringLiteral("Not found"));
+    QTest::keyClick(find->FindWhat, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->Status->text(), QString());
+}
+
+// A pattern that backtracks past its bound on a line stops the search
+// there, the line named, and the window answers keys meanwhile.
+void FindWindowTest::aCostlyPatternStopsWithItsLineNamed()
+{
+    std::string bytes;
+    for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// the player loses one life when an enemy touches it.\n";
+    SetText(editor, bytes, Pos(1, 1));
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    find->RegularExpression->setChecked(true);
+    find->FindWhat->setText(QStringLiteral("(\\w+\\s?)+$"));
+    QTRY_COMPARE(find->Count->text(), QStringLiteral("the pattern was too costly on line 2"));
+    QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+    QTRY_VERIFY(!find->running());
+    QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the pattern was too costly on line 2"));
+    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QTest::mouseClick(find->ReplaceAllButton, Qt::LeftButton);
+    QTRY_VERIFY(!find->running());
+    QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the pattern was too costly on line 2; nothing was replaced"));
+    QVERIFY(editor->State().doc.undoList().empty());
+}
+
+void FindWindowTest::theHelpListsWhatTheWindowOffers()
+{
+    const QString help = HelpWindow::HelpText();
+    for (const char* row : {"Typing in &quot;Find what:&quot;", "Alt+S (In selection)", "Alt+Down in either box",
+                            "Status line", "A costly pattern", "Enter in either box"})
+        QVERIFY2(help.contains(QStringLiteral("<b>%1</b>").arg(QLatin1String(row))), row);
+    QVERIFY(help.contains(QStringLiteral("more than 10,000")));
+    QVERIFY(help.contains(QStringLiteral("the pattern was too costly on line N")));
 }
 
 int main(int argc, char** argv)

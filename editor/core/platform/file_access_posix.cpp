@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -224,7 +225,7 @@ std::string tempPrefix(const std::string& base) { return "." + base + ".save-"; 
 
 // Six letters and digits from the system's random source, for names that
 // nobody can foresee (and so plant a file or a link under first).
-std::string unforeseeable()
+std::string systemUnforeseeable()
 {
     static constexpr char kSigns[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
@@ -289,7 +290,7 @@ int createTemp(const std::string& folder, const std::string& base, mode_t mode, 
 {
     const std::string prefix = folder + "/" + tempPrefix(base) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix + unforeseeable();
+        name = prefix + Posix().unforeseeable();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             lockWhole(fd);
@@ -382,7 +383,7 @@ void removeOwnCopy(const CopyMade& copy)
 // The name of a copy in `folder`: NAME.unsaved-PID-XXXXXX.
 std::string copyName(const std::string& folder, const std::string& base)
 {
-    return folder + "/" + base + ".unsaved-" + std::to_string(::getpid()) + "-" + unforeseeable();
+    return folder + "/" + base + ".unsaved-" + std::to_string(::getpid()) + "-" + Posix().unforeseeable();
 }
 
 // Makes a copy of the text in `folder`. The whole text is written and
@@ -789,6 +790,7 @@ const PosixCalls kSystemCalls{
     ::rename,
     [](const char* from, const char* to) { return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE); },
     [](int fd, const char* name, const void* value, size_t size) { return ::fsetxattr(fd, name, value, size, 0); },
+    systemUnforeseeable,
     defaultStateFolder,
     defaultRuntimeFolder,
     defaultTempFolder,
@@ -856,6 +858,92 @@ FileBytes ReadWholeFile(const std::string& path)
     // lines to be found afresh.
     if (bytes.size != capacity) bytes.breaks = {};
     return bytes;
+}
+
+FileBytes ReadStandardInput()
+{
+    // A file's size is known; a pipe's block grows as it is read.
+    struct stat st;
+    const bool file = ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+    const std::size_t capacity = file ? std::size_t(st.st_size) : (std::size_t(64) << 10) - 1;
+    FileBytes bytes;
+    bytes.data.reset(new char[capacity + 1]);
+    ReadToEnd(bytes, capacity, [](char* into, std::size_t room, std::size_t) {
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, into, room);
+            if (n >= 0) return std::size_t(n);
+            if (errno != EINTR) FailReadInput(errno);
+        }
+    });
+    return bytes;
+}
+
+namespace {
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) return FileKind::File;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    return FileKind::Other;
+}
+
+} // namespace
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, SystemError& error)
+{
+    DIR* const dir = ::opendir(folder.c_str());
+    if (!dir) {
+        error = errno;
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* const e = ::readdir(dir);
+        if (!e) break;
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry entry{std::string(name), FileKind::Missing};
+        switch (e->d_type) {
+        case DT_REG: entry.kind = FileKind::File; break;
+        case DT_DIR: entry.kind = FileKind::Folder; break;
+        case DT_LNK: entry.kind = FileKind::Link; break;
+        case DT_UNKNOWN: {
+            // A file system that does not tell: asked one by one.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) entry.kind = kindOf(st.st_mode);
+            break;
+        }
+        default: entry.kind = FileKind::Other; break;
+        }
+        entries.push_back(std::move(entry));
+    }
+    error = errno;
+    ::closedir(dir);
+    return error == 0;
+}
+
+RealFile RealPath(const std::string& path, SystemError* error)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    struct stat st;
+    if (!real || ::stat(real.get(), &st) != 0) {
+        if (error) *error = errno;
+        return {};
+    }
+    return {real.get(), kindOf(st.st_mode)};
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+bool IsWithinFolder(const std::string& path, const std::string& folder)
+{
+    if (path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || (!folder.empty() && folder.back() == '/') || path[folder.size()] == '/';
 }
 
 FileIdentity IdentityAt(const std::string& path, SystemError* error)

@@ -39,8 +39,11 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -674,6 +677,134 @@ FileBytes ReadWholeFile(const std::string& path)
         return std::size_t(n);
     });
     return bytes;
+}
+
+FileBytes ReadStandardInput()
+{
+    const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (in == INVALID_HANDLE_VALUE || in == nullptr) FailReadInput(ERROR_INVALID_HANDLE);
+    // A file's size is known; a pipe's block grows as it is read.
+    LARGE_INTEGER length;
+    const bool file = ::GetFileType(in) == FILE_TYPE_DISK && ::GetFileSizeEx(in, &length);
+    const std::size_t capacity = file ? std::size_t(length.QuadPart) : (std::size_t(64) << 10) - 1;
+    FileBytes bytes;
+    bytes.data.reset(new char[capacity + 1]);
+    ReadToEnd(bytes, capacity, [in](char* into, std::size_t room, std::size_t) {
+        DWORD n = 0;
+        if (!::ReadFile(in, into, DWORD(std::min(room, kChunk)), &n, nullptr)) {
+            const DWORD err = ::GetLastError();
+            // The writer of a pipe closed its end: the input's end.
+            if (err == ERROR_BROKEN_PIPE || err == ERROR_HANDLE_EOF) return std::size_t(0);
+            FailReadInput(SystemError(err));
+        }
+        return std::size_t(n);
+    });
+    return bytes;
+}
+
+namespace {
+
+// The kind of a folder's entry from its attributes and, for a reparse
+// point, its tag: a symbolic link or a junction is a link, other reparse
+// points (files kept in the cloud, say) are what they hold.
+FileKind kindOf(const WIN32_FIND_DATAW& found)
+{
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
+        return FileKind::Link;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Folder;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;
+    return FileKind::File;
+}
+
+} // namespace
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, SystemError& error)
+{
+    std::wstring wide;
+    if (!toWide(folder, wide)) {
+        error = ERROR_NO_UNICODE_TRANSLATION;
+        return false;
+    }
+    // What is there is asked first, so that a search that finds nothing (on
+    // an empty drive's root) is told from a folder that is not there, and a
+    // file is refused as a folder.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = attributes == INVALID_FILE_ATTRIBUTES ? SystemError(::GetLastError()) : ERROR_DIRECTORY;
+        return false;
+    }
+    if (!wide.empty() && wide.back() != L'\\' && wide.back() != L'/' && wide.back() != L':') wide += L'\\';
+    wide += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                             FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        error = SystemError(::GetLastError());
+        // A drive's root may hold no entry at all, not even "." and "..".
+        if (error == ERROR_FILE_NOT_FOUND) error = 0;
+        return error == 0;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries.push_back(FolderEntry{toUtf8(name.data(), name.size()), kindOf(found)});
+    } while (::FindNextFileW(search, &found));
+    error = SystemError(::GetLastError());
+    ::FindClose(search);
+    if (error == ERROR_NO_MORE_FILES) error = 0;
+    return error == 0;
+}
+
+RealFile RealPath(const std::string& path, SystemError* error)
+{
+    const auto fail = [&](DWORD err) {
+        if (error) *error = SystemError(err);
+        return RealFile{};
+    };
+    std::wstring wide;
+    if (!toWide(path, wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    // A pipe or a device is not opened: nothing but its name is needed.
+    const std::wstring full = fullPathOf(wide);
+    if (isDeviceName(full)) return RealFile{toUtf8(full.data(), full.size()), FileKind::Other};
+    Handle f(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!f) return fail(::GetLastError());
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(f.h, &info)) return fail(::GetLastError());
+    std::wstring real(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(f.h, real.data(), DWORD(real.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return fail(::GetLastError());
+        if (n < real.size()) {
+            real.resize(n);
+            break;
+        }
+        real.resize(n);
+    }
+    // "\\?\C:\dir" as "C:\dir", "\\?\UNC\server\share" as "\\server\share".
+    if (real.rfind(L"\\\\?\\UNC\\", 0) == 0) real.replace(0, 8, L"\\\\");
+    else if (real.rfind(L"\\\\?\\", 0) == 0) real.erase(0, 4);
+    const FileKind kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+                          : ::GetFileType(f.h) == FILE_TYPE_DISK             ? FileKind::File
+                                                                             : FileKind::Other;
+    return RealFile{toUtf8(real.data(), real.size()), kind};
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return last == '\\' || last == '/' || last == ':' ? folder + name : folder + '\\' + name;
+}
+
+bool IsWithinFolder(const std::string& path, const std::string& folder)
+{
+    if (path.compare(0, folder.size(), folder) != 0) return false;
+    if (path.size() == folder.size()) return true;
+    const char last = folder.empty() ? '\0' : folder.back();
+    return last == '\\' || last == '/' || path[folder.size()] == '\\' || path[folder.size()] == '/';
 }
 
 namespace {

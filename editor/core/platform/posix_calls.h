@@ -28,6 +28,9 @@ struct PosixCalls {
     // home the password database gives, made when first needed), the
     // user's runtime folder (empty where there is none of the user's own)
     // and the system's temporary folder.
+    // Six letters and digits nobody can foresee, for the names of a save's
+    // temporary file and of a copy.
+    std::string (*unforeseeable)();
     std::string (*stateFolder)();
     std::string (*runtimeFolder)();
     std::string (*tempFolder)();

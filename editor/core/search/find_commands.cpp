@@ -18,9 +18,12 @@ void AddGroupBreak(EditorState& s)
     s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
 }
 
-std::size_t TotalBytes(const LineBuffer& lines)
+std::size_t RangeBytes(const LineBuffer& lines, const SearchRange& range)
 {
-    return static_cast<std::size_t>(std::max<std::int64_t>(1, lines.charsBefore(lines.last() + 1)));
+    if (lines.empty()) return 1;
+    const LineNo first = range.firstLine(), last = range.lastLine(lines);
+    if (last < first) return 1;
+    return static_cast<std::size_t>(std::max<std::int64_t>(1, lines.charsBefore(last + 1) - lines.charsBefore(first)));
 }
 
 std::size_t OffsetIn(const EditorState& s, Pos p)
@@ -43,6 +46,8 @@ std::string BreaksAsLf(std::string t)
     }
     return out;
 }
+
+bool InView(const EditorState& s, LineNo n) { return n >= s.topLine && n - s.topLine < std::max(1, s.visibleLines); }
 
 } // namespace
 
@@ -70,59 +75,90 @@ std::string InitialFindText(const EditorState& s, std::string_view last)
 
 // ---- Find ------------------------------------------------------------------
 
-FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward) : m_(m), forward_(forward)
+namespace {
+
+// Where Find Next starts: the caret; Find Previous: the selection's start.
+Pos SearchStart(const EditorState& s, bool forward)
 {
-    total_ = TotalBytes(s.lines());
-    if (s.lines().empty() || !m.ok()) {
+    if (forward) return s.clampCaret(s.caret);
+    Pos p = s.clampCaret(s.selectionMode == SelectionMode::Column || !s.hasSelection() ? s.caret : s.selectionBegin());
+    if (s.hasSelection()) p = std::min(p, s.clampToText(s.selectionBegin()));
+    return p;
+}
+
+} // namespace
+
+FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range)
+    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(1, 1) : SearchStart(s, forward))
+{
+}
+
+FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range, Pos start)
+    : m_(m), forward_(forward), range_(range)
+{
+    const LineBuffer& lines = s.lines();
+    total_ = RangeBytes(lines, range_);
+    if (lines.empty() || !m.ok() || rangeLast(lines) < rangeFirst()) {
         done_ = true;
         return;
     }
-    caret_ = s.clampCaret(s.caret);
-    if (forward) {
-        from_ = OffsetIn(s, caret_);
-    } else {
-        caret_ = s.clampCaret(s.selectionMode == SelectionMode::Column || !s.hasSelection() ? s.caret : s.selectionBegin());
-        if (s.hasSelection()) caret_ = std::min(caret_, s.clampToText(s.selectionBegin()));
-        from_ = OffsetIn(s, caret_);
+    caret_ = s.clampCaret(start);
+    if (!range_.whole) {
+        const LineNo last = rangeLast(lines);
+        const Pos begin(rangeFirst(), ColNo::fromOffset(static_cast<int>(range_.low(rangeFirst()))));
+        const Pos end(last, ColNo::fromOffset(static_cast<int>(range_.high(lines, last))));
+        if (caret_ < begin || caret_ > end) caret_ = forward ? begin : end;
     }
-    line_ = caret_.line;
-    offset_ = from_;
+    from_ = OffsetIn(s, caret_);
+    at_ = BackwardStart{caret_.line, from_, 0, std::nullopt};
 }
 
-bool FindRun::step(const LineBuffer& lines, std::size_t budget)
+bool FindRun::step(const LineBuffer& lines, const Deadline& deadline, std::size_t budget)
 {
     while (!done_) {
         ScanResult r;
         if (forward_) {
-            const LineNo last = wrapped_ ? caret_.line : lines.last();
-            r = ScanForward(lines, m_, line_, offset_, last, budget);
+            const LineNo last = wrapped_ ? caret_.line : rangeLast(lines);
+            r = ScanForward(lines, m_, at_.line, at_.before, last, budget, deadline);
         } else {
-            const LineNo first = wrapped_ ? caret_.line : LineNo(1);
-            r = ScanBackward(lines, m_, line_, offset_, first, budget);
+            const LineNo first = wrapped_ ? caret_.line : rangeFirst();
+            r = ScanBackward(lines, m_, at_, first, budget, deadline);
         }
         bytes_ += r.bytes;
         if (r.kind == ScanResult::Paused) {
-            line_ = r.resume;
-            offset_ = forward_ ? 0 : std::string_view::npos;
+            at_ = BackwardStart{r.resume, r.resumeOffset, r.resumeFrom, r.resumeBest};
             return false;
+        }
+        if (r.kind == ScanResult::TooCostly) {
+            costly_ = r.line;
+            done_ = true;
+            return true;
         }
         if (r.kind == ScanResult::Found) {
             // An empty match where the search starts: move on by one.
             if (r.match.length == 0 && r.line == caret_.line && r.match.offset == from_ && !wrapped_) {
-                line_ = r.line;
                 if (forward_) {
-                    offset_ = r.match.offset + 1;
+                    at_ = BackwardStart{r.line, r.match.offset + 1, 0, std::nullopt};
                 } else if (r.match.offset == 0) {
-                    if (r.line.v == 1) {
+                    if (r.line == rangeFirst()) {
                         wrapped_ = true;
-                        line_ = lines.last();
-                        offset_ = std::string_view::npos;
+                        at_ = BackwardStart{rangeLast(lines), std::string_view::npos, 0, std::nullopt};
                     } else {
-                        line_ = r.line - 1;
-                        offset_ = std::string_view::npos;
+                        at_ = BackwardStart{r.line - 1, std::string_view::npos, 0, std::nullopt};
                     }
                 } else {
-                    offset_ = r.match.offset;
+                    at_ = BackwardStart{r.line, r.match.offset, 0, std::nullopt};
+                }
+                continue;
+            }
+            // A match outside the range: on past it.
+            if (!range_.holds(lines, r.line, r.match)) {
+                if (forward_) {
+                    at_ = BackwardStart{r.line, r.match.offset + 1, 0, std::nullopt};
+                } else if (r.match.offset > 0) {
+                    at_ = BackwardStart{r.line, r.match.offset, 0, std::nullopt};
+                } else {
+                    at_ = BackwardStart{r.line - 1, std::string_view::npos, 0, std::nullopt};
                 }
                 continue;
             }
@@ -135,9 +171,9 @@ bool FindRun::step(const LineBuffer& lines, std::size_t budget)
             return true;
         }
         wrapped_ = true;
-        line_ = forward_ ? LineNo(1) : lines.last();
-        offset_ = forward_ ? 0 : std::string_view::npos;
-        if (budget <= r.bytes) return false;
+        at_ = forward_ ? BackwardStart{rangeFirst(), range_.low(rangeFirst()), 0, std::nullopt}
+                       : BackwardStart{rangeLast(lines), std::string_view::npos, 0, std::nullopt};
+        if (budget <= r.bytes || deadline.passed()) return false;
         budget -= r.bytes;
     }
     return true;
@@ -145,9 +181,24 @@ bool FindRun::step(const LineBuffer& lines, std::size_t budget)
 
 double FindRun::progress() const { return std::min(1.0, static_cast<double>(bytes_) / static_cast<double>(total_)); }
 
+void ShowWithContext(EditorState& s, LineNo n, bool wasInView)
+{
+    const int rows = std::max(1, s.visibleLines);
+    const int context = std::min(kContextLines, (rows - 1) / 2);
+    if (!wasInView) {
+        s.topLine = n - rows / 2;
+    } else if (n - s.topLine < context) {
+        s.topLine = n - context;
+    } else if (s.topLine.v + rows - 1 - n.v < context) {
+        s.topLine = n - (rows - 1 - context);
+    }
+    ClampView(s);
+}
+
 void SelectMatch(EditorState& s, const FoundMatch& f)
 {
     AddGroupBreak(s);
+    const bool wasInView = InView(s, f.line);
     // A whole-line selection would take more than the match.
     if (s.selectionMode == SelectionMode::Line) s.selectionMode = SelectionMode::Normal;
     const Pos start(f.line, ColNo::fromOffset(static_cast<int>(f.match.offset)));
@@ -157,11 +208,12 @@ void SelectMatch(EditorState& s, const FoundMatch& f)
     ScrollCaretIntoView(s);
     s.caret = s.clampCaret(end);
     ScrollCaretIntoView(s);
+    ShowWithContext(s, f.line, wasInView);
 }
 
-FindOutcome FindNext(EditorState& s, const Matcher& m, bool forward)
+FindOutcome FindNext(EditorState& s, const Matcher& m, bool forward, SearchRange range)
 {
-    FindRun run(s, m, forward);
+    FindRun run(s, m, forward, range);
     while (!run.step(s.lines())) {
     }
     if (!run.found()) return {};
@@ -171,27 +223,51 @@ FindOutcome FindNext(EditorState& s, const Matcher& m, bool forward)
 
 // ---- Replace ---------------------------------------------------------------
 
-bool ReplaceSelectedMatch(EditorState& s, const Matcher& m, std::string_view replacement)
+std::optional<FoundMatch> CurrentMatch(const EditorState& s, const Matcher& m, SearchRange range)
 {
-    bool replaced = false;
-    if (m.ok() && s.hasSelection() && s.selectionMode != SelectionMode::Line) {
+    if (!m.ok() || s.lines().empty()) return std::nullopt;
+    const LineBuffer& lines = s.lines();
+    if (s.hasSelection()) {
+        if (s.selectionMode == SelectionMode::Line) return std::nullopt;
         const Pos b = s.selectionBegin(), e = s.selectionEnd();
-        if (b.line == e.line && b.line.v <= s.lines().count()) {
-            const std::string_view t = s.lines().text(b.line);
-            const auto from = static_cast<std::size_t>(b.col.offset());
-            const auto to = static_cast<std::size_t>(e.col.offset());
-            const auto found = m.next(t, from);
-            if (found && found->offset == from && found->offset + found->length == to) {
-                const std::string text = BreaksAsLf(m.expand(t, *found, replacement));
-                if (s.selectionMode == SelectionMode::Column) s.selectionMode = SelectionMode::Normal;
-                UndoGroup group(s);
-                if (text.empty()) edits::DeleteSelection(s);
-                else scrivelle::ReplaceSelection(s, text);
-                replaced = true;
-            }
-        }
+        if (b.line != e.line || b.line.v > lines.count()) return std::nullopt;
+        const std::string_view t = lines.text(b.line);
+        const auto from = static_cast<std::size_t>(b.col.offset());
+        const auto to = static_cast<std::size_t>(e.col.offset());
+        const auto found = m.next(t, from);
+        if (!found || found->offset != from || found->offset + found->length != to) return std::nullopt;
+        if (!range.holds(lines, b.line, *found)) return std::nullopt;
+        return FoundMatch{b.line, *found};
     }
-    return replaced;
+    const Pos c = s.caret;
+    if (c.line.v < 1 || c.line.v > lines.count()) return std::nullopt;
+    const std::string_view t = lines.text(c.line);
+    const auto at = static_cast<std::size_t>(c.col.offset());
+    if (at > t.size()) return std::nullopt;
+    const auto found = m.next(t, at);
+    if (!found || found->offset != at || found->length != 0) return std::nullopt;
+    if (!range.holds(lines, c.line, *found)) return std::nullopt;
+    return FoundMatch{c.line, *found};
+}
+
+bool ReplaceSelectedMatch(EditorState& s, const Matcher& m, std::string_view replacement, SearchRange* range)
+{
+    const auto current = CurrentMatch(s, m, range ? *range : SearchRange::Whole());
+    if (!current) return false;
+    const std::string_view t = s.lines().text(current->line);
+    const std::string text = BreaksAsLf(m.expand(t, current->match, replacement));
+    if (range) *range = AfterReplacement(*range, current->line, current->match.offset, current->match.length, text);
+    if (s.selectionMode == SelectionMode::Column) s.selectionMode = SelectionMode::Normal;
+    UndoGroup group(s);
+    if (current->match.length == 0) {
+        // The empty match: the text goes in at the caret.
+        if (!text.empty()) scrivelle::ReplaceSelection(s, text);
+    } else if (text.empty()) {
+        edits::DeleteSelection(s);
+    } else {
+        scrivelle::ReplaceSelection(s, text);
+    }
+    return true;
 }
 
 bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replacement)
@@ -201,97 +277,25 @@ bool ReplaceCurrent(EditorState& s, const Matcher& m, std::string_view replaceme
     return replaced;
 }
 
-ReplaceAllRun::ReplaceAllRun(const EditorState& s, const Matcher& m, std::string replacement)
-    : m_(m), replacement_(std::move(replacement))
+ReplaceAllRun::ReplaceAllRun(const EditorState& s, const Matcher& m, std::string replacement, SearchRange range)
+    : m_(m), replacement_(std::move(replacement)), walk_(s.lines(), m, range)
 {
-    total_ = TotalBytes(s.lines());
-    if (s.lines().empty() || !m.ok()) {
-        done_ = true;
-        return;
-    }
-    mode_ = s.selectionMode;
-    begin_ = s.selectionBegin();
-    end_ = s.selectionEnd();
-    whole_ = !s.hasSelection() || begin_.line == end_.line;
-    if (whole_) {
-        begin_ = Pos(1, 1);
-        end_ = Pos(s.lines().count(), s.lineLength(s.lines().last()) + 1);
-    }
-    end_.line = std::min(end_.line, s.lines().last());
-    line_ = begin_.line;
-    from_ = low(s.lines(), line_);
+    if (m.ok() && m.fixedReplacement(replacement_)) fixed_ = BreaksAsLf(m.expand(std::string_view(), Match{}, replacement_));
 }
 
-std::size_t ReplaceAllRun::low(const LineBuffer&, LineNo n) const
+bool ReplaceAllRun::step(const LineBuffer& lines, const Deadline& deadline, std::size_t budget)
 {
-    if (whole_ || mode_ == SelectionMode::Line) return 0;
-    if (mode_ == SelectionMode::Column || n == begin_.line) return static_cast<std::size_t>(begin_.col.offset());
-    return 0;
+    return walk_.step(lines, deadline, budget, [&](LineNo n, Match f, std::string_view t) {
+        const std::string_view old = t.substr(f.offset, f.length);
+        if (fixed_) run_->add(n.v, static_cast<int>(f.offset), old, *fixed_);
+        else run_->add(n.v, static_cast<int>(f.offset), old, BreaksAsLf(m_.expand(t, f, replacement_)));
+        return true;
+    });
 }
 
-std::size_t ReplaceAllRun::high(const LineBuffer& lines, LineNo n) const
+std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement, SearchRange range)
 {
-    const std::size_t length = lines.text(n).size();
-    if (whole_ || mode_ == SelectionMode::Line) return length;
-    if (mode_ == SelectionMode::Column || n == end_.line) return std::min(length, static_cast<std::size_t>(end_.col.offset()));
-    return length;
-}
-
-bool ReplaceAllRun::step(const LineBuffer& lines, std::size_t budget)
-{
-    std::size_t spent = 0;
-    while (!done_) {
-        if (spent >= budget) return false;
-        if (line_ > end_.line) {
-            done_ = true;
-            break;
-        }
-        const ScanResult r = ScanForward(lines, m_, line_, from_, end_.line, budget - spent);
-        spent += r.bytes;
-        bytes_ += r.bytes;
-        if (r.kind == ScanResult::None) {
-            done_ = true;
-            break;
-        }
-        if (r.kind == ScanResult::Paused) {
-            line_ = r.resume;
-            from_ = low(lines, line_);
-            continue;
-        }
-        const std::string_view t = lines.text(r.line);
-        const std::size_t lo = low(lines, r.line), hi = high(lines, r.line);
-        const Match f = r.match;
-        line_ = r.line;
-        if (f.offset < lo) {
-            from_ = lo;
-            if (lo == 0) from_ = f.offset + 1; // cannot be: a guard against looping
-            continue;
-        }
-        if (f.offset > hi || f.offset + f.length > hi) {
-            if (f.offset >= hi) {
-                line_ = r.line + 1;
-                from_ = line_ <= end_.line ? low(lines, line_) : 0;
-            } else {
-                from_ = f.offset + 1;
-            }
-            continue;
-        }
-        run_->add(r.line.v, static_cast<int>(f.offset), t.substr(f.offset, f.length),
-                  BreaksAsLf(m_.expand(t, f, replacement_)));
-        from_ = f.offset + std::max<std::size_t>(f.length, 1);
-        if (from_ > t.size()) {
-            line_ = r.line + 1;
-            from_ = line_ <= end_.line ? low(lines, line_) : 0;
-        }
-    }
-    return true;
-}
-
-double ReplaceAllRun::progress() const { return std::min(1.0, static_cast<double>(bytes_) / static_cast<double>(total_)); }
-
-std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement)
-{
-    ReplaceAllRun run(s, m, std::string(replacement));
+    ReplaceAllRun run(s, m, std::string(replacement), range);
     while (!run.step(s.lines())) {
     }
     const std::size_t n = run.count();
@@ -299,9 +303,14 @@ std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replac
     return n;
 }
 
+std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement)
+{
+    return ReplaceAll(s, m, replacement, SearchRange::Default(s));
+}
+
 void ApplyReplaceAll(EditorState& s, std::shared_ptr<const ReplaceRunData> run)
 {
-    if (!run || run->changes.empty()) return;
+    if (!run || run->empty()) return;
     AddGroupBreak(s);
     ReplaceRun(s, std::move(run));
     ScrollCaretIntoView(s);
@@ -314,8 +323,10 @@ void GoToLine(EditorState& s, long long n)
     const long long last = std::max(1, s.lines().count());
     const int line = static_cast<int>(std::clamp<long long>(n, 1, last));
     AddGroupBreak(s);
+    const bool wasInView = InView(s, LineNo(line));
     SetCaret(s, Pos(line, 1));
     ScrollCaretIntoView(s);
+    ShowWithContext(s, LineNo(line), wasInView);
 }
 
 } // namespace scrivelle::search

@@ -3,7 +3,11 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+#include <array>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,24 +17,109 @@ namespace scrivelle::search {
 
 namespace {
 
-// A bound on the work of one match attempt: far beyond what a sensible
-// pattern needs on a line, reached in well under a second by one that
-// backtracks without end.
-constexpr std::uint32_t kMatchLimit = 5'000'000;
+using Clock = std::chrono::steady_clock;
+
+// The bound on backtracking at one place of a line: a sensible pattern
+// needs a few hundred steps there, one that backtracks without end reaches
+// it in about a tenth of a millisecond with the JIT (in about a millisecond
+// without it).
+constexpr std::uint32_t kMatchLimit = 100'000;
 constexpr std::uint32_t kDepthLimit = 100'000;
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; }
+// A long line is tried this many places at a time at first; a stretch that
+// takes less than kStretchFast doubles the next, one that takes more than
+// kStretchSlow shrinks it to what takes about kStretchFast. The size carries over from line to line, up to
+// kLongestStretch places: a stretch of places each near its bound on
+// backtracking still ends within a tenth of a second or so.
+constexpr std::size_t kFirstStretch = 64;
+constexpr std::size_t kLongestStretch = 16384;
+constexpr auto kStretchFast = std::chrono::microseconds(1000);
+constexpr auto kStretchSlow = std::chrono::microseconds(2000);
+// Plain text with "Whole word": the deadline is looked at after this many
+// candidates that were not whole words.
+constexpr int kCandidatesBetweenLooks = 1024;
+
+struct CaseTable {
+    std::array<unsigned char, 256> other{};
+    CaseTable()
+    {
+        for (int c = 0; c < 256; ++c) other[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+        const auto pair = [this](int upper, int lower) {
+            other[static_cast<std::size_t>(upper)] = static_cast<unsigned char>(lower);
+            other[static_cast<std::size_t>(lower)] = static_cast<unsigned char>(upper);
+        };
+        for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 0x20);
+        for (int c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7) pair(c, c + 0x20); // not the multiplication and division signs
+        pair(0x8A, 0x9A); // Š š
+        pair(0x8C, 0x9C); // Œ œ
+        pair(0x8E, 0x9E); // Ž ž
+        pair(0x9F, 0xFF); // Ÿ ÿ
+    }
+};
+
+const CaseTable& Cases()
+{
+    static const CaseTable table;
+    return table;
+}
 
 bool SameBytes(const char* a, const char* b, std::size_t n, bool fold)
 {
     if (!fold) return std::memcmp(a, b, n) == 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (Lower(static_cast<unsigned char>(a[i])) != Lower(static_cast<unsigned char>(b[i]))) return false;
+    const auto& other = Cases().other;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y && other[x] != y) return false;
+    }
     return true;
 }
 
+// PCRE2's character tables with the letters of Windows-1252 in its case
+// tables, so that a pattern without "Match case" folds é and É as it folds e
+// and E. The tables are made in the "C" locale (the program's own locale
+// may be another), and only their first two parts change: the lower case
+// of each byte and its other case. Should the tables not have the layout
+// looked for, PCRE2's own stay in use.
+const unsigned char* CodePageTables()
+{
+    static const unsigned char* tables = [] {
+        std::uint32_t length = 0;
+        pcre2_config(PCRE2_CONFIG_TABLES_LENGTH, &length);
+        const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        const locale_t was = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+        const std::uint8_t* made = pcre2_maketables(nullptr);
+        if (c) {
+            uselocale(was);
+            freelocale(c);
+        }
+        if (!made) return static_cast<const unsigned char*>(nullptr);
+        auto* t = const_cast<std::uint8_t*>(made);
+        unsigned char* lower = t;
+        unsigned char* flip = t + 256;
+        if (length < 512 || lower['A'] != 'a' || lower['a'] != 'a' || flip['a'] != 'A' || flip['A'] != 'a')
+            return static_cast<const unsigned char*>(made);
+        const auto& other = Cases().other;
+        for (int b = 0x80; b < 256; ++b) {
+            const unsigned char o = other[static_cast<std::size_t>(b)];
+            if (o == b) continue;
+            flip[b] = o;
+            lower[b] = static_cast<unsigned char>(std::max(b, static_cast<int>(o))); // the small letter lies higher
+        }
+        return static_cast<const unsigned char*>(made);
+    }();
+    return tables;
+}
+
+bool IsLimit(int rc)
+{
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+           rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_NOMEMORY;
+}
+
 } // namespace
+
+unsigned char OtherCase(unsigned char c) { return Cases().other[c]; }
 
 std::size_t FindBytes(std::string_view hay, std::string_view needle, bool foldCase, std::size_t from)
 {
@@ -40,22 +129,22 @@ std::size_t FindBytes(std::string_view hay, std::string_view needle, bool foldCa
     const char* h = hay.data();
     const auto first = static_cast<unsigned char>(needle[0]);
     const auto last = static_cast<unsigned char>(needle[n - 1]);
-    // A letter compares by its lower case: OR-ing 0x20 into a byte gives a
-    // letter's lower case and leaves no other byte equal to it.
-    const unsigned char firstMask = foldCase && IsLetter(first) ? 0x20 : 0;
-    const unsigned char lastMask = foldCase && IsLetter(last) ? 0x20 : 0;
-    const auto firstWant = static_cast<unsigned char>(first | firstMask);
-    const auto lastWant = static_cast<unsigned char>(last | lastMask);
+    // Each end byte is looked for in both its cases (the same byte twice
+    // when it has no other case or case counts).
+    const unsigned char first2 = foldCase ? OtherCase(first) : first;
+    const unsigned char last2 = foldCase ? OtherCase(last) : last;
     std::size_t i = from;
 #if defined(__SSE2__)
-    const __m128i fm = _mm_set1_epi8(static_cast<char>(firstMask));
-    const __m128i lm = _mm_set1_epi8(static_cast<char>(lastMask));
-    const __m128i fw = _mm_set1_epi8(static_cast<char>(firstWant));
-    const __m128i lw = _mm_set1_epi8(static_cast<char>(lastWant));
+    const __m128i f1 = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i f2 = _mm_set1_epi8(static_cast<char>(first2));
+    const __m128i l1 = _mm_set1_epi8(static_cast<char>(last));
+    const __m128i l2 = _mm_set1_epi8(static_cast<char>(last2));
     for (; i + n - 1 + 16 <= hay.size(); i += 16) {
-        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)), fm);
-        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1)), lm);
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fw), _mm_cmpeq_epi8(b, lw))));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
+        const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, f1), _mm_cmpeq_epi8(a, f2));
+        const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, l1), _mm_cmpeq_epi8(b, l2));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
         while (bits != 0) {
             const unsigned k = static_cast<unsigned>(__builtin_ctz(bits));
             if (n <= 2 || SameBytes(h + i + k + 1, needle.data() + 1, n - 2, foldCase)) return i + k;
@@ -64,8 +153,9 @@ std::size_t FindBytes(std::string_view hay, std::string_view needle, bool foldCa
     }
 #endif
     for (; i + n <= hay.size(); ++i) {
-        if (static_cast<unsigned char>(h[i] | firstMask) != firstWant) continue;
-        if (static_cast<unsigned char>(h[i + n - 1] | lastMask) != lastWant) continue;
+        const auto a = static_cast<unsigned char>(h[i]), b = static_cast<unsigned char>(h[i + n - 1]);
+        if (a != first && a != first2) continue;
+        if (b != last && b != last2) continue;
         if (n <= 2 || SameBytes(h + i + 1, needle.data() + 1, n - 2, foldCase)) return i;
     }
     return std::string_view::npos;
@@ -113,16 +203,72 @@ bool SameOnJoinedLines(std::string_view pattern)
 
 } // namespace
 
-long long Matcher::findInRun(std::string_view piece, std::size_t from) const
+int Matcher::tryAt(const void* code, void* data, std::string_view subject, std::size_t from, std::size_t startLimit) const
 {
-    if (!blockCode_ || !re_) return kBlockUnknown;
     static const char empty = 0;
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(piece.data() ? piece.data() : &empty);
-    const int rc = re_->jit ? pcre2_jit_match(blockCode_->code, subject, piece.size(), from, 0, blockCode_->data, re_->context)
-                            : pcre2_match(blockCode_->code, subject, piece.size(), from, 0, blockCode_->data, re_->context);
-    if (rc == PCRE2_ERROR_NOMATCH) return kNoBlockMatch;
-    if (rc < 0) return kBlockUnknown;
-    return static_cast<long long>(pcre2_get_ovector_pointer(blockCode_->data)[0]);
+    const auto* s = reinterpret_cast<PCRE2_SPTR>(subject.data() ? subject.data() : &empty);
+    auto* c = static_cast<const pcre2_code*>(code);
+    auto* d = static_cast<pcre2_match_data*>(data);
+    pcre2_set_offset_limit(re_->context, startLimit == std::string_view::npos ? PCRE2_UNSET : startLimit);
+    return re_->jit ? pcre2_jit_match(c, s, subject.size(), from, 0, d, re_->context)
+                    : pcre2_match(c, s, subject.size(), from, 0, d, re_->context);
+}
+
+LineSearch Matcher::searchCode(const void* code, void* data, std::string_view subject, std::size_t from,
+                               const Deadline& deadline) const
+{
+    LineSearch r;
+    std::size_t& stretch = stretch_;
+    for (std::size_t pos = from; pos <= subject.size();) {
+        const bool toEnd = subject.size() - pos < stretch;
+        const std::size_t limit = toEnd ? std::string_view::npos : pos + stretch - 1;
+        const Clock::time_point t0 = toEnd ? Clock::time_point() : Clock::now();
+        const int rc = tryAt(code, data, subject, pos, limit);
+        if (rc >= 0) {
+            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(static_cast<pcre2_match_data*>(data));
+            // \K in a lookahead can end a match before its start; take it as empty.
+            const std::size_t end = ov[1] < ov[0] ? ov[0] : ov[1];
+            r.kind = LineSearch::Found;
+            r.match = Match{ov[0], end - ov[0]};
+            return r;
+        }
+        if (rc != PCRE2_ERROR_NOMATCH) {
+            r.kind = IsLimit(rc) ? LineSearch::TooCostly : LineSearch::None;
+            r.resume = pos;
+            return r;
+        }
+        if (toEnd) return r;
+        pos += stretch;
+        const Clock::time_point t1 = Clock::now();
+        if (t1 - t0 < kStretchFast) stretch = std::min(stretch * 2, kLongestStretch);
+        else if (t1 - t0 > kStretchSlow)
+            stretch = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(stretch) * kStretchFast.count() /
+                                                                        std::chrono::duration<double, std::micro>(t1 - t0).count()));
+        if (pos <= subject.size() && deadline.passed()) {
+            r.kind = LineSearch::Paused;
+            r.resume = pos;
+            return r;
+        }
+    }
+    return r;
+}
+
+Matcher::RunSearch Matcher::findInRun(std::string_view piece, std::size_t from, const Deadline& deadline) const
+{
+    RunSearch r;
+    if (!blockCode_ || !re_) {
+        r.kind = RunSearch::Unknown;
+        r.at = from;
+        return r;
+    }
+    const LineSearch s = searchCode(blockCode_->code, blockCode_->data, piece, from, deadline);
+    switch (s.kind) {
+    case LineSearch::Found: r.kind = RunSearch::Found; r.at = s.match.offset; break;
+    case LineSearch::None: r.kind = RunSearch::None; break;
+    case LineSearch::Paused: r.kind = RunSearch::Paused; r.at = s.resume; break;
+    case LineSearch::TooCostly: r.kind = RunSearch::Unknown; r.at = s.resume; break;
+    }
+    return r;
 }
 
 Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), options_(options)
@@ -135,8 +281,11 @@ Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), op
     re_ = std::make_unique<Regex>();
     int code = 0;
     PCRE2_SIZE at = 0;
-    const std::uint32_t flags = options_.matchCase ? 0 : PCRE2_CASELESS;
-    re_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text_.data()), text_.size(), flags, &code, &at, nullptr);
+    const std::uint32_t flags = (options_.matchCase ? 0 : PCRE2_CASELESS) | PCRE2_USE_OFFSET_LIMIT;
+    pcre2_compile_context* lineContext = pcre2_compile_context_create(nullptr);
+    if (const unsigned char* tables = CodePageTables()) pcre2_set_character_tables(lineContext, tables);
+    re_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text_.data()), text_.size(), flags, &code, &at, lineContext);
+    pcre2_compile_context_free(lineContext);
     if (!re_->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
@@ -156,6 +305,7 @@ Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), op
     if (SameOnJoinedLines(text_)) {
         pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
         pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        if (const unsigned char* tables = CodePageTables()) pcre2_set_character_tables(cc, tables);
         auto block = std::make_unique<BlockCode>();
         block->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text_.data()), text_.size(), flags | PCRE2_MULTILINE,
                                     &code, &at, cc);
@@ -178,7 +328,7 @@ Matcher::Matcher(std::string_view text, SearchOptions options) : text_(text), op
         const auto b = static_cast<unsigned char>(unit);
         required_.push_back(static_cast<char>(b));
         // The pattern may turn case off for a part of itself: (?i).
-        if (IsLetter(b)) required_.push_back(static_cast<char>(b ^ 0x20));
+        if (OtherCase(b) != b) required_.push_back(static_cast<char>(OtherCase(b)));
     }
 }
 
@@ -194,38 +344,52 @@ bool Matcher::WholeWordAt(std::string_view line, Match m)
     return true;
 }
 
-std::optional<Match> Matcher::nextRaw(std::string_view line, std::size_t from) const
+LineSearch Matcher::search(std::string_view line, std::size_t from, const Deadline& deadline) const
 {
-    if (from > line.size()) return std::nullopt;
+    LineSearch r;
+    if (!ok() || from > line.size()) return r;
     if (!re_) {
-        const std::size_t at = FindBytes(line, text_, !options_.matchCase, from);
-        if (at == std::string_view::npos) return std::nullopt;
-        return Match{at, text_.size()};
+        if (text_.size() > line.size()) return r;
+        for (int candidates = 0;; ++candidates) {
+            const std::size_t at = FindBytes(line, text_, !options_.matchCase, from);
+            if (at == std::string_view::npos) return r;
+            const Match m{at, text_.size()};
+            if (!options_.wholeWord || WholeWordAt(line, m)) {
+                r.kind = LineSearch::Found;
+                r.match = m;
+                return r;
+            }
+            from = at + 1;
+            if (candidates >= kCandidatesBetweenLooks) {
+                candidates = 0;
+                if (deadline.passed()) {
+                    r.kind = LineSearch::Paused;
+                    r.resume = from;
+                    return r;
+                }
+            }
+        }
     }
-    static const char empty = 0;
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(line.data() ? line.data() : &empty);
-    const int rc = re_->jit ? pcre2_jit_match(re_->code, subject, line.size(), from, 0, re_->data, re_->context)
-                            : pcre2_match(re_->code, subject, line.size(), from, 0, re_->data, re_->context);
-    if (rc < 0) {
-        if (rc != PCRE2_ERROR_NOMATCH) overLimit_ = true;
-        return std::nullopt;
+    while (from <= line.size()) {
+        r = searchCode(re_->code, re_->data, line, from, deadline);
+        if (r.kind != LineSearch::Found || !options_.wholeWord || WholeWordAt(line, r.match)) return r;
+        from = r.match.offset + 1;
+        r = LineSearch{};
+        if (from <= line.size() && deadline.passed()) {
+            r.kind = LineSearch::Paused;
+            r.resume = from;
+            return r;
+        }
     }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(re_->data);
-    // \K in a lookahead can end a match before its start; take it as empty.
-    const std::size_t end = ov[1] < ov[0] ? ov[0] : ov[1];
-    return Match{ov[0], end - ov[0]};
+    return r;
 }
 
 std::optional<Match> Matcher::next(std::string_view line, std::size_t from) const
 {
-    if (!ok()) return std::nullopt;
-    if (!options_.regex && text_.size() > line.size()) return std::nullopt;
-    while (from <= line.size()) {
-        const auto m = nextRaw(line, from);
-        if (!m || !options_.wholeWord || WholeWordAt(line, *m)) return m;
-        from = m->offset + 1;
-    }
-    return std::nullopt;
+    const LineSearch r = search(line, from, Deadline());
+    if (r.kind == LineSearch::TooCostly) overLimit_ = true;
+    if (r.kind != LineSearch::Found) return std::nullopt;
+    return r.match;
 }
 
 std::optional<Match> Matcher::previous(std::string_view line, std::size_t before) const
@@ -240,12 +404,28 @@ std::optional<Match> Matcher::previous(std::string_view line, std::size_t before
     return found;
 }
 
+bool Matcher::fixedReplacement(std::string_view replacement) const
+{
+    if (!options_.regex) return true;
+    for (std::size_t i = 0; i + 1 < replacement.size(); ++i) {
+        if (replacement[i] == '\\') {
+            ++i;
+        } else if (replacement[i] == '$') {
+            const char e = replacement[i + 1];
+            if (e != '$') return false; // $1, ${name}, and a lone $ kept as it is: take the general way
+            ++i;
+        }
+    }
+    return true;
+}
+
 std::string Matcher::expand(std::string_view line, Match m, std::string_view replacement) const
 {
     if (!options_.regex || !re_) return std::string(replacement);
     // The groups of this match: match again exactly there.
     static const char empty = 0;
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(line.data() ? line.data() : &empty);
+    pcre2_set_offset_limit(re_->context, PCRE2_UNSET);
     const int rc = re_->jit ? pcre2_jit_match(re_->code, subject, line.size(), m.offset, PCRE2_ANCHORED, re_->data, re_->context)
                             : pcre2_match(re_->code, subject, line.size(), m.offset, PCRE2_ANCHORED, re_->data, re_->context);
     const PCRE2_SIZE* ov = rc >= 0 ? pcre2_get_ovector_pointer(re_->data) : nullptr;
@@ -260,6 +440,7 @@ std::string Matcher::expand(std::string_view line, Match m, std::string_view rep
         if (c == '\\' && i + 1 < replacement.size()) {
             const char e = replacement[++i];
             if (e == 'n') out += '\n';
+            else if (e == 'r') out += '\r';
             else if (e == 't') out += '\t';
             else if (e == '\\') out += '\\';
             else {

@@ -3,13 +3,25 @@
 // line it starts in.
 //
 // Plain text compares byte for byte, or with "Match case" off with the
-// letters A to Z and a to z alike. Regular expressions are PCRE2's, with the
-// syntax of Perl, compiled with its JIT where the machine has one, and each
-// match attempt is bounded, so that a pattern that backtracks without end
-// reports itself instead of hanging the window. "Whole word" takes only the
-// matches that have no letter, digit or underscore right before or after
-// them (the characters of GML names).
+// letters of the script's code page (Windows-1252: A to Z, and the accented
+// letters such as é and É) alike. Regular expressions are PCRE2's, with the
+// syntax of Perl, compiled with its JIT where the machine has one; their case
+// folding knows the same letters. "Whole word" takes only the matches that
+// have no letter, digit or underscore right before or after them (the
+// characters of GML names).
+//
+// The work on one line is bounded twice over. Each place a regular
+// expression is tried at has a bound on its backtracking, low enough that a
+// pattern that backtracks without end gives up within a fraction of a
+// millisecond there: the line is then "too costly" and the search says so
+// rather than spend seconds on it. And a long line is tried a stretch of
+// places at a time, the stretch sized by how long the last one took, so that
+// a search can stop between stretches when its time is up and go on later
+// from there.
 #pragma once
+
+#include "search/deadline.h"
+#include "vocabulary/gml_chars.h"
 
 #include <cstddef>
 #include <memory>
@@ -33,10 +45,23 @@ struct Match {
 };
 
 // A letter, digit or underscore.
-inline bool IsNameChar(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+inline bool IsNameChar(unsigned char c) { return gml::IsNameChar(c); }
+
+// The other case of a letter of Windows-1252 (é for É, É for é, a for A),
+// or the byte itself for every other byte.
+unsigned char OtherCase(unsigned char c);
+
+// What a search of one line came to.
+struct LineSearch {
+    enum Kind {
+        Found,     // `match`
+        None,      // no match from where it started to the line's end
+        Paused,    // the deadline passed: go on from offset `resume`
+        TooCostly, // the pattern backtracked past its bound on this line
+    } kind = None;
+    Match match;
+    std::size_t resume = 0;
+};
 
 class Matcher {
 public:
@@ -54,13 +79,19 @@ public:
     const SearchOptions& options() const { return options_; }
 
     // The first match in `line` that begins at `from` or later. An empty
-    // match is a match too; the caller moves past it.
+    // match is a match too; the caller moves past it. Searches until the
+    // deadline passes, then pauses (never before it has tried at least one
+    // place).
+    LineSearch search(std::string_view line, std::size_t from, const Deadline& deadline) const;
+
+    // The same, to the end of the line: a line too costly for the pattern
+    // gives no match (and sets overLimit()).
     std::optional<Match> next(std::string_view line, std::size_t from) const;
     // The last match in `line` that begins before `before`.
     std::optional<Match> previous(std::string_view line, std::size_t before) const;
 
-    // Set once a match attempt ran into the bound on its work; the searches
-    // since then found nothing where that happened.
+    // Set once a search without a deadline ran into the bound on its work;
+    // it found nothing where that happened.
     bool overLimit() const { return overLimit_; }
 
     // Plain text only: the search text and whether it compares letters
@@ -76,24 +107,42 @@ public:
     // `piece` from `from` on, in that joined form. A line that holds a match
     // holds one at or after that start, so the lines before it hold none.
     // Nothing when the pattern is not of that kind.
-    enum : long long { kNoBlockMatch = -1, kBlockUnknown = -2 };
     bool searchesRuns() const { return blockCode_ != nullptr; }
-    long long findInRun(std::string_view piece, std::size_t from) const;
+    struct RunSearch {
+        enum Kind {
+            Found,   // a match starts at `at`
+            None,    // none from `from` to the piece's end
+            Paused,  // the deadline passed: go on from `at`
+            Unknown, // the joined form gave up (its bound): search the lines from `at` one by one
+        } kind = None;
+        std::size_t at = 0;
+    };
+    RunSearch findInRun(std::string_view piece, std::size_t from, const Deadline& deadline = {}) const;
 
     // The replacement for match m of `line`: in plain mode `replacement` as
     // it is; for a regular expression with $1..$9 and ${name} (also ${10})
-    // the groups of the match, $$ a dollar, and \n, \t, \\ a line break (LF),
-    // a tab and a backslash. A group that did not take part gives nothing.
+    // the groups of the match, $$ a dollar, and \n, \r, \t, \\ a line break
+    // (LF), a carriage return (which breaks the line too; \r\n is one
+    // break), a tab and a backslash. A group that did not take part gives
+    // nothing.
     std::string expand(std::string_view line, Match m, std::string_view replacement) const;
+    // Whether expand gives `replacement`'s own expansion for every match,
+    // whatever the match: plain mode, or a replacement without groups.
+    bool fixedReplacement(std::string_view replacement) const;
 
     // Whether the bytes around a match in `line` allow it under "Whole word".
     static bool WholeWordAt(std::string_view line, Match m);
 
 private:
-    std::optional<Match> nextRaw(std::string_view line, std::size_t from) const;
-
     struct Regex;
     struct BlockCode;
+    // One try of a compiled pattern over [from, end of subject), starting
+    // only at places before `startLimit`: PCRE2's result code.
+    int tryAt(const void* code, void* data, std::string_view subject, std::size_t from, std::size_t startLimit) const;
+    // The first raw match (Whole word not yet applied) of a compiled pattern.
+    LineSearch searchCode(const void* code, void* data, std::string_view subject, std::size_t from,
+                          const Deadline& deadline) const;
+
     std::string text_;
     SearchOptions options_;
     std::string error_;
@@ -101,6 +150,7 @@ private:
     std::unique_ptr<Regex> re_;
     std::unique_ptr<BlockCode> blockCode_;
     mutable bool overLimit_ = false;
+    mutable std::size_t stretch_ = 64; // places tried in one go on a long line
 };
 
 // The first place at or after `from` in `hay` where `needle` occurs, letters

@@ -8,10 +8,10 @@ namespace scrivelle::search {
 namespace {
 
 constexpr int kBatch = 256;
-
-} // namespace
-
-namespace {
+constexpr int kRunLines = 8192;
+// Plain text: the deadline is looked at every this many lines or candidates
+// (a look at the clock costs about as much as searching a short line).
+constexpr int kPlainStepsBetweenLooks = 64;
 
 // Walks the lines of a run (a piece of the file block whose lines are parted
 // by single line breaks) forward, to find the line of a byte.
@@ -47,12 +47,27 @@ private:
     LineNo line_;
 };
 
-constexpr int kRunLines = 8192;
+// Whether to look at the clock now: every time for a regular expression
+// (a line may cost much), every few steps for plain text.
+class Looks {
+public:
+    explicit Looks(const Matcher& m) : every_(m.plain() ? kPlainStepsBetweenLooks : 1) {}
+    bool due()
+    {
+        if (++steps_ < every_) return false;
+        steps_ = 0;
+        return true;
+    }
+
+private:
+    int every_;
+    int steps_ = 0;
+};
 
 } // namespace
 
 ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, std::size_t from, LineNo last,
-                       std::size_t budget)
+                       std::size_t budget, const Deadline& deadline)
 {
     ScanResult r;
     last = std::min(last, lines.last());
@@ -63,9 +78,34 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
         r.match = match;
         return r;
     };
+    const auto costly = [&](LineNo at) {
+        r.kind = ScanResult::TooCostly;
+        r.line = at;
+        return r;
+    };
+    const auto paused = [&](LineNo at, std::size_t offset) {
+        r.kind = ScanResult::Paused;
+        r.resume = at;
+        r.resumeOffset = offset;
+        return r;
+    };
+    // One line searched whole (from `start` on): the scan ends with it
+    // unless it holds nothing.
+    const auto searchLine = [&](LineNo at, std::string_view t, std::size_t start) -> std::optional<ScanResult> {
+        const LineSearch s = m.search(t, start, deadline);
+        switch (s.kind) {
+        case LineSearch::Found: return found(at, s.match);
+        case LineSearch::TooCostly: return costly(at);
+        case LineSearch::Paused: r.bytes += s.resume - start; return paused(at, s.resume);
+        case LineSearch::None: break;
+        }
+        return std::nullopt;
+    };
+    Looks looks(m);
     if (from > 0) {
         const std::string_view t = lines.text(line);
-        if (const auto f = m.next(t, from)) return found(line, *f);
+        if (from <= t.size())
+            if (const auto done = searchLine(line, t, from)) return *done;
         r.bytes += t.size() + 1;
         line = line + 1;
     }
@@ -80,36 +120,47 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
     // Runs start short and grow while nothing is found, so that a search
     // that stops at a near match does not first walk a long run's lines.
     int runCap = 32;
+    bool worked = r.bytes > 0;
     while (line <= last) {
-        if (r.bytes >= budget) {
-            r.kind = ScanResult::Paused;
-            r.resume = line;
-            return r;
-        }
+        if (r.bytes >= budget) return paused(line, 0);
+        if (worked && looks.due() && deadline.passed()) return paused(line, 0);
+        worked = true;
         int count = 0;
         const std::string_view piece = runs ? lines.fileRun(line, std::min(runCap, last.v - line.v + 1), count)
                                             : std::string_view();
         runCap = std::min(runCap * 2, kRunLines);
         if (count < 2) {
             const std::string_view t = lines.text(line);
-            if (const auto f = m.next(t, 0)) return found(line, *f);
+            if (const auto done = searchLine(line, t, 0)) return *done;
             r.bytes += t.size() + 1;
             line = line + 1;
             continue;
         }
         RunCursor cursor(piece, line);
+        // Where the cursor's line starts in the piece, for a pause within it.
+        // (A byte between the CR and the LF of a break belongs to the next line's start.)
+        const auto offsetIn = [&](std::size_t at) {
+            const auto lineStart = static_cast<std::size_t>(cursor.start() - piece.data());
+            return at > lineStart ? at - lineStart : 0;
+        };
         bool unknown = false; // the joined search gave up: line by line from there
+        Looks candidates(m);
         for (std::size_t pos = 0; pos <= piece.size();) {
             std::size_t at = std::string_view::npos;
             if (unknown) {
                 at = pos;
             } else if (blockRegex) {
-                const long long f = m.findInRun(piece, pos);
-                if (f == Matcher::kBlockUnknown) {
+                const Matcher::RunSearch f = m.findInRun(piece, pos, deadline);
+                if (f.kind == Matcher::RunSearch::Paused) {
+                    if (!cursor.moveTo(piece.data() + std::min(f.at, piece.size()))) break;
+                    r.bytes += f.at;
+                    return paused(cursor.line(), offsetIn(f.at));
+                }
+                if (f.kind == Matcher::RunSearch::Unknown) {
                     unknown = true;
-                    at = pos;
-                } else if (f >= 0) {
-                    at = static_cast<std::size_t>(f);
+                    at = f.at;
+                } else if (f.kind == Matcher::RunSearch::Found) {
+                    at = f.at;
                 }
             } else {
                 at = FindBytes(piece, needle, fold, pos);
@@ -117,13 +168,31 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
             if (at == std::string_view::npos) break;
             if (!cursor.moveTo(piece.data() + std::min(at, piece.size()))) break;
             const std::string_view t = cursor.text();
+            const std::size_t lineEnd = static_cast<std::size_t>(t.data() + t.size() - piece.data());
             if (m.plain()) {
                 const Match f{static_cast<std::size_t>(piece.data() + at - t.data()), needle.size()};
                 if (!m.options().wholeWord || Matcher::WholeWordAt(t, f)) return found(cursor.line(), f);
                 pos = at + 1;
-            } else {
-                if (const auto f = m.next(t, 0)) return found(cursor.line(), *f);
-                pos = static_cast<std::size_t>(t.data() + t.size() - piece.data()) + 1;
+                if (candidates.due() && deadline.passed()) {
+                    r.bytes += pos;
+                    if (!cursor.moveTo(piece.data() + std::min(pos, piece.size()))) break;
+                    return paused(cursor.line(), offsetIn(pos));
+                }
+                continue;
+            }
+            const LineSearch s = m.search(t, 0, deadline);
+            if (s.kind == LineSearch::Found) return found(cursor.line(), s.match);
+            if (s.kind == LineSearch::TooCostly) return costly(cursor.line());
+            if (s.kind == LineSearch::Paused) {
+                r.bytes += static_cast<std::size_t>(t.data() - piece.data()) + s.resume;
+                return paused(cursor.line(), s.resume);
+            }
+            pos = lineEnd + 1;
+            if (pos <= piece.size() && deadline.passed()) {
+                // On at the start of the next line (past both bytes of CR LF).
+                if (!cursor.moveTo(piece.data() + pos)) break;
+                r.bytes += static_cast<std::size_t>(cursor.start() - piece.data());
+                return paused(cursor.line(), 0);
             }
         }
         r.bytes += piece.size() + 1;
@@ -132,39 +201,90 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
     return r;
 }
 
-ScanResult ScanBackward(const LineBuffer& lines, const Matcher& m, LineNo line, std::size_t before, LineNo first,
-                        std::size_t budget)
+ScanResult ScanBackward(const LineBuffer& lines, const Matcher& m, const BackwardStart& start, LineNo first,
+                        std::size_t budget, const Deadline& deadline)
 {
     ScanResult r;
     if (!m.ok() || lines.empty()) return r;
+    LineNo line = start.line;
+    std::size_t before = start.before;
+    std::size_t from = start.from;
+    std::optional<Match> best = start.best;
     if (line > lines.last()) {
         line = lines.last();
         before = std::string_view::npos;
+        from = 0;
+        best.reset();
     }
     first = std::max(first, LineNo(1));
+    Looks looks(m);
+    bool worked = false;
     std::string_view v[kBatch];
     while (line >= first) {
         if (r.bytes >= budget) {
             r.kind = ScanResult::Paused;
             r.resume = line;
+            r.resumeOffset = before;
             return r;
         }
         const int count = std::min(kBatch, line.v - first.v + 1);
         const LineNo low = line - (count - 1);
         const int got = lines.views(low, v, count);
         for (int k = got - 1; k >= 0; --k) {
+            const LineNo at = low + k;
+            if (worked && looks.due() && deadline.passed()) {
+                r.kind = ScanResult::Paused;
+                r.resume = at;
+                r.resumeOffset = before;
+                r.resumeFrom = from;
+                r.resumeBest = best;
+                return r;
+            }
+            worked = true;
             const std::string_view t = v[k];
-            const std::size_t limit = low + k == line ? std::min(before, t.size() + 1) : t.size() + 1;
-            if (const auto found = m.previous(t, limit)) {
+            const std::size_t limit = std::min(before, t.size() + 1);
+            // The last match before `limit`: every match from the line's
+            // start on, each one place after the last.
+            while (from < limit && from <= t.size()) {
+                const LineSearch s = m.search(t, from, deadline);
+                if (s.kind == LineSearch::TooCostly) {
+                    r.kind = ScanResult::TooCostly;
+                    r.line = at;
+                    return r;
+                }
+                if (s.kind == LineSearch::None) break;
+                if (s.kind == LineSearch::Paused) {
+                    if (s.resume >= limit) break;
+                    r.kind = ScanResult::Paused;
+                    r.resume = at;
+                    r.resumeOffset = before;
+                    r.resumeFrom = s.resume;
+                    r.resumeBest = best;
+                    return r;
+                }
+                if (s.match.offset >= limit) break;
+                best = s.match;
+                from = s.match.offset + 1;
+                if (from < limit && deadline.passed()) {
+                    r.kind = ScanResult::Paused;
+                    r.resume = at;
+                    r.resumeOffset = before;
+                    r.resumeFrom = from;
+                    r.resumeBest = best;
+                    return r;
+                }
+            }
+            if (best) {
                 r.kind = ScanResult::Found;
-                r.line = low + k;
-                r.match = *found;
+                r.line = at;
+                r.match = *best;
                 return r;
             }
             r.bytes += t.size() + 1;
+            before = std::string_view::npos;
+            from = 0;
         }
         line = low - 1;
-        before = std::string_view::npos;
     }
     return r;
 }

@@ -1,8 +1,8 @@
 // The byte search under plain-text Find: 16 bytes at a time where the text
-// is long enough, one at a time near its end, and with "Match case" off only
-// the letters A to Z and a to z alike (a bracket, a brace, @ and ` differ
-// by the same bit as the two cases of a letter and must not be taken for
-// each other). Checked against a search byte by byte.
+// is long enough, one at a time near its end, and with "Match case" off the
+// two cases of a letter of Windows-1252 alike (a bracket, a brace, @ and `
+// differ by the same bit as the two cases of a letter and must not be taken
+// for each other). Checked against a search byte by byte.
 #include "search/matcher.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,13 @@ namespace {
 
 bool SameByte(char a, char b, bool fold)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+    // Windows-1252's capitals: A to Z, and the accented ones from À to Þ
+    // but for ×.
+    const auto lower = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool capital = (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+        return capital ? static_cast<char>(u | 0x20) : c;
+    };
     return fold ? lower(a) == lower(b) : a == b;
 }
 
@@ -31,7 +37,7 @@ std::size_t ByteByByte(std::string_view hay, std::string_view needle, bool fold,
 
 TEST(FindBytes, AgreesWithASearchByteByByte)
 {
-    static const char kBytes[] = "aAbB[{@`_0 \xe9\xc9";
+    static const char kBytes[] = "aAbB[{@`_0 \xe9\xc9\xd7\xf7";
     const std::size_t alphabet = sizeof kBytes - 1;
     std::mt19937 rng(2718);
     for (int round = 0; round < 20000; ++round) {

@@ -70,7 +70,17 @@ TEST(SearchMatcher, FindsTheFirstMatchFromAnOffset)
         {"o", "xw", "foo o", 0, 4, 1},            // whole word with a regex
         {"é", "", "caf\xe9", 0, -1, 0},           // (the box's text arrives as code page bytes)
         {"\xe9", "", "caf\xe9", 0, 3, 1},
-        {"\xc9", "", "caf\xe9", 0, -1, 0},        // case folding is A-Z only
+        {"\xc9", "", "caf\xe9", 0, 3, 1},         // the code page's letters fold too: É finds é
+        {"\xe9t\xe9", "", "\xc9T\xc9", 0, 0, 3},   // été finds ÉTÉ
+        {"\xe9", "c", "caf\xc9", 0, -1, 0},        // not with Match case
+        {"\x8a", "", "a\x9a", 0, 1, 1},            // Š finds š
+        {"\xff", "", "a\x9f", 0, 1, 1},            // ÿ finds Ÿ
+        {"\xd7", "", "\xf7", 0, -1, 0},            // × and ÷ are no letters
+        {"\xdf", "", "SS", 0, -1, 0},              // nor does ß stand for SS
+        {"\xe9+", "x", "caf\xc9\xe9", 0, 3, 2},    // in a regular expression too
+        {"[\xe0-\xef]x", "x", "\xc9X", 0, 0, 2},  // and in its classes
+        {"\xe9", "xc", "caf\xc9", 0, -1, 0},
+        {"\\w", "x", "\xe9" "a", 0, 1, 1},        // \w stays the characters of GML names
     };
     for (const LineCase& c : cases) {
         const Matcher m(c.pattern, Opt(c.flags));
@@ -134,6 +144,7 @@ TEST(SearchMatcher, ExpandsGroupsAndEscapes)
     EXPECT_EQ(m.expand(line, *found, "$2=$1"), "12=a");
     EXPECT_EQ(m.expand(line, *found, "${name}:${2}"), "a:12");
     EXPECT_EQ(m.expand(line, *found, "$$1\\n\\t\\\\"), "$1\n\t\\");
+    EXPECT_EQ(m.expand(line, *found, "a\\rb\\r\\n"), "a\rb\r\n"); // \r is a carriage return
     EXPECT_EQ(m.expand(line, *found, "$9"), ""); // no such group
     const Matcher plain("a=", {});
     EXPECT_EQ(plain.expand(line, *plain.next(line, 0), "$1\\n"), "$1\\n"); // plain text stays as it is
@@ -313,6 +324,17 @@ TEST(ReplaceAll, TableOfCases)
          V{"abba", "abba", "aaaa"}, 4},
         {"column selection keeps whole matches", {"abab", "abab"}, "ab", "", "x", SelectionMode::Column, {1, 2}, {2, 5},
          V{"abx", "abx"}, 2},
+        {"carriage return", {"a;b"}, ";", "x", ";\\r", N, {1, 1}, {1, 1}, V{"a;", "b"}, 1},
+        {"CR LF is one break", {"a;b"}, ";", "x", "\\r\\n", N, {1, 1}, {1, 1}, V{"a", "b"}, 1},
+        // Empty matches count only inside the selection: lines 1-2 selected
+        // down to column 1 of line 3 leave line 3 alone.
+        {"^ in lines selected to column 1", {"a", "b", "c"}, "^", "x", "// ", N, {1, 1}, {3, 1}, V{"// a", "// b", "c"}, 2},
+        {"$ in lines selected to a line's end", {"a", "b", "c"}, "$", "x", ";", N, {1, 1}, {2, 2}, V{"a;", "b;", "c"}, 2},
+        {"empty matches at a selection's end within a line", {"ab", "cd"}, "x*", "x", "-", N, {1, 2}, {2, 2},
+         V{"a-b-", "-cd"}, 3},
+        {"^ in a line selection", {"a", "b", "c"}, "^", "x", "> ", SelectionMode::Line, {1, 1}, {2, 1}, V{"> a", "> b", "c"}, 2},
+        {"empty matches at a column selection's right edge", {"abc", "abc"}, "x*", "x", "-", SelectionMode::Column,
+         {1, 2}, {2, 3}, V{"a-bc", "a-bc"}, 2},
     };
     for (const ReplaceAllCase& c : cases) {
         EditorState s;
@@ -332,6 +354,83 @@ TEST(ReplaceAll, TableOfCases)
         EXPECT_EQ(Lines(s), c.want) << c.name << ": redo";
         s.checkInvariant();
     }
+}
+
+// Replace replaces the current match, an empty one too (Find selects it as
+// the caret alone), then finds the next: never the same place again.
+TEST(Replace, EmptyMatchesAreReplacedOneAfterTheOther)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        V lines;
+        const char* pattern;
+        const char* replacement;
+        int presses;
+        int replaced; // the first press may only find the first match
+        V want;
+        Pos caret;
+    };
+    const Case cases[] = {
+        {"line starts", {"a", "b", "c"}, "^", "// ", 2, 2, V{"// a", "// b", "c"}, Pos(3, 1)},
+        {"line ends, round the end", {"a", "b"}, "$", ";", 4, 3, V{"a;;", "b;"}, Pos(2, 3)},
+        {"between characters", {"ab"}, "x*", "-", 3, 3, V{"-a-b-"}, Pos(1, 1)},
+        {"by nothing: on to the next", {"a", "b", "c"}, "^", "", 2, 2, V{"a", "b", "c"}, Pos(3, 1)},
+        {"a line break after each start", {"a", "b"}, "^", "x\\n", 2, 2, V{"x", "a", "x", "b"}, Pos(1, 1)},
+    };
+    for (const Case& c : cases) {
+        EditorState s;
+        for (const auto& l : c.lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);
+        const Matcher m(c.pattern, Opt("x"));
+        int replaced = 0;
+        for (int i = 0; i < c.presses; ++i) replaced += ReplaceCurrent(s, m, c.replacement) ? 1 : 0;
+        EXPECT_EQ(replaced, c.replaced) << c.name;
+        EXPECT_EQ(Lines(s), c.want) << c.name;
+        EXPECT_EQ(s.caret, c.caret) << c.name;
+        EXPECT_FALSE(s.hasSelection()) << c.name;
+    }
+}
+
+TEST(Replace, AnEmptyMatchIsCurrentOnlyWhereTheCaretStandsOnIt)
+{
+    EditorState s = Make({"ab", "cd"}, Pos(1, 2));
+    EXPECT_FALSE(CurrentMatch(s, Matcher("^", Opt("x")))); // not at a line start
+    s.caret = s.anchor = Pos(2, 1);
+    ASSERT_TRUE(CurrentMatch(s, Matcher("^", Opt("x"))));
+    EXPECT_EQ(CurrentMatch(s, Matcher("^", Opt("x")))->line, LineNo(2));
+    EXPECT_FALSE(CurrentMatch(s, Matcher("c", {}))); // a match that is not selected is not current
+    s.anchor = Pos(2, 2);
+    EXPECT_TRUE(CurrentMatch(s, Matcher("c", {})));
+    EXPECT_FALSE(CurrentMatch(s, Matcher("x*", Opt("x")))); // a selection is no empty match
+}
+
+TEST(ReplaceAll, TheRunOfAMillionSameReplacementsIsSmall)
+{
+    // Where each replacement lies takes eight bytes; a text that is the
+    // same for all is kept once.
+    ReplaceRunData run;
+    for (int i = 1; i <= 1'000'000; ++i) run.add(i, 4, "foo", "player_foo");
+    EXPECT_LE(run.memoryUsed(), 8'500'000u);
+    EXPECT_EQ(run.size(), 1'000'000u);
+    EXPECT_EQ(run.oldTexts.length(999'999), 3u);
+    EXPECT_EQ(run.newTexts.length(0), 10u);
+}
+
+TEST(ReplaceAll, TextsThatDifferAreKeptEach)
+{
+    // Match case off: "foo", "Foo" and "FOO" are replaced, and Undo puts
+    // each back as it was, across the pages the texts take.
+    std::string bytes;
+    for (int i = 0; i < 200'000; ++i) bytes += i % 3 == 0 ? "a foo b\n" : i % 3 == 1 ? "Foo\n" : "x FOO\n";
+    EditorState s = Loaded(bytes);
+    const std::string before = WholeText(s);
+    EXPECT_EQ(ReplaceAll(s, Matcher("(f)(o+)", Opt("x")), "$2$1$2$1$2$1"), 200'000u);
+    EXPECT_EQ(s.lines().text(LineNo(2)), "ooFooFooF");
+    EXPECT_EQ(s.lines().text(LineNo(3)), "x OOFOOFOOF");
+    Undo(s);
+    EXPECT_EQ(WholeText(s), before);
+    Redo(s);
+    EXPECT_EQ(s.lines().text(LineNo(200'000)), "ooFooFooF");
 }
 
 TEST(ReplaceAll, CaretEndsAfterTheLastReplacement)
