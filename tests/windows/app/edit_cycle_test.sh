@@ -8,7 +8,9 @@
 # script's own line breaks: for a plain name, for names with blanks and
 # Cyrillic, CJK and emoji (in folders of such names), for the path handed
 # over in two quoted parts, for CR-only and LF scripts, and for a script
-# that did not exist (its failure box first; the close creates it). The
+# that did not exist (its failure box first; the close creates it). A
+# script that another program changed meanwhile: the close asks whether to
+# write over it; No keeps the window and leaves the file, Yes writes. The
 # program leaves nothing in the registry.
 #
 # Usage: edit_cycle_test.sh ZIP HELPERS SCREENSHOTS
@@ -51,6 +53,27 @@ for case in "${cases[@]}"; do
     # The host named the script by the path it was handed (UTF-8 in its report).
     grep -q "${name//\\/\\\\}\$" "$reports/script" || fail "the host reported another script: $(cat "$reports/script")"
 done
+
+# Changed by another program while the window is open.
+start_host 'Скрипт врага.gml'
+wait_program "a changed script"
+type_text 'x'
+script=$(script_file)
+printf 'their text' >"$script"
+close_by_wm
+box=$(wait_box) || fail "no question over a changed script"
+screenshot windows_edit_cycle_changed
+xdotool windowactivate --sync "$box"
+xdotool key n
+wait_gone "$box" || fail "No left the question open"
+expect_still_open "after No over a changed script"
+host_waiting || fail "the host stopped waiting after No"
+expect_bytes "$script" 'their text'
+close_by_wm
+box=$(wait_box) || fail "no question at the second close over a changed script"
+xdotool windowactivate --sync "$box"
+xdotool key y
+expect_host_done 0 'xa = 1;\r\nb = 2;' "a changed script written over"
 
 added=$(registry_added)
 [ -z "$added" ] || fail "the program left keys in the registry: $added"
