@@ -24,7 +24,6 @@
 #include "widgets/gml_styler.h"
 #include "widgets/interface_font.h"
 #include "widgets/script_editor.h"
-#include "widgets/find_keys.h"
 #include "widgets/syntax_marks.h"
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
@@ -148,13 +147,17 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent)
     files_->onWritten([this](const std::string& path) {
         if (!ScriptPath().empty()) NoteWriteTo(script_, path);
     });
-    // Find and Go to line. The keys come after the popups, so that they see
-    // the editor's keys first.
-    findKeys_ = new FindKeys(SynEdit1, completion_, this);
-    connect(findKeys_, &FindKeys::findReplace, this, [this] { findWindow()->open(); });
-    connect(findKeys_, &FindKeys::findNext, this, [this] { findWindow()->find(true); });
-    connect(findKeys_, &FindKeys::findPrevious, this, [this] { findWindow()->find(false); });
-    connect(findKeys_, &FindKeys::goToLine, this, [this] { goToLineWindow()->open(); });
+    // Find and Go to line, on their keys in the editor (F9 is the syntax
+    // marks' own).
+    connect(SynEdit1, &ScriptEditor::CommandKeyPressed, this, [this](ProgramCommand c) {
+        switch (c) {
+        case ProgramCommand::FindReplace: findWindow()->open(); break;
+        case ProgramCommand::FindNext: findWindow()->find(true); break;
+        case ProgramCommand::FindPrevious: findWindow()->find(false); break;
+        case ProgramCommand::GoToLine: goToLineWindow()->open(); break;
+        case ProgramCommand::NextError: break;
+        }
+    });
     connectMenus();
     // The first paint of the editor is the first frame: what it does not
     // need is made right after it.

@@ -32,7 +32,6 @@ namespace scrivelle {
 
 class CompletionPopups;
 class ControlBar;
-class FindKeys;
 class FindWindow;
 class GoToLineWindow;
 class Form2;
@@ -109,9 +108,6 @@ public:
     QMenu* PopupMenu3 = nullptr; // Edit
     QMenu* PopupMenu4 = nullptr; // View
     QMenu* PopupMenu1 = nullptr; // Help
-
-    // The keys Ctrl+H, F3, Shift+F3 and Ctrl+L.
-    FindKeys* findKeys_ = nullptr;
 
     // The help window, "Find and Replace" and "Go to Line", each made when
     // first needed (right after the first frame at the latest).

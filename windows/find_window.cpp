@@ -6,7 +6,7 @@
 #include "widgets/cp1252.h"
 #include "widgets/script_editor.h"
 #include "windows/match_highlight.h"
-#include "windows/tool_window_keys.h"
+#include "windows/tool_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,19 +226,6 @@ FindWindow::FindWindow(ScriptEditor* editor, QWidget* owner)
 
 FindWindow::~FindWindow() = default;
 
-void FindWindow::showOver()
-{
-    if (!placed_) {
-        placed_ = true;
-        adjustSize();
-        const QRect over = owner_ ? owner_->frameGeometry() : QRect();
-        if (over.isValid()) move(over.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
 void FindWindow::open()
 {
     const std::string last = ScriptBytesOrQuestionMarks(FindWhat->text());
@@ -257,7 +244,7 @@ void FindWindow::open()
     }
     takeOrigin();
     FindWhat->setText(shown);
-    showOver();
+    ShowOverOwner(*this, owner_, placed_);
     searchChanged();
     FindWhat->setFocus(Qt::ShortcutFocusReason);
     FindWhat->selectAll();
@@ -361,13 +348,18 @@ void FindWindow::restoreOrigin()
     applying_ = false;
 }
 
-void FindWindow::replaceOne()
+std::unique_ptr<search::Matcher> FindWindow::replaceMatcher()
 {
-    if (FindWhat->text().isEmpty()) return;
+    if (FindWhat->text().isEmpty()) return nullptr;
     stop();
     remember(FindWhatList);
     remember(ReplaceWithList);
-    auto m = matcher();
+    return matcher();
+}
+
+void FindWindow::replaceOne()
+{
+    auto m = replaceMatcher();
     if (!m) return;
     const std::string replacement = ScriptBytesOrQuestionMarks(ReplaceWith->text());
     applying_ = true;
@@ -386,11 +378,7 @@ void FindWindow::replaceOne()
 
 void FindWindow::replaceAll()
 {
-    if (FindWhat->text().isEmpty()) return;
-    stop();
-    remember(FindWhatList);
-    remember(ReplaceWithList);
-    auto m = matcher();
+    auto m = replaceMatcher();
     if (!m) return;
     auto job = std::make_unique<Job>();
     job->all = std::make_unique<search::ReplaceAllRun>(editor_->State(), *m,
@@ -418,7 +406,7 @@ void FindWindow::slice()
     } while (!done && !deadline.passed());
     if (!done) {
         if (job_->clock.elapsed() >= progressDelay_) {
-            if (!isVisible()) showOver();
+            if (!isVisible()) ShowOverOwner(*this, owner_, placed_);
             const double p = job_->find ? job_->find->progress() : job_->all->progress();
             Progress->setValue(static_cast<int>(p * 1000));
             Progress->setVisible(true);

@@ -130,7 +130,10 @@ private:
     void start(std::unique_ptr<Job> job);
     void slice();
     void end(const QString& status);
-    void showOver();
+    // What Replace and Replace All start with: with a search text, a run
+    // under way stops, both texts join their lists, and the matcher comes
+    // (nothing with the reason shown); with none, nothing happens.
+    std::unique_ptr<search::Matcher> replaceMatcher();
     void replaceOne();
     void replaceAll();
     void textChanged();

@@ -1,9 +1,9 @@
 #include "windows/go_to_line_window.h"
 
+#include "core/moves.h"
 #include "resources/pictures.h"
-#include "search/find_commands.h"
 #include "widgets/script_editor.h"
-#include "windows/tool_window_keys.h"
+#include "windows/tool_window.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -69,15 +69,7 @@ void GoToLineWindow::open()
 {
     LineNumber->setText(QString::number(editor_->State().caret.line.v));
     Status->clear();
-    if (!placed_) {
-        placed_ = true;
-        adjustSize();
-        const QRect over = owner_ ? owner_->frameGeometry() : QRect();
-        if (over.isValid()) move(over.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowOverOwner(*this, owner_, placed_);
     LineNumber->setFocus(Qt::ShortcutFocusReason);
     LineNumber->selectAll();
 }
@@ -91,7 +83,7 @@ void GoToLineWindow::accept()
         LineNumber->selectAll();
         return;
     }
-    editor_->Apply([&](EditorState& s) { search::GoToLine(s, *n); });
+    editor_->Apply([&](EditorState& s) { moves::GoToLine(s, *n); });
     close();
     emit wentToLine();
 }

@@ -42,4 +42,20 @@ void ScrollCaretIntoView(EditorState& s)
     ClampView(s);
 }
 
+bool LineInView(const EditorState& s, LineNo n) { return n >= s.topLine && n - s.topLine < std::max(1, s.visibleLines); }
+
+void ShowWithContext(EditorState& s, LineNo n, bool wasInView)
+{
+    const int rows = std::max(1, s.visibleLines);
+    const int context = std::min(kContextLines, (rows - 1) / 2);
+    if (!wasInView) {
+        s.topLine = n - rows / 2;
+    } else if (n - s.topLine < context) {
+        s.topLine = n - context;
+    } else if (s.topLine.v + rows - 1 - n.v < context) {
+        s.topLine = n - (rows - 1 - context);
+    }
+    ClampView(s);
+}
+
 } // namespace scrivelle

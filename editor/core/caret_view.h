@@ -25,4 +25,15 @@ void ClampView(EditorState& s);
 // visible, then keeps the view in its range.
 void ScrollCaretIntoView(EditorState& s);
 
+// Whether line n is one of the rows in view.
+bool LineInView(const EditorState& s, LineNo n);
+
+// How many lines a place that the caret jumps to (a match that Find selects,
+// the line of Go to line) gets around it in the view, where the view has room.
+inline constexpr int kContextLines = 3;
+// Scrolls the view so that line n shows with kContextLines lines above and
+// below it: as little as that takes when the line was in view (`wasInView`),
+// else with the line in the view's middle.
+void ShowWithContext(EditorState& s, LineNo n, bool wasInView);
+
 } // namespace scrivelle

@@ -1,5 +1,8 @@
 #include "moves.h"
 
+#include "caret_view.h"
+#include "edits.h"
+
 #include <algorithm>
 
 namespace scrivelle::moves {
@@ -128,6 +131,16 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
     default:
         return std::nullopt;
     }
+}
+
+void GoToLine(EditorState& s, long long n)
+{
+    const int line = static_cast<int>(std::clamp<long long>(n, 1, LastLine(s)));
+    edits::AddGroupBreak(s);
+    const bool wasInView = LineInView(s, LineNo(line));
+    SetCaret(s, Pos(line, 1));
+    ScrollCaretIntoView(s);
+    ShowWithContext(s, LineNo(line), wasInView);
 }
 
 } // namespace scrivelle::moves

@@ -1,4 +1,5 @@
-// Caret movement: where each movement command takes the caret.
+// Caret movement: where each movement command takes the caret, and Go to
+// line, which takes it to a line by its number.
 #pragma once
 
 #include "commands.h"
@@ -19,5 +20,11 @@ LineNo ScrolledTop(const EditorState& s, int delta);
 
 Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax);
 Pos WordRight(const EditorState& s, Pos p, const SyntaxPort* syntax);
+
+// Go to line: the caret to column 1 of line n (of the last line for a number
+// past it, of line 1 for one before it), no selection, the line in view with
+// kContextLines lines around it (caret_view.h). A keyboard caret move for
+// undo: it ends the run of edits before it, as the caret keys do.
+void GoToLine(EditorState& s, long long n);
 
 } // namespace scrivelle::moves

@@ -95,7 +95,7 @@ bool CompletionPopups::keyDown(QKeyEvent& event)
     return consumed;
 }
 
-void CompletionPopups::otherShortcut()
+void CompletionPopups::commandKey(ProgramCommand)
 {
     machine_->focusLost();
     machine_->editorCommand();
@@ -151,8 +151,10 @@ bool CompletionPopups::eventFilter(QObject* watched, QEvent* event)
 {
     const auto open = machine_->openPopup();
     if (!open) return false;
+    // The program's own command keys go on to the editor, which hands them
+    // to commandKey and then to their command.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched == editor_ &&
-        otherKeys_ && otherKeys_(*static_cast<QKeyEvent*>(event)))
+        CommandKeyOf(*static_cast<QKeyEvent*>(event)))
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -5,7 +5,8 @@
 // included), commands and focus changes to the machine through its hook.
 // While a popup is open the editor keeps the keyboard focus (so it goes on
 // drawing its caret and the main window stays active) but every key press
-// it receives goes to the popup; a mouse press anywhere outside the popup's
+// it receives goes to the popup, except the program's own command keys
+// (command_keys.h), which close it; a mouse press anywhere outside the popup's
 // window, or the editor losing the focus, counts as the popup losing the
 // keyboard. The editor gets the focus back when the popup closes, unless
 // the focus went to another control or window, where it then stays.
@@ -65,19 +66,14 @@ public:
     // What happens when the delay's timer fires.
     void timerFired();
 
-    // A key of another command, consumed before the popups see it, as a
-    // popup's shortcut is: an open popup closes without completing and a
-    // pending opening ends.
-    void otherShortcut();
-    // Which keys are such other commands' own: an open popup lets them pass
-    // on to the editor, where their command takes them (and calls
-    // otherShortcut).
-    void setOtherShortcuts(std::function<bool(const QKeyEvent&)> isOther) { otherKeys_ = std::move(isOther); }
-
     // EditorHook.
     bool keyDown(QKeyEvent& event) override;
     bool charTyped(unsigned char c) override;
     void commandBefore(Command c) override;
+    // One of the program's own command keys (command_keys.h), which an open
+    // popup lets through to the editor: taken as a popup's shortcut is, an
+    // open popup closes without completing and a pending opening ends.
+    void commandKey(ProgramCommand c) override;
     void focusChanged(bool hasFocus) override;
 
 protected:
@@ -103,7 +99,6 @@ private:
     QElapsedTimer elapsed_;
     std::function<bool()> active_;
     std::function<std::int64_t()> clock_;
-    std::function<bool(const QKeyEvent&)> otherKeys_;
     bool syncing_ = false;
     bool watchingMouse_ = false;
     // The popup closes because the focus went elsewhere; it stays there.

@@ -2,6 +2,7 @@
 // completion popups attach here.
 #pragma once
 
+#include "core/command_keys.h"
 #include "core/commands.h"
 
 class QKeyEvent;
@@ -20,6 +21,9 @@ public:
     // Around every command that the editor carries out for a key.
     virtual void commandBefore(Command /*c*/) {}
     virtual void commandAfter(Command /*c*/) {}
+    // One of the program's own command keys, before its command runs; no
+    // other part of the key reaches the hooks or the text.
+    virtual void commandKey(ProgramCommand /*c*/) {}
     // The editor gained (true) or lost the keyboard focus.
     virtual void focusChanged(bool /*hasFocus*/) {}
 };

@@ -55,9 +55,12 @@ std::optional<Key> keyOf(const QKeyEvent& e)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return Key::Tab;
     case Qt::Key_F1: return Key::F1;
+    case Qt::Key_F3: return Key::F3;
+    case Qt::Key_F9: return Key::F9;
     case Qt::Key_A: return Key::A;
     case Qt::Key_B: return Key::B;
     case Qt::Key_C: return Key::C;
+    case Qt::Key_H: return Key::H;
     case Qt::Key_I: return Key::I;
     case Qt::Key_L: return Key::L;
     case Qt::Key_M: return Key::M;
@@ -89,6 +92,13 @@ std::optional<KeyStroke> MapKey(const QKeyEvent& event)
     // Shift+Tab arrives as Backtab, with or without the Shift flag.
     if (event.key() == Qt::Key_Backtab) mods |= Shift;
     return KeyStroke{*key, mods};
+}
+
+std::optional<ProgramCommand> CommandKeyOf(const QKeyEvent& event)
+{
+    if (event.modifiers() & Qt::MetaModifier) return std::nullopt;
+    const auto stroke = MapKey(event);
+    return stroke ? LookupCommandKey(stroke->key, stroke->modifiers) : std::nullopt;
 }
 
 std::optional<unsigned char> KeyChar(const QKeyEvent& event)

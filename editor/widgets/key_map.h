@@ -1,6 +1,8 @@
-// Qt key events in the terms of the editor's key table.
+// Qt key events in the terms of the editor's key table and of the program's
+// own command keys.
 #pragma once
 
+#include "core/command_keys.h"
 #include "core/key_table.h"
 
 #include <optional>
@@ -14,8 +16,12 @@ struct KeyStroke {
     unsigned modifiers; // Modifier bits
 };
 
-// The key of the event, when the key table knows it.
+// The key of the event, when the key table or the command keys know it.
 std::optional<KeyStroke> MapKey(const QKeyEvent& event);
+
+// The program's command whose key the event is (command_keys.h); none with
+// Meta held.
+std::optional<ProgramCommand> CommandKeyOf(const QKeyEvent& event);
 
 // The character that the key press produces, in the script's code page,
 // as the system's keyboard translation gives it: control characters

@@ -340,6 +340,11 @@ bool ScriptEditor::event(QEvent* e)
             e->accept();
             return true;
         }
+        // And so do the program's own command keys.
+        if (CommandKeyOf(*k)) {
+            e->accept();
+            return true;
+        }
     }
     return QAbstractScrollArea::event(e);
 }
@@ -355,12 +360,19 @@ void ScriptEditor::resizeEvent(QResizeEvent* e)
 }
 
 // A key press is a key-down and, for keys that produce one, a character.
-// A key-down that a hook consumes or that the key table turns into a
-// command has done the key's work: its character does nothing further.
-// Every other character goes to the hooks, control characters included,
-// and then to the text, which takes none of those.
+// One of the program's own command keys comes first: the hooks hear of it,
+// then its command goes out, and nothing else of the key is done. A key-down
+// that a hook consumes or that the key table turns into a command has done
+// the key's work: its character does nothing further. Every other character
+// goes to the hooks, control characters included, and then to the text,
+// which takes none of those.
 void ScriptEditor::keyPressEvent(QKeyEvent* e)
 {
+    if (const auto command = CommandKeyOf(*e)) {
+        for (EditorHook* h : hooks_) h->commandKey(*command);
+        emit CommandKeyPressed(*command);
+        return;
+    }
     for (EditorHook* h : hooks_)
         if (h->keyDown(*e)) return;
 

@@ -15,6 +15,7 @@
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
+#include "core/command_keys.h"
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "widgets/glyph_cache.h"
@@ -110,6 +111,10 @@ signals:
     void Changed();
     // After every change of the text, before Changed.
     void TextChanged();
+    // One of the program's own command keys (command_keys.h) was pressed in
+    // the editor: the hooks have seen it (an open popup has closed, a
+    // pending opening ended); its command is the receiver's to run.
+    void CommandKeyPressed(ProgramCommand command);
 
 protected:
     bool event(QEvent* e) override;

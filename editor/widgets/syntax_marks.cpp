@@ -4,7 +4,6 @@
 #include "widgets/script_editor.h"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,15 +57,14 @@ SyntaxMarks::SyntaxMarks(ScriptEditor* editor, QObject* parent)
         if (answerWaiting_) showTip(QStringLiteral("Checking\u2026"));
     });
     connect(editor, &ScriptEditor::TextChanged, this, &SyntaxMarks::textChanged);
+    connect(editor, &ScriptEditor::CommandKeyPressed, this, [this](ProgramCommand c) {
+        if (c == ProgramCommand::NextError) GoToNextError();
+    });
     editor_->viewport()->installEventFilter(this);
-    editor_->AddHook(this);
     textChanged();
 }
 
-SyntaxMarks::~SyntaxMarks()
-{
-    if (editor_) editor_->RemoveHook(this);
-}
+SyntaxMarks::~SyntaxMarks() = default;
 
 void SyntaxMarks::textChanged()
 {
@@ -261,14 +259,6 @@ void SyntaxMarks::showTip(const QString& tip)
     if (!editor_) return;
     const QPoint at = editor_->CaretScreenPosition() + QPoint(0, editor_->LineHeight());
     QToolTip::showText(at, tip, editor_->viewport());
-}
-
-bool SyntaxMarks::keyDown(QKeyEvent& event)
-{
-    if (event.key() != Qt::Key_F9 || (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    GoToNextError();
-    return true;
 }
 
 bool SyntaxMarks::eventFilter(QObject* watched, QEvent* event)

@@ -27,7 +27,6 @@
 #ifndef Q_MOC_RUN
 #include "core/line_edits.h"
 #include "language/syntax_check.h"
-#include "widgets/editor_hook.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +39,7 @@ namespace scrivelle {
 
 class ScriptEditor;
 
-class SyntaxMarks : public QObject, public EditorHook {
+class SyntaxMarks : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 200;
@@ -77,8 +76,6 @@ public:
     // (viewport x, from and to) on its line's row.
     static constexpr int kGutterMarkWidth = 4;
     std::pair<int, int> UnderlineSpan(const gml::SyntaxError& e) const;
-
-    bool keyDown(QKeyEvent& event) override;
 
 signals:
     // The marks changed: a check finished with other errors than before, or

@@ -1,6 +1,7 @@
 // The editing keys: state in, command, state out.
 #include "editor_fixture.h"
 
+#include "core/command_keys.h"
 #include "core/key_table.h"
 #include "raw_lines.h"
 
@@ -312,6 +313,30 @@ TEST(KeyTable, MapsKeysToCommands)
         {Key::Y, Alt, std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(LookupKey(r.key, r.mods), r.command) << static_cast<int>(r.key);
+}
+
+// The program's own command keys: each with exactly its modifiers, and none
+// of them a key of the editor's table, which would then never see it.
+TEST(CommandKeys, AreTheProgramsCommandsAndNoneIsTheEditors)
+{
+    struct Row {
+        Key key;
+        unsigned mods;
+        std::optional<ProgramCommand> command;
+    } rows[] = {
+        {Key::H, Ctrl, ProgramCommand::FindReplace},
+        {Key::F3, NoMod, ProgramCommand::FindNext},
+        {Key::F3, Shift, ProgramCommand::FindPrevious},
+        {Key::L, Ctrl, ProgramCommand::GoToLine},
+        {Key::F9, NoMod, ProgramCommand::NextError},
+        {Key::H, Ctrl | Shift, std::nullopt},
+        {Key::L, Ctrl | Shift, std::nullopt}, // line selection mode, the editor's
+        {Key::F3, Ctrl, std::nullopt},
+        {Key::F9, Shift, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(LookupCommandKey(r.key, r.mods), r.command) << static_cast<int>(r.key);
+    for (const CommandKey& k : CommandKeys())
+        EXPECT_EQ(LookupKey(k.key, k.modifiers), std::nullopt) << static_cast<int>(k.key);
 }
 
 } // namespace

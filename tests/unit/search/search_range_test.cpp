@@ -1,6 +1,7 @@
 // "In selection": a range taken from the selection, which Find Next and
 // Previous, the count and Replace All keep to; the count of matches; the
 // matches of a shown line; the view around a match.
+#include "core/moves.h"
 #include "editor_fixture.h"
 #include "search/count.h"
 #include "search/find_commands.h"
@@ -249,7 +250,7 @@ TEST(MatchView, AMatchOrATargetGetsLinesAroundIt)
         for (int i = 1; i <= 100; ++i) RawLines::insertLine(s.doc, LineNo(i), "x = " + std::to_string(i) + ";");
         s.visibleLines = 20;
         s.topLine = LineNo(c.top);
-        GoToLine(s, c.line);
+        moves::GoToLine(s, c.line);
         EXPECT_EQ(s.topLine, LineNo(c.wantTop)) << c.name;
         EXPECT_EQ(s.caret, Pos(c.line, 1)) << c.name;
         s.topLine = LineNo(c.top);

@@ -1,4 +1,4 @@
-// Find, Replace, Replace All and Go to line over the core's state.
+// Find, Replace and Replace All over the core's state.
 #include "editor_fixture.h"
 #include "search/find_commands.h"
 
@@ -477,7 +477,7 @@ TEST(ReplaceAll, BookmarksFollowTheirLines)
     EXPECT_EQ(s.doc.bookmarks[2]->line, LineNo(3));
 }
 
-// ---- The window's first text and Go to line ------------------------------------
+// ---- The window's first text ---------------------------------------------------
 
 TEST(InitialFindText, SelectionWithinALineElseTheNameAtTheCaretElseTheLastText)
 {
@@ -490,19 +490,6 @@ TEST(InitialFindText, SelectionWithinALineElseTheNameAtTheCaretElseTheLastText)
     EXPECT_EQ(InitialFindText(s, "last"), "y"); // over two lines: the name at the caret
     s.anchor = s.caret = Pos(1, 20);
     EXPECT_EQ(InitialFindText(s, "last"), "last");
-}
-
-TEST(GoToLine, CaretToColumnOneOfTheLineClamped)
-{
-    EditorState s = Make({"a", "b", "c"}, Pos(1, 2));
-    s.anchor = Pos(1, 1);
-    GoToLine(s, 2);
-    EXPECT_EQ(s.caret, Pos(2, 1));
-    EXPECT_FALSE(s.hasSelection());
-    GoToLine(s, 99999999999LL);
-    EXPECT_EQ(s.caret, Pos(3, 1));
-    GoToLine(s, 0);
-    EXPECT_EQ(s.caret, Pos(1, 1));
 }
 
 } // namespace

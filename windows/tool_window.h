@@ -1,5 +1,6 @@
-// What the Find and Go to Line windows share: Enter as the default
-// button's key, and the keyboard going back to the editor when they hide.
+// What the Find and Go to Line windows share: where they first show, Enter
+// as the default button's key, and the keyboard going back to the editor
+// when they hide.
 #pragma once
 
 #include "widgets/script_editor.h"
@@ -9,6 +10,22 @@
 #include <QWidget>
 
 namespace scrivelle {
+
+// Shows the window raised and active. The first time (`placed` false, then
+// true) it takes the size its contents ask for and stands in the middle of
+// `owner`, the main window; later it shows where it was left.
+inline void ShowOverOwner(QWidget& window, QWidget* owner, bool& placed)
+{
+    if (!placed) {
+        placed = true;
+        window.adjustSize();
+        const QRect over = owner ? owner->frameGeometry() : QRect();
+        if (over.isValid()) window.move(over.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 // Enter or the keypad's Enter, with no other modifier.
 inline bool IsEnterKey(const QKeyEvent& e)

@@ -10,14 +10,6 @@ namespace scrivelle::search {
 
 namespace {
 
-void AddGroupBreak(EditorState& s)
-{
-    // As the caret keys do: no break on top of a break, none in an empty list.
-    const UndoRecord* top = s.doc.undoList().newest();
-    if (!s.groupUndo || !top || top->kind == UndoKind::GroupBreak) return;
-    s.doc.addMarker(UndoKind::GroupBreak, s.caret, s.anchor);
-}
-
 std::size_t RangeBytes(const LineBuffer& lines, const SearchRange& range)
 {
     if (lines.empty()) return 1;
@@ -46,8 +38,6 @@ std::string BreaksAsLf(std::string t)
     }
     return out;
 }
-
-bool InView(const EditorState& s, LineNo n) { return n >= s.topLine && n - s.topLine < std::max(1, s.visibleLines); }
 
 } // namespace
 
@@ -181,24 +171,10 @@ bool FindRun::step(const LineBuffer& lines, const Deadline& deadline, std::size_
 
 double FindRun::progress() const { return std::min(1.0, static_cast<double>(bytes_) / static_cast<double>(total_)); }
 
-void ShowWithContext(EditorState& s, LineNo n, bool wasInView)
-{
-    const int rows = std::max(1, s.visibleLines);
-    const int context = std::min(kContextLines, (rows - 1) / 2);
-    if (!wasInView) {
-        s.topLine = n - rows / 2;
-    } else if (n - s.topLine < context) {
-        s.topLine = n - context;
-    } else if (s.topLine.v + rows - 1 - n.v < context) {
-        s.topLine = n - (rows - 1 - context);
-    }
-    ClampView(s);
-}
-
 void SelectMatch(EditorState& s, const FoundMatch& f)
 {
-    AddGroupBreak(s);
-    const bool wasInView = InView(s, f.line);
+    edits::AddGroupBreak(s);
+    const bool wasInView = LineInView(s, f.line);
     // A whole-line selection would take more than the match.
     if (s.selectionMode == SelectionMode::Line) s.selectionMode = SelectionMode::Normal;
     const Pos start(f.line, ColNo::fromOffset(static_cast<int>(f.match.offset)));
@@ -311,22 +287,9 @@ std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replac
 void ApplyReplaceAll(EditorState& s, std::shared_ptr<const ReplaceRunData> run)
 {
     if (!run || run->empty()) return;
-    AddGroupBreak(s);
+    edits::AddGroupBreak(s);
     ReplaceRun(s, std::move(run));
     ScrollCaretIntoView(s);
-}
-
-// ---- Go to line ------------------------------------------------------------
-
-void GoToLine(EditorState& s, long long n)
-{
-    const long long last = std::max(1, s.lines().count());
-    const int line = static_cast<int>(std::clamp<long long>(n, 1, last));
-    AddGroupBreak(s);
-    const bool wasInView = InView(s, LineNo(line));
-    SetCaret(s, Pos(line, 1));
-    ScrollCaretIntoView(s);
-    ShowWithContext(s, LineNo(line), wasInView);
 }
 
 } // namespace scrivelle::search

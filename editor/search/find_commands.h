@@ -1,7 +1,7 @@
-// Find, Replace, Replace All and Go to line as commands over the editor
-// state. A long Find or Replace All runs in slices (FindRun, ReplaceAllRun),
-// each bounded by a deadline, so that the window stays responsive while it
-// runs and can stop it; the one-call forms below run them to the end.
+// Find, Replace and Replace All as commands over the editor state. A long
+// Find or Replace All runs in slices (FindRun, ReplaceAllRun), each bounded by
+// a deadline, so that the window stays responsive while it runs and can stop
+// it; the one-call forms below run them to the end.
 //
 // Every caret move of these commands is a keyboard caret move for undo: it
 // ends the run of edits before it, as the caret keys do.
@@ -126,18 +126,5 @@ void ApplyReplaceAll(EditorState& s, std::shared_ptr<const ReplaceRunData> run);
 // script.
 std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement);
 std::size_t ReplaceAll(EditorState& s, const Matcher& m, std::string_view replacement, SearchRange range);
-
-// Go to line: the caret to column 1 of line n (of the last line for a number
-// past it, of line 1 for one before it), no selection, the line in view with
-// a few lines around it.
-void GoToLine(EditorState& s, long long n);
-
-// How many lines a match or a Go to line target gets around it in the view,
-// where the view has room.
-inline constexpr int kContextLines = 3;
-// Scrolls the view so that line n shows with kContextLines lines above and
-// below it: as little as that takes when the line is in view, else with the
-// line in the view's middle.
-void ShowWithContext(EditorState& s, LineNo n, bool wasInView);
 
 } // namespace scrivelle::search
