@@ -7,9 +7,8 @@
 // program's own end (the return from main) writes the text back first,
 // once, touching no window: the display is gone, and no failure box can
 // show. The program then ends at once, with status 0 when the write
-// succeeded and 1 when it failed or did not write the script (one that
-// another program changed, or that the load could not read, is left as it
-// is; the text goes to a copy beside it).
+// succeeded and 1 when the script did not get the text (the text goes to
+// a copy where the close's rule says so, as at the end of the session).
 #pragma once
 
 #include <functional>

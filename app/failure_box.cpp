@@ -1,8 +1,10 @@
 #include "app/failure_box.h"
 
+#include "app/box_text.h"
 #include "app/host_path.h"
 #include "app/program_title.h"
 #include "core/failure.h"
+#include "resources/pictures.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,7 +19,9 @@ std::string ProgramCaption()
 void ShowFailureBox(const std::string& message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(ProgramCaption()),
-                    QString::fromStdString(WithFullStop(InHostTerms(message))), QMessageBox::Ok, QApplication::activeWindow());
+                    BoxText(WithFullStop(InHostTerms(message))), QMessageBox::Ok, QApplication::activeWindow());
+    // Also before the main window exists, whose icon the box has otherwise.
+    box.setWindowIcon(ProgramIcon());
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("FailureBox"));
     box.exec();

@@ -1,8 +1,8 @@
 #include "app/host_path.h"
 
+#include "app/handed_over.h"
 #include "core/file_access.h"
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -57,17 +57,8 @@ void SetHostScriptPath(const std::string& scriptPath, const std::string& hostPat
 
 void TakeHostScriptPath(const std::string& scriptPath)
 {
-#ifdef _WIN32
-    // On Windows the host starts the program with its own path: messages
-    // name the script by it already.
-    (void)scriptPath;
-#else
-    const char* value = std::getenv(kVariable);
-    if (!value) return;
-    const std::string hostPath = value;
-    ::unsetenv(kVariable);
-    SetHostScriptPath(scriptPath, hostPath);
-#endif
+    if (const std::optional<std::string> hostPath = platform::TakeEnvironmentVariable(kVariable))
+        SetHostScriptPath(scriptPath, *hostPath);
 }
 
 std::string InHostTerms(const std::string& message)

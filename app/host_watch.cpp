@@ -1,8 +1,11 @@
 #include "app/host_watch.h"
 
+#include "app/box_text.h"
 #include "app/command_line.h"
 #include "app/failure_box.h"
+#include "app/handed_over.h"
 #include "app/host_path.h"
+#include "app/process_watch.h"
 #include "core/file_access.h"
 
 #include <QMessageBox>
@@ -11,41 +14,13 @@
 #include <QWidget>
 
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace scrivelle {
 
 namespace {
 
 constexpr const char* kVariable = "SCRIVELLE_LAUNCHER_PROCESS";
-
-// Whether the process runs: its stat line is there, it is no zombie and it
-// started when the launcher said.
-bool Runs(const LauncherProcess& p)
-{
-    std::ifstream in("/proc/" + std::to_string(p.id) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return false;
-    // After the name: field 3 is the state, field 22 the start time.
-    std::size_t at = close + 1;
-    std::string fields[20];
-    for (std::string& field : fields) {
-        while (at < stat.size() && stat[at] == ' ') ++at;
-        const std::size_t end = std::min(stat.find(' ', at), stat.size());
-        field = stat.substr(at, end - at);
-        at = end;
-    }
-    if (fields[0] == "Z" || fields[0] == "X") return false;
-    const auto start = ParseLauncherProcess("1 " + fields[19]);
-    return start && start->start == p.start;
-}
 
 } // namespace
 
@@ -63,11 +38,9 @@ std::optional<LauncherProcess> ParseLauncherProcess(std::string_view text)
 
 std::optional<LauncherProcess> TakeLauncherProcess()
 {
-    const char* value = std::getenv(kVariable);
-    if (!value) return std::nullopt;
-    const std::string text = value;
-    unsetenv(kVariable);
-    return ParseLauncherProcess(text);
+    const std::optional<std::string> text = platform::TakeEnvironmentVariable(kVariable);
+    if (!text) return std::nullopt;
+    return ParseLauncherProcess(*text);
 }
 
 HostWatch::HostWatch(QWidget* window)
@@ -84,7 +57,7 @@ HostWatch::HostWatch(LauncherProcess launcher, std::function<void()> gone) : gon
 HostWatch::~HostWatch()
 {
     delete notifier_;
-    if (pidfd_ >= 0) ::close(pidfd_);
+    platform::StopWatchingProcessEnd(endWatch_);
 }
 
 void HostWatch::watch(LauncherProcess launcher)
@@ -92,9 +65,9 @@ void HostWatch::watch(LauncherProcess launcher)
     launcher_ = launcher;
     // A process descriptor becomes readable the moment the process ends;
     // where the system has none, the process is looked at twice a second.
-    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(launcher.id), 0));
-    if (pidfd_ >= 0) {
-        notifier_ = new QSocketNotifier(pidfd_, QSocketNotifier::Read);
+    endWatch_ = platform::WatchProcessEnd(launcher.id);
+    if (endWatch_ >= 0) {
+        notifier_ = new QSocketNotifier(endWatch_, QSocketNotifier::Read);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { ended(); });
     } else {
         poll_ = new QTimer(this);
@@ -108,7 +81,7 @@ void HostWatch::watch(LauncherProcess launcher)
 
 void HostWatch::check()
 {
-    if (!Runs(launcher_)) ended();
+    if (!platform::ProcessRuns(launcher_.id, launcher_.start)) ended();
 }
 
 void HostWatch::ended()
@@ -126,7 +99,7 @@ void HostWatch::ShowHostGoneBox(QWidget* window)
         "Game Maker is no longer waiting for this script. The text will still be written to \"" +
         FullPath(ScriptPath()) + "\" when this window closes, so that it can be imported into Game Maker again.");
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ProgramCaption()),
-                                QString::fromStdString(text), QMessageBox::Ok, window);
+                                BoxText(text), QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("HostGoneBox"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);

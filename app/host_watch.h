@@ -55,7 +55,7 @@ private:
 
     std::function<void()> gone_;
     LauncherProcess launcher_;
-    int pidfd_ = -1;
+    int endWatch_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* poll_ = nullptr;
     bool told_ = false;

@@ -8,10 +8,12 @@
 #include "app/failure_box.h"
 #include "app/first_frame_fills.h"
 #include "app/font_setup.h"
+#include "app/frame_presses.h"
 #include "app/host_path.h"
 #include "app/host_watch.h"
 #include "app/no_session_bus.h"
 #include "app/no_stored_settings.h"
+#include "app/requested_window.h"
 #include "app/session_end.h"
 #include "app/unit1.h"
 #include "windows/unit2.h"
@@ -32,8 +34,10 @@ int main(int argc, char** argv)
     scrivelle::KeepNoSettings();
     scrivelle::SetProcessArguments(argc, argv);
     scrivelle::TakeHostScriptPath(scrivelle::ScriptPath()); // before any message names the script
+    const scrivelle::RequestedWindow requested = scrivelle::TakeRequestedWindow();
     fonts.readFontList(); // while the main window starts
 
+    scrivelle::platform::PassOnFramePresses(); // a press on the caption closes a popup
     scrivelle::Form1 form1;
     fonts.wait();
     try {
@@ -57,7 +61,7 @@ int main(int argc, char** argv)
     scrivelle::SessionEnd sessionEnd([&form1] { return form1.closeUnattended(); });
     // From here on the window may hold text that only it has.
     scrivelle::DisplayLoss displayLoss([&form1] { return form1.writeBackWithoutDisplay(); });
-    form1.showCentred();
+    form1.showCentred(requested);
     scrivelle::HostWatch hostWatch(&form1); // the launcher that started it may go
     return app.exec();
 }

@@ -1,9 +1,10 @@
 // The end of the user's session: SIGTERM, SIGHUP and the session manager's
 // request to save run the window's close sequence, so that the script is
-// written back before the program goes. Nobody can be asked then: a script
-// that the close may not write over without asking (another program changed
-// it, or the load could not read it) is left as it is, and the text goes to
-// a copy beside it (Form1::closeUnattended).
+// written back before the program goes. Nobody can be asked then: where
+// the script may not or cannot get the text (another program changed it,
+// the load could not read it, its write failed, there is no script path)
+// the text goes to a copy (Form1::closeUnattended, by the close's rule in
+// commands/close_rule.h).
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "app/unit1.h"
 
+#include "app/box_text.h"
 #include "app/command_line.h"
 #include "app/control_bar.h"
 #include "app/default_button.h"
@@ -9,6 +10,7 @@
 #include "app/host_path.h"
 #include "app/program_title.h"
 #include "commands/applies_to.h"
+#include "commands/close_rule.h"
 #include "commands/qt/applies_to_bar.h"
 #include "commands/command_menus.h"
 #include "commands/qt/exit_command.h"
@@ -90,11 +92,7 @@ QString ChangedQuestion(const std::string& path)
 {
     const std::string text =
         InHostTerms("The script \"" + path + "\" was changed by another program since it was opened. Write over it?");
-#ifdef _WIN32
-    return QString::fromUtf8(text.data(), qsizetype(text.size())); // paths are UTF-8 there
-#else
-    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
-#endif
+    return BoxText(text);
 }
 
 // Says on standard error what became of the script, as the host names it.
@@ -306,9 +304,7 @@ void Form1::Exit1Click()
     if (!MayLeaveWithoutWriting(TextDigest(SynEdit1->State().lines()) == loadedDigest_.get(),
                                 [&] { return AskLeaveWithoutWriting(this, caption); }))
         return;
-    // Not quit(): that closes the windows, and the close writes the script.
-    ended_ = true;
-    QCoreApplication::exit(0);
+    end(CloseOutcome::Written);
 }
 
 void Form1::About1Click()
@@ -396,19 +392,44 @@ void Form1::FormCreate()
     adjustCompletionAtStartup();
 }
 
-void Form1::showCentred()
+void Form1::showCentred(RequestedWindow state)
 {
     if (QScreen* s = screen()) {
         const QRect area = s->geometry();
         move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
     }
-    show();
+    switch (state) {
+    case RequestedWindow::Maximized:
+        // Maximized once its normal size is fitted, so that it has that
+        // size when it is restored: where the frame is known at once (on
+        // Windows) before it is first drawn, elsewhere as soon as the
+        // window manager tells it, or after a second at the latest.
+        maximizeOnceFitted_ = true;
+        show();
+        QTimer::singleShot(1000, this, [this] {
+            if (maximizeOnceFitted_) maximizeNow();
+        });
+        break;
+    case RequestedWindow::Minimized:
+        // Minimized and not activated: the program that has the keyboard
+        // keeps it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    case RequestedWindow::Normal:
+        show();
+        break;
+    }
     SynEdit1->setFocus();
     fitOuterSize();
 }
 
 void Form1::fitOuterSize()
 {
+    // A window that opened minimized gets its outer size when it first
+    // shows in its normal state.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
     if (outerSizeFitted_ || !isVisible() || !windowHandle()) return;
     const QMargins m = windowHandle()->frameMargins();
     if (m.isNull()) return;
@@ -416,95 +437,134 @@ void Form1::fitOuterSize()
     resize(kOuterSize.width() - m.left() - m.right(), kOuterSize.height() - m.top() - m.bottom());
     if (QScreen* s = screen()) {
         const QRect area = s->geometry();
-        move(area.x() + (area.width() - kOuterSize.width()) / 2, area.y() + (area.height() - kOuterSize.height()) / 2);
+        // Asked of the window system whatever Qt takes the place to be: a
+        // window that opened minimized was placed by the window manager
+        // when it was first restored, which Qt may not know yet.
+        windowHandle()->setFramePosition(QPoint(area.x() + (area.width() - kOuterSize.width()) / 2,
+                                                area.y() + (area.height() - kOuterSize.height()) / 2));
     }
+    if (maximizeOnceFitted_) maximizeNow();
+}
+
+void Form1::maximizeNow()
+{
+    maximizeOnceFitted_ = false;
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 bool Form1::event(QEvent* e)
 {
     const bool result = QMainWindow::event(e);
-    // The window manager tells the frame only after the window appears.
+    // The window manager tells the frame only after the window appears; a
+    // window that opened minimized is fitted once it shows in its normal
+    // state.
     if (!outerSizeFitted_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show ||
-                              e->type() == QEvent::WindowActivate))
+                              e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowStateChange))
         fitOuterSize();
     return result;
 }
 
 bool Form1::textAsLoaded() { return TextDigest(SynEdit1->State().lines()) == loadedDigest_.get(); }
 
-Form1::CloseOutcome Form1::FormClose()
+CloseFacts Form1::closeFacts(bool attended)
 {
-    const CloseCheck check = CheckBeforeWrite(script_);
-    // Nothing typed over a script the load could not read: there is nothing
-    // to write, whatever another program did to the file since.
-    if (script_.unread && textAsLoaded()) {
-        Tell("The script \"" + script_.path + "\" was not written: it could not be read when the program started.");
-        return CloseOutcome::LeftUnwritten;
+    CloseFacts facts;
+    facts.scriptPath = !ScriptPath().empty();
+    if (facts.scriptPath) {
+        facts.disk = CheckBeforeWrite(script_);
+        facts.loadUnread = script_.unread;
+        facts.typed = [this] { return !textAsLoaded(); };
+    } else {
+        facts.typed = [this] { return !HoldsNoText(SynEdit1->State().lines()); };
     }
-    switch (check) {
-    case CloseCheck::Unread:
-        throw Failure(UnreadFailure(script_));
-    case CloseCheck::Changed: {
-        const QString caption = QString::fromStdString(ProgramCaption());
-        if (QMessageBox::question(this, caption, ChangedQuestion(script_.path), QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::No) != QMessageBox::Yes)
-            return CloseOutcome::Stay;
-        break;
-    }
-    case CloseCheck::Write:
-        break;
-    }
-    WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
-    return CloseOutcome::Written;
+    facts.attended = attended;
+    return facts;
 }
 
-bool Form1::keepAsideUnattended()
+std::string Form1::keepAside()
 {
-    const CloseCheck check = CheckBeforeWrite(script_);
-    if (check == CloseCheck::Write) return false;
-    const char* why = check == CloseCheck::Unread ? "it could not be read when the program started"
-                                                  : "another program changed it since it was opened";
-    // Nothing typed over a script the load could not read: nothing to keep.
-    if (script_.unread && textAsLoaded()) {
-        Tell("The script \"" + script_.path + "\" was not written: it could not be read when the program started.");
-        return true;
+    const EditorState& s = SynEdit1->State();
+    if (!ScriptPath().empty()) return WriteScriptCopy(s.lines(), s.doc.lineBreakStyle(), script_.path);
+    std::tm started{};
+    const QDate day = started_.date();
+    const QTime time = started_.time();
+    started.tm_year = day.year() - 1900;
+    started.tm_mon = day.month() - 1;
+    started.tm_mday = day.day();
+    started.tm_hour = time.hour();
+    started.tm_min = time.minute();
+    started.tm_sec = time.second();
+    return WriteLooseCopy(s.lines(), s.doc.lineBreakStyle(), LooseCopyName(started));
+}
+
+Form1::CloseOutcome Form1::FormClose(bool attended)
+{
+    CloseFacts facts = closeFacts(attended);
+    std::exception_ptr writeFailure;
+    std::string failure;
+    for (;;) {
+        const CloseStep step = DecideClose(facts);
+        switch (step.action) {
+        case CloseAction::End:
+            if (step.why != Unwritten::None) Tell(UnwrittenNote(step.why, script_.path, {}));
+            return step.status == 0 ? CloseOutcome::Written : CloseOutcome::LeftUnwritten;
+        case CloseAction::Write:
+            try {
+                WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
+                return CloseOutcome::Written;
+            } catch (const std::exception& e) {
+                failure = e.what();
+                writeFailure = std::current_exception();
+            } catch (...) {
+                failure = "Unknown failure";
+                writeFailure = std::current_exception();
+            }
+            facts.writeFailed = true;
+            break;
+        case CloseAction::AskWriteOver: {
+            const QString caption = QString::fromStdString(ProgramCaption());
+            if (QMessageBox::question(this, caption, ChangedQuestion(script_.path), QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) != QMessageBox::Yes)
+                return CloseOutcome::Stay;
+            facts.writeOverAgreed = true;
+            break;
+        }
+        case CloseAction::AskSave: {
+            const QString caption = QString::fromStdString(ProgramCaption());
+            const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
+                                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::No) return CloseOutcome::Written;
+            if (answer != QMessageBox::Yes) return CloseOutcome::Stay;
+            return files_->ExportScript() ? CloseOutcome::Written : CloseOutcome::Stay;
+        }
+        case CloseAction::Refuse:
+            if (writeFailure) std::rethrow_exception(writeFailure);
+            throw Failure(UnreadFailure(script_));
+        case CloseAction::KeepAside:
+            Tell(UnwrittenNote(step.why, script_.path, keepAside(), WithFullStop(failure)));
+            return CloseOutcome::LeftUnwritten;
+        }
     }
-    const std::string copy =
-        WriteScriptCopy(SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle(), script_.path);
-    Tell("The script \"" + script_.path + "\" was not written: " + why + ". The text is in \"" + copy + "\".");
-    return true;
 }
 
 bool Form1::closeUnattended()
 {
     if (ended_) return true;
-    if (!ScriptPath().empty()) {
-        bool keptAside = false;
-        // A copy that cannot be written is shown in the failure box, and
-        // the window stays with the text.
-        if (!RunHandler([&] { keptAside = keepAsideUnattended(); })) return false;
-        if (keptAside) {
-            ended_ = true;
-            QCoreApplication::exit(1);
-            return true;
-        }
-    }
-    return close();
+    CloseOutcome outcome = CloseOutcome::Stay;
+    // A copy that cannot be written is shown in the failure box, and the
+    // window stays with the text.
+    if (!RunHandler([&] { outcome = FormClose(false); })) return false;
+    end(outcome);
+    return true;
 }
 
 bool Form1::writeBackWithoutDisplay()
 {
     if (ended_) return true;
-    const std::string path = ScriptPath();
-    if (path.empty()) {
-        if (HoldsNoText(SynEdit1->State().lines())) return true;
-        std::fputs("The text was not written: there is no script path.\n", stderr);
-        return false;
-    }
     try {
-        if (keepAsideUnattended()) return false;
-        WriteScript(script_, SynEdit1->State().lines(), SynEdit1->State().doc.lineBreakStyle());
-        return true;
+        const CloseOutcome outcome = FormClose(false);
+        ended_ = true;
+        return outcome == CloseOutcome::Written;
     } catch (const std::exception& e) {
         Tell(WithFullStop(e.what()));
     } catch (...) {
@@ -513,31 +573,24 @@ bool Form1::writeBackWithoutDisplay()
     return false;
 }
 
-bool Form1::closeWithoutScriptPath()
+void Form1::end(CloseOutcome outcome)
 {
-    if (HoldsNoText(SynEdit1->State().lines())) return true;
-    const QString caption = QString::fromStdString(ProgramCaption());
-    const auto answer = QMessageBox::question(this, caption, QStringLiteral("Save the script before closing?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::No) return true;
-    if (answer != QMessageBox::Yes) return false;
-    return files_->ExportScript();
+    ended_ = true;
+    // Not quit(): that closes the windows, and the close writes the script.
+    QCoreApplication::exit(outcome == CloseOutcome::Written ? 0 : 1);
 }
 
 void Form1::closeEvent(QCloseEvent* e)
 {
-    // The window stays open unless the write succeeds; a failed write is
-    // shown in the failure box.
+    // The window stays open unless the close ends the program; a failure
+    // is shown in the failure box.
     e->ignore();
+    const bool endedBefore = ended_;
     CloseOutcome outcome = CloseOutcome::Stay;
-    RunHandler([&] {
-        if (ScriptPath().empty()) {
-            if (closeWithoutScriptPath()) outcome = CloseOutcome::Written;
-        } else {
-            outcome = FormClose();
-        }
-    });
-    if (outcome == CloseOutcome::Stay) return;
+    RunHandler([&] { outcome = FormClose(true); });
+    // The session may have ended the program meanwhile, while a question
+    // or a dialog was open.
+    if (outcome == CloseOutcome::Stay || (ended_ && !endedBefore)) return;
     e->accept();
     ended_ = true;
     // The program ends with the main window, whatever else is showing.

@@ -4,11 +4,14 @@
 // whenever it closes.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
 // moc cannot parse the C++20 standard headers that the core pulls in.
 #ifndef Q_MOC_RUN
+#include "app/requested_window.h"
+#include "commands/close_rule.h"
 #include "commands/qt/file_commands.h"
 #include "commands/loaded_digest.h"
 #include "core/script_on_disk.h"
@@ -52,28 +55,30 @@ public:
     void FormCreate();
 
     // Shows the window centred on the screen at its outer size of 696 by 480,
-    // the editor holding the focus.
-    void showCentred();
+    // the editor holding the focus; maximized or minimized (and then not
+    // activated) when the process that started the program asked so.
+    void showCentred(RequestedWindow state = RequestedWindow::Normal);
 
     // The about window that the Help menu's "About" shows; the window
     // does not own it.
     void setAboutWindow(Form2* about);
 
-    // The write when the display is gone: the whole text to the script
-    // path, no window, box or dialog touched, a failure told on standard
-    // error. True when the script holds the text: written now, written by
-    // the close already, or empty with no script path. Nothing is written
-    // once Exit has left without writing. A script that another program
-    // changed, or that the load could not read, is left as it is: the text,
-    // when there is any to keep, goes to a copy beside it (WriteScriptCopy),
-    // and the answer is false.
+    // The close when nobody can be asked: the close sequence without a
+    // question or a box that waits. Where the script may not or cannot get
+    // the text (another program changed it, the load could not read it,
+    // its write failed) the text goes to a copy (WriteScriptCopy), and
+    // without a script path any text goes to one in the user's own folder
+    // (WriteLooseCopy); standard error names the copy and the program ends
+    // with status 1. Nothing is written once Exit has left without writing.
+    //
+    // When the display is gone: no window, box or dialog is touched, and a
+    // failure, also that of the copy, is told on standard error. True when
+    // the script holds the text (written now, or by the close already) or
+    // there was none to keep.
     bool writeBackWithoutDisplay();
-
-    // The close when nobody can be asked (SIGTERM, SIGHUP, the session's
-    // end): the close sequence, except that a script that another program
-    // changed, or that the load could not read, is left as it is, the text
-    // going to a copy, and the program ends with status 1. True when the
-    // window closed.
+    // At SIGTERM, SIGHUP or the session's end: the message loop ends with
+    // the close's status. A copy that cannot be made is shown in the
+    // failure box, and the window stays with the text; false then.
     bool closeUnattended();
 
     // The menu item of that name ("Savetofile1"), in whichever menu it is.
@@ -137,27 +142,26 @@ private:
 
     // What a close leads to.
     enum class CloseOutcome {
-        Written, // the script holds the text: the program ends with status 0
-        LeftUnwritten, // nothing to write over an unread script: status 1
+        Written, // the script holds the text (or nothing was lost): the program ends with status 0
+        LeftUnwritten, // the script did not get the text: status 1
         Stay, // the window stays open
     };
-    // The close handler: writes the whole text to the script path, the one
-    // the load found. A script that another program changed since is written
-    // over only when the user says so; one that the load could not read is
-    // left as it is while the text is as loaded, whatever became of the file
-    // since, and once the text was edited the close fails over it (or asks,
-    // when another program changed it). Throws when the write fails.
-    CloseOutcome FormClose();
+    // The close handler, for every close: as the close rule
+    // (commands/close_rule.h) says, it writes the whole text to the script
+    // path, the one the load found, asks (when someone can be asked:
+    // `attended`) or keeps the text in a copy, and tells on standard error
+    // what it left unwritten. Throws what the failure box is to show: a
+    // failed write, a refused one, a copy that could not be made.
+    CloseOutcome FormClose(bool attended);
+    CloseFacts closeFacts(bool attended);
     // The text is still what the start-up load left (or empty after a load
     // that failed).
     bool textAsLoaded();
-    // Where nobody can be asked: leaves a script that may not be written
-    // over as it is, keeping the text in a copy; false when the script may
-    // be written as usual.
-    bool keepAsideUnattended();
-    // Without a script path: asks whether to save, and saves as "Export to
-    // GML..." does. Returns false when the window is to stay open.
-    bool closeWithoutScriptPath();
+    // Writes the text to a copy for the script, or, without a script path,
+    // to one named after the program's start; returns its path.
+    std::string keepAside();
+    // Ends the message loop after a close that needs no window closed.
+    void end(CloseOutcome outcome);
     // The start-up adjustment of the built-in functions popup.
     void adjustCompletionAtStartup();
     void fitOuterSize();
@@ -169,6 +173,9 @@ private:
     void Helpcontents1Click();
 
     bool outerSizeFitted_ = false;
+    // Opened maximized: the window maximizes once its normal size is fitted.
+    bool maximizeOnceFitted_ = false;
+    void maximizeNow();
     bool finishQueued_ = false;
     bool menuPicturesAdded_ = false;
     // The close wrote the text, or Exit left without it.
@@ -182,6 +189,9 @@ private:
     LoadedDigest loadedDigest_;
     // What the program knows of the script file since the load.
     ScriptOnDisk script_;
+    // When the program started, which names the copy of a text without a
+    // script path.
+    const QDateTime started_ = QDateTime::currentDateTime();
     QPointer<Form2> about_;
     std::unique_ptr<HelpWindow> help_;
     FindWindow* findWindow_ = nullptr; // owned as a child

@@ -50,9 +50,9 @@ function(scrivelle_windows_app_sources list)
   list(REMOVE_ITEM sources ${app}/command_line.cpp)
   list(APPEND sources ${app}/platform/command_line_windows.cpp ${CMAKE_SOURCE_DIR}/launcher/arguments.c
        ${CMAKE_SOURCE_DIR}/launcher/arguments.h)
-  # No launcher to watch and no session bus to keep away.
-  list(REMOVE_ITEM sources ${app}/host_watch.cpp ${app}/no_session_bus.cpp)
-  list(APPEND sources ${app}/platform/host_watch_windows.cpp ${app}/platform/no_session_bus_windows.cpp)
+  # No session bus to keep away.
+  list(REMOVE_ITEM sources ${app}/no_session_bus.cpp)
+  list(APPEND sources ${app}/platform/no_session_bus_windows.cpp)
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -12,6 +12,7 @@
 
 #include <stdarg.h>
 #include <stdlib.h>
+#include <string.h>
 #include <wchar.h>
 #include <windows.h>
 
@@ -89,6 +90,18 @@ static char* full_windows_path_utf8(const WCHAR* path)
     return utf8;
 }
 
+/* How the host asked this launcher's window to be shown, which the
+   program's window takes on: the show command of the start-up information,
+   or -1 when the host asked for none. */
+static int requested_show(void)
+{
+    STARTUPINFOW si;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    GetStartupInfoW(&si);
+    return (si.dwFlags & STARTF_USESHOWWINDOW) ? (int)si.wShowWindow : -1;
+}
+
 static int launch(void)
 {
     if (!wine_paths_available())
@@ -116,7 +129,7 @@ static int launch(void)
 
     char* folder = current_unix_folder();
     char* windows_utf8 = windows_script ? full_windows_path_utf8(windows_script) : NULL;
-    const run_result run = run_native(program, script, windows_utf8, folder);
+    const run_result run = run_native(program, script, windows_utf8, requested_show(), folder);
     WCHAR* program_text = unix_path_text(program);
     WCHAR reason[512];
     switch (run.outcome) {

@@ -49,12 +49,15 @@ static const char run_script[] =
     "if [ -f windows-script ]; then\n"
     "  value windows-script; SCRIVELLE_LAUNCHER_SCRIPT=$v; export SCRIVELLE_LAUNCHER_SCRIPT\n"
     "fi\n"
+    /* How the host asked the window to be shown. */
+    "if [ -f show ]; then value show; SCRIVELLE_LAUNCHER_SHOW=$v; export SCRIVELLE_LAUNCHER_SHOW; fi\n"
     "if [ -f folder ]; then value folder; cd \"$v\" 2>/dev/null || cd /; else cd /; fi\n"
     "if [ -f \"$here/script\" ]; then value script; \"$program\" \"$v\" </dev/null; else \"$program\" </dev/null; fi\n"
     "finish $?\n";
 
-static const WCHAR* const folder_files[] = {L"run.sh", L"program", L"script",  L"windows-script", L"folder",
-                                            L"launcher", L"pid",   L"pid.new", L"status",         L"status.new"};
+static const WCHAR* const folder_files[] = {L"run.sh",   L"program", L"script",  L"windows-script",
+                                            L"show",     L"folder",  L"launcher", L"pid",
+                                            L"pid.new",  L"status",  L"status.new"};
 
 /* The longest path the launcher builds: the status folder plus a name. */
 #define PATH_ROOM 1024
@@ -285,15 +288,19 @@ static run_result wait_for_shell(const WCHAR* folder)
     return result;
 }
 
-run_result run_native(const char* program, const char* script, const char* windows_script, const char* folder)
+run_result run_native(const char* program, const char* script, const char* windows_script, int show,
+                      const char* folder)
 {
     run_result result = {RUN_NO_FOLDER, 1, 0};
     WCHAR status_folder[PATH_ROOM];
     if (!make_status_folder(status_folder, &result.error)) return result;
     HANDLE held = hold_launcher_file(status_folder);
+    char show_text[16];
+    snprintf(show_text, sizeof show_text, "%d", show);
     if (!write_file(status_folder, L"run.sh", run_script) || !write_file(status_folder, L"program", program) ||
         (script && !write_file(status_folder, L"script", script)) ||
         (script && windows_script && !write_file(status_folder, L"windows-script", windows_script)) ||
+        (show >= 0 && !write_file(status_folder, L"show", show_text)) ||
         (folder && !write_file(status_folder, L"folder", folder))) {
         result.error = GetLastError();
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);

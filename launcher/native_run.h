@@ -15,7 +15,9 @@
    folder of a killed launcher (its file can be deleted) and removes it.
    Beside it the shell hands over the script's Windows path
    (SCRIVELLE_LAUNCHER_SCRIPT, UTF-8), by which the program's messages name
-   the script. */
+   the script, and how the host asked the launcher's window to be shown
+   (SCRIVELLE_LAUNCHER_SHOW, the show command's number, such as 3 for
+   SW_SHOWMAXIMIZED), by which the program opens its window. */
 #ifndef SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 #define SCRIVELLE_LAUNCHER_NATIVE_RUN_H
 
@@ -40,7 +42,9 @@ typedef struct {
 /* Runs `program` (a Unix path) with `script` as its argument 1, or with no
    argument when `script` is NULL, in the Unix folder `folder` (NULL: /),
    and waits until it has ended. Every path is given as Unix bytes but
-   `windows_script`, the script's full Windows path in UTF-8 (NULL: none). */
-run_result run_native(const char* program, const char* script, const char* windows_script, const char* folder);
+   `windows_script`, the script's full Windows path in UTF-8 (NULL: none).
+   `show` is the show command the host asked for (-1: none). */
+run_result run_native(const char* program, const char* script, const char* windows_script, int show,
+                      const char* folder);
 
 #endif

@@ -5,7 +5,7 @@
 # Building and running the program (./run).
 SCRIVELLE_PROGRAM_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev
+  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev
   fonts-liberation
   libpcre2-dev
 )

@@ -188,6 +188,15 @@ void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
 // FailCopyWrite, with the system's reason.
 std::string SaveCopy(const std::string& path, const ByteSource& source);
 
+// As SaveCopy, for a text that belongs to no file (one typed without a
+// script path): NAME.unsaved-PID-XXXXXX after `name`, a file name without
+// a folder, in a folder of the user's own that outlives the program and
+// the session: on POSIX systems the state folder, ~/.local/state/scrivelle
+// in the home the password database gives (made when missing), else the
+// runtime folder or /tmp, a disk before the memory; on Windows the user's
+// folder for temporary files.
+std::string SaveLooseCopy(const std::string& name, const ByteSource& source);
+
 // The failures of reading and saving, with the program's messages.
 [[noreturn]] void FailOpen(const std::string& path, SystemError code);
 [[noreturn]] void FailReadInput(SystemError code);

@@ -179,4 +179,9 @@ std::string WriteScriptCopy(const LineBuffer& lines, LineBreakStyle style, const
     return SaveCopy(path, [&](const ByteSink& sink) { return writeLines(sink, lines, style); });
 }
 
+std::string WriteLooseCopy(const LineBuffer& lines, LineBreakStyle style, const std::string& name)
+{
+    return SaveLooseCopy(name, [&](const ByteSink& sink) { return writeLines(sink, lines, style); });
+}
+
 } // namespace scrivelle

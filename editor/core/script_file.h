@@ -57,4 +57,8 @@ void WriteScriptFile(const LineBuffer& lines, LineBreakStyle style,
 // to the script itself.
 std::string WriteScriptCopy(const LineBuffer& lines, LineBreakStyle style, const std::string& path);
 
+// The same for a text that belongs to no script, named after `name`
+// (SaveLooseCopy).
+std::string WriteLooseCopy(const LineBuffer& lines, LineBreakStyle style, const std::string& name);
+
 } // namespace scrivelle

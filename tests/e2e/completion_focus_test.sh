@@ -3,10 +3,11 @@
 # into the "Applies to" name box closes the popup and leaves the keyboard in
 # the box, so the next letter goes there and not into the script; a click on
 # a radio button closes the popup, checks the button and leaves it the
-# focus, so Enter there wraps the script for that choice. A press on the
-# window's caption reaches the program only as what it does: a double click
-# there maximizes the window, which closes the popup; the keyboard stays
-# with the editor.
+# focus, so Enter there wraps the script for that choice. A double click on
+# the window's caption maximizes the window, which closes the popup; a
+# single click there, of which the window manager tells the window only that
+# it is to take the keyboard, closes it too; the keyboard stays with the
+# editor.
 #
 # Usage: completion_focus_test.sh PROGRAM
 set -euo pipefail
@@ -66,5 +67,22 @@ type_text 'Q'
 close_by_wm
 expect_exit_0 "after the double click on the caption"
 expect_bytes "$script" 'abQ'
+
+# 4. A single click on the caption, which the window manager keeps to
+#    itself: the popup closes without completing, as a click anywhere else
+#    does, and the keys go to the editor again (Return breaks the line
+#    instead of completing).
+script="$work/caption_click.gml"
+printf '' >"$script"
+start_program "$script"
+read -r cx cy _ _ < <(window_geometry "$main")
+open_popup_on_ab
+xdotool mousemove $((cx + 200)) $((cy - 8)) click 1
+wait_gone "$popup" || fail "the click on the caption left the popup open"
+press Return
+type_text 'Q'
+close_by_wm
+expect_exit_0 "after the click on the caption"
+expect_bytes "$script" 'ab\r\nQ'
 
 echo PASS

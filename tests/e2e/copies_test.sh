@@ -7,7 +7,9 @@
 # copy that a killed run with the same process id left (in another
 # process-id namespace) is neither written over nor removed; and a copy goes
 # to the user's state folder on a disk when the script's folder refuses it
-# or lives in the memory. All of it acts as other users or makes
+# or lives in the memory. Where nobody can be asked, the text goes to the
+# state folder when the close's write fails, and, without a script path,
+# whenever something was typed. All of it acts as other users or makes
 # namespaces, so it needs root; without, it reports itself skipped.
 #
 # Usage: copies_test.sh PROGRAM
@@ -30,25 +32,11 @@ remove_planted() {
 }
 trap remove_planted EXIT
 
-# A user of the test's own, 4242 "tester", with a home in the test's folder:
-# the password database that the program reads is a copy with that user in
-# it, put in place of /etc/passwd in a mount namespace of the program's
-# own. Runs the rest of the command line as that user.
-home="$work/tester"
-mkdir -p "$home"
-chown 4242:4242 "$home"
-chmod 0700 "$home"
-{ cat /etc/passwd; echo "tester:x:4242:4242::$home:/bin/sh"; } >"$work/passwd"
-chmod 0644 "$work/passwd"
-cat >"$work/as-tester" <<EOF
-#!/bin/sh
-mount --bind "$work/passwd" /etc/passwd || exit 99
-exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME=/nowhere XDG_RUNTIME_DIR= "\$@"
-EOF
-chmod 0755 "$work/as-tester"
-as_tester=(unshare --mount --propagation private "$work/as-tester")
-"${as_tester[@]}" test -x "$program" || { echo "SKIP: the user 4242 cannot run $program"; exit 77; }
-state="$home/.local/state/scrivelle"
+# A user of the test's own, 4242 "tester", with a home in the test's folder
+# that the program finds in the password database (make_tester).
+make_tester || { echo "SKIP: the user 4242 cannot run $program"; exit 77; }
+home=$tester_home
+state=$tester_state
 
 # 1. Another user (12345) plants files under the copy's old name, which it
 #    can foresee, beside the script in a shared folder and in /tmp, the
@@ -177,5 +165,55 @@ else
     done
     [ "$(ls -A "$ns" | wc -l)" = 4 ] || fail "the save left $(ls -A "$ns")"
 fi
+
+# 5. The close's write fails with nobody to ask: the script's folder does
+#    not exist (the load failed with its box at the start), text typed,
+#    then SIGTERM. No failure box waits: the text goes to the state folder,
+#    standard error names it with the write's failure, and the status is 1.
+script="$work/no such folder/s.gml"
+launch_program "$script" "${as_tester[@]}"
+box=$(wait_failure_box) || fail "no failure box at the start in a folder that does not exist"
+dismiss_failure_box "$box"
+wait_main_window
+type_text 'G'
+kill -TERM "$app"
+wait_for_end "SIGTERM with the script's folder missing"
+[ "$status" = 1 ] || fail "exit status $status with the script's folder missing"
+copy=$(copy_of "$script" "$app" "$state")
+expect_bytes "$copy" 'G'
+grep -qF "The script \"$script\" was not written: Cannot create file \"$script\". No such file or directory. The text is in \"$copy\"." \
+    "$work/program.log" || fail "standard error holds: $(cat "$work/program.log")"
+[ ! -e "$(dirname "$script")" ] || fail "the write made the script's folder"
+
+# 6. Without a script path, SIGTERM: what was typed goes to the state
+#    folder, under a name of the program's start time, standard error names
+#    it, and the status is 1; with nothing typed the program ends at once
+#    with status 0 and makes no copy. (The start shows the failure of the
+#    load of no file first.)
+for typed in 'no path' ''; do
+    before=$(date +%Y-%m-%d-%H%M%S)
+    launch_program '' "${as_tester[@]}"
+    box=$(wait_failure_box) || fail "no failure box at the start without a script path"
+    dismiss_failure_box "$box"
+    wait_main_window
+    after=$(date +%Y-%m-%d-%H%M%S)
+    [ -z "$typed" ] || type_text "$typed"
+    kill -TERM "$app"
+    wait_for_end "SIGTERM without a script path (typed: '$typed')"
+    if [ -z "$typed" ]; then
+        [ "$status" = 0 ] || fail "exit status $status without a script path and with nothing typed"
+        [ -z "$(find "$state" -name "*.unsaved-$app-*")" ] || fail "a copy of nothing was made"
+        continue
+    fi
+    [ "$status" = 1 ] || fail "exit status $status with a text typed without a script path"
+    copy=$(loose_copy_of "$app" "$state")
+    expect_bytes "$copy" 'no path'
+    started=$(basename "$copy" | sed 's/^untitled-\(.*\)\.gml\.unsaved-.*/\1/')
+    [[ ! $started < $before ]] && [[ ! $started > $after ]] ||
+        fail "the copy is named after $started, not the start between $before and $after"
+    grep -qF "The text was not written: there is no script path. The text is in \"$copy\"." "$work/program.log" ||
+        fail "standard error holds: $(cat "$work/program.log")"
+    [ "$(stat -c %u:%a "$copy")" = 4242:600 ] || fail "the copy is $(stat -c %u:%a "$copy")"
+done
 
 pass_or_skip

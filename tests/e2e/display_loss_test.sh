@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The display goes away under the program (the X server is killed, as when
 # the session crashes): the text typed is written back and the program ends
-# with status 0, also while a dialog of its own is open; when that write
-# fails, the status says so and the failure is told on standard error.
+# with status 0, also while a dialog of its own is open. Where the script
+# may not or cannot get the text (another program changed it, its write
+# fails) and, without a script path, whenever something was typed, the text
+# goes to a copy that standard error names, and the status is 1.
 # Each case runs on an X server of its own, which it kills.
 #
 # Usage: display_loss_test.sh PROGRAM
@@ -67,4 +69,40 @@ grep -qF "The script \"$script\" was not written: another program changed it sin
 [ -d "$script" ] && [ -z "$(ls -A "$script")" ] || fail "the folder was changed"
 expect_bytes "$copy" 'kold'
 
-echo PASS
+# 4. Where the script cannot get the text, it goes to a copy as for a
+#    changed script: the script's folder does not exist (its load failed
+#    at the start), and the write fails as the display goes. And without a
+#    script path, what was typed goes to a copy named after the start. The
+#    copies go to the state folder of a user of the test's own (no folder
+#    beside the script takes them), which needs root.
+if make_tester; then
+    for case in 'missing folder' 'no script path'; do
+        start_display
+        if [ "$case" = 'missing folder' ]; then
+            script="$work/no such folder/lost.gml"
+            launch_program "$script" "${as_tester[@]}"
+        else
+            launch_program '' "${as_tester[@]}"
+        fi
+        box=$(wait_failure_box) || fail "no failure box at the start ($case)"
+        dismiss_failure_box "$box"
+        wait_main_window
+        type_text 'lost'
+        lose_display
+        wait_for_end "without its display ($case)"
+        [ "$status" = 1 ] || fail "exit status $status without the script written ($case)"
+        if [ "$case" = 'missing folder' ]; then
+            copy=$(copy_of "$script" "$app" "$tester_state")
+            said="The script \"$script\" was not written: Cannot create file \"$script\". No such file or directory. The text is in \"$copy\"."
+        else
+            copy=$(loose_copy_of "$app" "$tester_state")
+            said="The text was not written: there is no script path. The text is in \"$copy\"."
+        fi
+        expect_bytes "$copy" 'lost'
+        grep -qF "$said" "$work/program.log" || fail "standard error holds: $(cat "$work/program.log")"
+    done
+else
+    skip_part "copies to the state folder of a user of the test's own (needs root)"
+fi
+
+pass_or_skip

@@ -47,13 +47,15 @@ close_refused() {
 }
 
 # Starts the program on a script it cannot load: the failure box shows
-# before the main window does; after OK the main window appears.
+# before the main window does, with the program icon; after OK the main
+# window appears.
 launch_refused() {
     local what=$1
     shift
     launch_program "$@"
     local box
     box=$(wait_failure_box) || fail "no failure box at start ($what)"
+    [[ $(xprop -id "$box" _NET_WM_ICON) == *"Icon (32 x 32)"* ]] || fail "the failure box at start has no icon ($what)"
     if xdotool search --onlyvisible --name '^Scrivelle v 1\.2$' >/dev/null 2>&1; then
         fail "the main window appeared before the failure box was answered ($what)"
     fi

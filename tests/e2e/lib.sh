@@ -11,8 +11,13 @@ cleanup() {
     local pid m
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || continue
+        # A program that does not end on SIGTERM (a failed test's, held by
+        # a box) is killed after 5 s.
+        (sleep 5 && kill -KILL "$pid") >/dev/null 2>&1 &
+        local killer=$!
         wait "$pid" 2>/dev/null || true
+        kill "$killer" 2>/dev/null || true
     done
     for m in "${mounts[@]}"; do
         umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
@@ -372,4 +377,45 @@ cell_middle() {
 # or a drop puts the caret in front of that column.
 cell_left() {
     echo $((text_x + ($2 - 1) * cell_w + 1)) $((text_y + ($1 - 1) * cell_h + cell_h / 2))
+}
+
+# A user of the test's own, 4242 "tester", with a home in the test's folder,
+# $tester_home: the password database that the program reads is a copy with
+# that user in it, put in place of /etc/passwd in a mount namespace of the
+# program's own. Sets as_tester, the command that runs the rest of its
+# command line as that user (launch_program "$script" "${as_tester[@]}"),
+# and tester_state, the user's state folder, where the copies of texts go
+# that no folder beside a script takes. Needs root; returns 1 without it or
+# when that user cannot run the program. The test's folder is opened to
+# other users for it.
+make_tester() {
+    [ "$(id -u)" = 0 ] || return 1
+    chmod 0711 "$work"
+    tester_home="$work/tester"
+    mkdir -p "$tester_home"
+    chown 4242:4242 "$tester_home"
+    chmod 0700 "$tester_home"
+    { cat /etc/passwd; echo "tester:x:4242:4242::$tester_home:/bin/sh"; } >"$work/passwd"
+    chmod 0644 "$work/passwd"
+    cat >"$work/as-tester" <<EOF
+#!/bin/sh
+mount --bind "$work/passwd" /etc/passwd || exit 99
+exec setpriv --reuid=4242 --regid=4242 --clear-groups env HOME=/nowhere XDG_RUNTIME_DIR= "\$@"
+EOF
+    chmod 0755 "$work/as-tester"
+    as_tester=(unshare --mount --propagation private "$work/as-tester")
+    tester_state="$tester_home/.local/state/scrivelle"
+    "${as_tester[@]}" test -x "$program"
+}
+
+# Prints the copy of a text without a script that the program with process
+# id $1 made in the folder $2 (untitled-YYYY-MM-DD-HHMMSS.gml.unsaved-PID-XXXXXX,
+# named after the program's start); fails unless there is exactly one.
+loose_copy_of() {
+    local found
+    found=$(find "$2" -maxdepth 1 -regextype posix-extended \
+        -regex ".*/untitled-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}\.gml\.unsaved-$1-[A-Za-z0-9]{6}" 2>/dev/null)
+    [ -n "$found" ] && [ "$(printf '%s\n' "$found" | wc -l)" = 1 ] ||
+        fail "not one copy of a text without a script by process $1 in $2: ${found:-none} ($(ls -A "$2" 2>&1 | tr '\n' ' '))"
+    echo "$found"
 }

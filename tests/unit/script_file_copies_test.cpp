@@ -312,6 +312,47 @@ TEST_F(ScriptFileCopies, TheStateFolderIsMadeWhenNeededAndOnlyTheUsersOwnIsUsed)
     EXPECT_EQ(names("elsewhere"), std::set<std::string>{});
 }
 
+// A text that belongs to no script (typed without a script path) goes to
+// the user's state folder, made where missing, only the user's to read;
+// where that folder refuses it, to the next; when none takes it, the
+// failure names the copy in the state folder and its reason.
+TEST_F(ScriptFileCopies, ATextWithoutAScriptGoesToTheStateFolder)
+{
+    const std::string home = path("home");
+    fs::create_directory(home);
+    ::chmod(home.c_str(), 0700);
+    const std::string state = home + "/.local/state/scrivelle";
+    std::optional<AsOrdinaryUser> user;
+    if (::geteuid() == 0) {
+        for (const std::string& f : {home, path("run"), path("tmp")}) (void)!::chown(f.c_str(), kNobody, kNobody);
+        user.emplace();
+        if (!user->ok()) GTEST_SKIP() << "cannot act as an ordinary user";
+    }
+    const CopyFolders folders(state, path("run"), path("tmp"));
+    const std::string name = "untitled-2024-03-05-070809.gml";
+    std::string copy = WriteLooseCopy(BufferOf({"typed", "text"}), LineBreakStyle::CrLf, name);
+    EXPECT_EQ(fs::path(copy).parent_path().string(), state);
+    EXPECT_TRUE(IsCopyName(copy, name)) << copy;
+    EXPECT_EQ(Slurp(copy), "typed\r\ntext");
+    struct stat st;
+    ASSERT_EQ(::lstat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    fs::remove(copy);
+
+    ::chmod(state.c_str(), 0500);
+    copy = WriteLooseCopy(BufferOf({"x"}), LineBreakStyle::Lf, name);
+    EXPECT_EQ(fs::path(copy).parent_path().string(), path("run"));
+    fs::remove(copy);
+
+    ::chmod(path("run").c_str(), 0500);
+    ::chmod(path("tmp").c_str(), 0500);
+    const std::string message = MessageOf([&] { (void)WriteLooseCopy(BufferOf({"x"}), LineBreakStyle::Lf, name); });
+    const std::string start = "Cannot create file \"" + state + "/" + OldCopyName(name) + "-";
+    EXPECT_EQ(message.substr(0, start.size()), start) << message;
+    EXPECT_EQ(message.substr(std::min(message.size(), start.size() + 6)), "\". Permission denied") << message;
+    for (const char* f : {"home/.local/state/scrivelle", "run", "tmp"}) EXPECT_EQ(names(f).size(), 0u) << f;
+}
+
 // The state folder is in the home that the password database gives, not
 // wherever the environment's HOME points.
 TEST(ScriptFileCopyFolders, TheStateFolderIsInTheHomeOfThePasswordDatabase)

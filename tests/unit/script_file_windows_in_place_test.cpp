@@ -134,6 +134,28 @@ TEST_F(ScriptFileTest, FilesUnderACopysNamesAreNeitherWrittenOverNorInTheWay)
     EXPECT_EQ(names(), expected);
 }
 
+// A text that belongs to no script (typed without a script path) goes to
+// the user's folder for temporary files, on the disk, under a name of its
+// own.
+TEST(ScriptFileLooseCopy, GoesToTheTemporaryFolder)
+{
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    ASSERT_TRUE(n > 0 && n <= MAX_PATH);
+    const std::string copy =
+        WriteLooseCopy(BufferOf({"typed", "text"}), LineBreakStyle::CrLf, "untitled-2024-03-05-070809.gml");
+    const fs::path made(Wide(copy));
+    // (The temporary folder comes with its separator.)
+    EXPECT_EQ(Utf8(made.parent_path()) + "\\", Utf8(fs::path(std::wstring(temp, n)))) << copy;
+    const std::string stem = "untitled-2024-03-05-070809.gml.unsaved-" + std::to_string(::GetCurrentProcessId()) + "-";
+    const std::string name = Utf8(made.filename());
+    EXPECT_EQ(name.rfind(stem, 0), 0u) << copy;
+    EXPECT_EQ(name.size(), stem.size() + 6) << copy;
+    EXPECT_EQ(Slurp(copy), "typed\r\ntext");
+    std::error_code ec;
+    fs::remove(made, ec);
+}
+
 // A full disk, where the test run has one: a small file system that
 // tests/windows/core_tests.sh mounts and names in SCRIVELLE_SMALL_DISK.
 struct FullDiskCase {

@@ -1,7 +1,9 @@
 // The Qt-free texts of start-up and of the failure box: the script path, the
-// program title and the full-stop rule.
+// program title and the full-stop rule; and the window state that the
+// starting process's show command asks for.
 #include "app/command_line.h"
 #include "app/program_title.h"
+#include "app/requested_window.h"
 
 #include <QTest>
 
@@ -16,6 +18,7 @@ private slots:
     void scriptPathIsArgumentOne();
     void programTitle();
     void fullStopRule();
+    void showCommandToWindowState();
 };
 
 void ProgramTextTest::scriptPathIsArgumentOne()
@@ -72,6 +75,21 @@ void ProgramTextTest::fullStopRule()
         {"", ""},
     };
     for (const auto& [message, shown] : cases) QCOMPARE(QString::fromStdString(WithFullStop(message)), QString(shown));
+}
+
+void ProgramTextTest::showCommandToWindowState()
+{
+    // Windows' show commands: only SW_SHOWMAXIMIZED (3) and a minimized
+    // window that is not activated, SW_SHOWMINNOACTIVE (7), ask for more
+    // than the normal window; SW_SHOWMINIMIZED (2), SW_MINIMIZE (6) and
+    // SW_SHOWMINNOACTIVE's neighbours do not.
+    const std::pair<std::optional<int>, RequestedWindow> cases[] = {
+        {std::nullopt, RequestedWindow::Normal}, {0, RequestedWindow::Normal},  {1, RequestedWindow::Normal},
+        {2, RequestedWindow::Normal},            {3, RequestedWindow::Maximized}, {4, RequestedWindow::Normal},
+        {5, RequestedWindow::Normal},            {6, RequestedWindow::Normal},  {7, RequestedWindow::Minimized},
+        {8, RequestedWindow::Normal},            {10, RequestedWindow::Normal}, {11, RequestedWindow::Normal},
+    };
+    for (const auto& [show, state] : cases) QCOMPARE(int(WindowForShowCommand(show)), int(state));
 }
 
 QTEST_GUILESS_MAIN(ProgramTextTest)

@@ -10,7 +10,8 @@
 # ends, leaves the program working, which says once that the host no longer
 # waits and still writes the script at the close; the program's messages
 # name the script by its Windows path; the folders of killed launchers do
-# not pile up; the installed tree works the same way.
+# not pile up; the installed tree works the same way; the window opens
+# maximized or minimized when the host asked the launcher so.
 #
 # Usage: launcher_test.sh PROGRAM STAND_IN_HOST BUILD_DIR win32|win64
 # The last argument is the kind of Wine prefix the journeys run in: Game
@@ -253,5 +254,70 @@ wait_program "installed"
 type_text 'z'
 close_by_wm
 expect_host_done 0 'za = 1;\r\nb = 2;' "installed"
+
+# 8. The window's show state, as the host asked the launcher for it: a
+#    maximized window, or a minimized one that is not activated (the window
+#    that has the keyboard keeps it); asked for nothing, the normal size.
+#    Restored, a window that opened either way has its outer size of 696 by
+#    480, centred on the screen. (Started without the launcher on Linux,
+#    as the end-to-end tests start it, nothing asks: the normal size.)
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null || true; }
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+# The program's main window, shown or not, once the window manager manages
+# it in the state $1 (Normal or Iconic).
+main_in_state() {
+    local id
+    for id in $(xdotool search --name '^Scrivelle v 1\.2$' 2>/dev/null || true); do
+        [ "$(wm_state "$id")" != "$1" ] || echo "$id"
+    done
+}
+# Prints "X Y WIDTH HEIGHT" of the window's outer frame.
+outer_geometry() {
+    local x y w h left right top bottom
+    read -r x y w h < <(window_geometry "$1")
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+for how in maximized minimized normal; do
+    before=$(xdotool getactivewindow 2>/dev/null || echo none)
+    if [ $how = normal ]; then start_host "$launcher" 'Shown.gml'; else start_host "$launcher" 'Shown.gml' $how; fi
+    if [ $how = minimized ]; then
+        main=$(wait_first main_in_state Iconic) || fail "no minimized window ($how)"
+        [[ $(net_state "$main") == *_NET_WM_STATE_HIDDEN* ]] || fail "the window is not hidden: $(net_state "$main")"
+        sleep 0.5
+        after=$(xdotool getactivewindow 2>/dev/null || echo none)
+        [ "$after" = "$before" ] || fail "the minimized window took the keyboard ($before, now $after)"
+        screenshot "wine_show_minimized"
+        xdotool windowactivate --sync "$main"
+    else
+        main=$(wait_first main_in_state Normal) || fail "no window ($how)"
+    fi
+    activate "$main"
+    if [ $how = maximized ]; then
+        for _ in $(seq 50); do [[ $(net_state "$main") == *MAXIMIZED_HORZ* ]] && break; sleep 0.1; done
+        state=$(net_state "$main")
+        [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
+            fail "the window is not maximized: $state"
+        screenshot "wine_show_maximized"
+        # Back to the normal size: a double click on the caption.
+        read -r fx fy _ _ < <(outer_geometry "$main")
+        xdotool mousemove $((fx + 300)) $((fy + 8)) click --repeat 2 --delay 80 1
+        for _ in $(seq 50); do [[ $(net_state "$main") != *MAXIMIZED* ]] && break; sleep 0.1; done
+        [[ $(net_state "$main") != *MAXIMIZED* ]] || fail "the window stayed maximized: $(net_state "$main")"
+    else
+        [[ $(net_state "$main") != *MAXIMIZED* ]] || fail "the window is maximized ($how): $(net_state "$main")"
+    fi
+    # (A window restored from its minimized state comes back from its
+    # button on the task bar.)
+    centred_normal() {
+        local ox oy ow oh
+        read -r ox oy ow oh < <(outer_geometry "$main")
+        [ "$ow $oh $ox $oy" != "696 480 164 144" ] || echo yes
+    }
+    wait_first centred_normal >/dev/null || fail "the window in its normal state is at $(outer_geometry "$main") ($how)"
+    type_text 's'
+    close_by_wm
+    expect_host_done 0 "s$original" "shown $how"
+done
 
 echo "PASS"

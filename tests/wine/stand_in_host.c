@@ -14,6 +14,11 @@
                     a command line split at blanks with double quotes
                     grouping reads as the one path Z:\dir\a b.gml;
      missing-drive  the script's name on drive Q:, which the prefix lacks;
+     maximized      the editor asked to show its window maximized
+                    (SW_SHOWMAXIMIZED in its start-up information), as
+                    Windows programs may ask of the programs they start;
+     minimized      the same for a minimized window that is not activated
+                    (SW_SHOWMINNOACTIVE);
      cr-only        the script's lines end with a lone CR ("a = 1;\rb = 2;");
      lf-only        the script's lines end with a lone LF ("a = 1;\nb = 2;");
      absent         no script is written: the editor starts on a name that
@@ -70,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     (void)instance, (void)previous, (void)unused, (void)show;
     int argc = 0;
     WCHAR** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 3) die("usage: stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME]");
+    if (!argv || argc < 3) die("usage: stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [HOW]]");
     const WCHAR* editor = argv[1];
     const WCHAR* reports = argv[2];
     const WCHAR* name = argc > 3 ? argv[3] : L"Script Name.gml";
@@ -110,6 +115,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     PROCESS_INFORMATION pi;
     memset(&si, 0, sizeof si);
     si.cb = sizeof si;
+    if (wcscmp(how, L"maximized") == 0 || wcscmp(how, L"minimized") == 0) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = wcscmp(how, L"maximized") == 0 ? SW_SHOWMAXIMIZED : SW_SHOWMINNOACTIVE;
+    }
     if (!CreateProcessW(editor, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) die("CreateProcess");
     char* script_text = utf8(given);
     report(reports, L"script", script_text, (DWORD)strlen(script_text));

@@ -438,25 +438,25 @@ bool copyInto(const std::string& folder, const std::string& base, const ByteSour
     return true;
 }
 
-// Writes the whole text to a copy of its own for `target` and syncs it (see
-// SaveCopy): beside the target, else in the user's state folder, the
-// runtime folder or the temporary folder, each one on a disk before any in
-// the memory. Fails with FailCreate (naming the copy beside the target) or
-// FailCopyWrite, with the reason the target's own folder gave.
-CopyMade writeCopy(const std::string& target, const ByteSource& source)
+// Writes the whole text to a copy named after `base` and syncs it: in
+// `beside` (none when empty), else in the user's state folder, the runtime
+// folder or the temporary folder, each one on a disk before any in the
+// memory. Fails with FailCreate or FailCopyWrite, with the reason of the
+// folder beside, or, without one, of the first folder that refused it.
+CopyMade writeCopyIn(const std::string& beside, const std::string& base, const ByteSource& source)
 {
-    const std::string base = baseOf(target);
     struct Candidate {
         std::string folder;
         bool make; // made where missing
         bool tried = false;
+        CopyRefused why;
     };
-    Candidate candidates[] = {{folderOf(target), false},
-                              {Posix().stateFolder(), true},
-                              {Posix().runtimeFolder(), false},
-                              {Posix().tempFolder(), false}};
+    Candidate candidates[] = {{beside, false, false, {}},
+                              {Posix().stateFolder(), true, false, {}},
+                              {Posix().runtimeFolder(), false, false, {}},
+                              {Posix().tempFolder(), false, false, {}}};
     CopyMade made;
-    CopyRefused beside, elsewhere;
+    const Candidate* firstRefusal = nullptr;
     for (const bool memoryToo : {false, true}) {
         for (Candidate& c : candidates) {
             if (c.folder.empty() || c.tried) continue;
@@ -466,11 +466,22 @@ CopyMade writeCopy(const std::string& target, const ByteSource& source)
             }
             if (!memoryToo && inMemory(c.folder)) continue;
             c.tried = true;
-            if (copyInto(c.folder, base, source, made, &c == candidates ? beside : elsewhere)) return made;
+            if (copyInto(c.folder, base, source, made, c.why)) return made;
+            if (!firstRefusal) firstRefusal = &c;
         }
     }
-    if (beside.made) FailCopyWrite(beside.error);
-    FailCreate(beside.name, beside.error);
+    const CopyRefused& why = !beside.empty() ? candidates[0].why
+                             : firstRefusal  ? firstRefusal->why
+                                             : CopyRefused{ENOENT, false, base};
+    if (why.made) FailCopyWrite(why.error);
+    FailCreate(why.name, why.error);
+}
+
+// Writes the whole text to a copy of its own for `target` (see SaveCopy):
+// beside the target first.
+CopyMade writeCopy(const std::string& target, const ByteSource& source)
+{
+    return writeCopyIn(folderOf(target), baseOf(target), source);
 }
 
 // The copies that this run's writes in place kept because a write stopped
@@ -1014,5 +1025,10 @@ void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
 }
 
 std::string SaveCopy(const std::string& path, const ByteSource& source) { return writeCopy(path, source).path; }
+
+std::string SaveLooseCopy(const std::string& name, const ByteSource& source)
+{
+    return writeCopyIn({}, name, source).path;
+}
 
 } // namespace scrivelle

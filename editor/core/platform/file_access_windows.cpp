@@ -625,6 +625,22 @@ std::string SaveCopy(const std::string& path, const ByteSource& source)
     return toUtf8(copy.data(), copy.size());
 }
 
+std::string SaveLooseCopy(const std::string& name, const ByteSource& source)
+{
+    std::wstring base;
+    if (!toWide(name, base)) FailCreate(name, ERROR_NO_UNICODE_TRANSLATION);
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    if (n == 0 || n > MAX_PATH) FailCreate(name, SystemError(::GetLastError()));
+    CopyMade made;
+    CopyRefused why;
+    if (!copyInto(std::wstring(temp, n), base, source, made, why)) {
+        if (why.made) FailCopyWrite(SystemError(why.error));
+        FailCreate(toUtf8(why.name.data(), why.name.size()), SystemError(why.error));
+    }
+    return toUtf8(made.path.data(), made.path.size());
+}
+
 std::string FullPath(const std::string& path)
 {
     std::wstring wide;
