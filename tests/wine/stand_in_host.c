@@ -25,8 +25,9 @@
                     does not exist yet.
 
    Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
-   once the editor has been started, then `read-back` (the bytes read back)
-   and last `status` (the editor's exit status), so that a test sees
+   once the editor has been started, then `read-back` (the bytes read back,
+   or `read-back-error` when they could not be read) and last `status` (the
+   editor's exit status), so that a test sees
    `status` only after the wait has ended. The script stays where it is:
    an editor whose launcher was killed still writes it at its close. */
 #include <windows.h>
@@ -127,13 +128,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     DWORD status = 0;
     if (!GetExitCodeProcess(pi.hProcess, &status)) die("GetExitCodeProcess");
 
+    /* A script that cannot be read back (another program holds it, say)
+       is named in `read-back-error`, with the system's error number, in
+       place of `read-back`. */
     HANDLE h = CreateFileW(script, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) die("reading the script back");
     static char back[1 << 20];
     DWORD size = 0;
-    if (!ReadFile(h, back, sizeof back, &size, NULL)) die("ReadFile");
-    CloseHandle(h);
-    report(reports, L"read-back", back, size);
+    if (h != INVALID_HANDLE_VALUE && ReadFile(h, back, sizeof back, &size, NULL)) {
+        report(reports, L"read-back", back, size);
+    } else {
+        char error[32];
+        snprintf(error, sizeof error, "%lu\n", GetLastError());
+        report(reports, L"read-back-error", error, (DWORD)strlen(error));
+    }
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
 
     char status_text[32];
     snprintf(status_text, sizeof status_text, "%lu\n", status);

@@ -5,9 +5,9 @@
 # does, and Wine's own end of the session (wineboot --end-session). The
 # typed text is in the script by then. A script another program changed
 # meanwhile is left as it is, the text goes to a copy beside it and the
-# program ends with status 1, as at SIGTERM on Linux; a script that cannot
-# be written (another program holds it without sharing) shows its failure
-# box and refuses the end of the session, keeping the window and its text.
+# program ends with status 1, as at SIGTERM on Linux; so does the text of
+# a script that cannot be written (another program holds it without
+# sharing).
 #
 # Usage: session_end_test.sh ZIP HELPERS SCREENSHOTS
 set -euo pipefail
@@ -48,9 +48,9 @@ copies=("$script".unsaved-*)
 [ ${#copies[@]} = 1 ] && [ -f "${copies[0]}" ] || fail "no copy of the text beside the changed script: ${copies[*]}"
 expect_bytes "${copies[0]}" 'ya = 1;\r\nb = 2;'
 
-# 3. The script held by another program without sharing: the failure box,
-#    the end of the session refused, the window open with its text; once
-#    the other program lets go, the close writes it.
+# 3. The script held by another program without sharing: it cannot be
+#    written, so the text goes to a copy beside it, the end of the session
+#    goes on and the program ends with status 1; the script is as it was.
 start_host 'scr_held.gml'
 wait_program "a held script"
 type_text 'z'
@@ -60,22 +60,16 @@ mkdir -p "$held"
 wine "$helpers/hold.exe" "$(cat "$reports/script")" "$(windows_path "$held")" >>"$work/hold.log" 2>&1 &
 pids+=($!)
 wait_first file_there "$held/held" >/dev/null || fail "the other program could not hold the script"
-answer="$work/answer"
-rm -f "$answer"
-wine "$helpers/session_end.exe" "Scrivelle v 1.2" "$(windows_path "$answer")" >>"$work/session_end.log" 2>&1 &
-pids+=($!)
-box=$(wait_box) || fail "no failure box when the held script could not be written"
-screenshot windows_session_end_held
-answer_box "$box" "the held script's failure"
-wait_first file_there "$answer" >/dev/null || fail "the helper got no answer"
-[ "$(cat "$answer")" = refused ] || fail "the program agreed to end the session with its text unwritten"
-expect_still_open "after the refused end of the session"
-host_waiting || fail "the host stopped waiting"
-expect_bytes "$script" 'a = 1;\r\nb = 2;'
+[ "$(end_session keep)" = agreed ] || fail "the program refused the end of the session (held script)"
+for _ in $(seq 200); do host_waiting || break; sleep 0.1; done
+host_waiting && fail "the host is still waiting (a held script)"
+[ "$(tr -d '\n' <"$reports/status")" = 1 ] || fail "exit status $(cat "$reports/status"), expected 1 (a held script)"
 touch "$held/release"
 wait_first file_there "$held/released" >/dev/null || fail "the other program did not let go"
-close_by_wm
-expect_host_done 0 'za = 1;\r\nb = 2;' "a held script, let go"
+expect_bytes "$script" 'a = 1;\r\nb = 2;'
+copies=("$script".unsaved-*)
+[ ${#copies[@]} = 1 ] && [ -f "${copies[0]}" ] || fail "no copy of the text beside the held script: ${copies[*]}"
+expect_bytes "${copies[0]}" 'za = 1;\r\nb = 2;'
 
 # 4. Wine's own end of the session.
 start_host 'scr_wine_end.gml'
