@@ -12,6 +12,9 @@
      clipboard.exe put MODE TEXT_FILE
        puts MODE (0, 1 or 2) and the bytes of TEXT_FILE in the private
        format, and the same bytes as plain text (CF_TEXT)
+     clipboard.exe put-text TEXT_FILE
+       puts the UTF-8 text of TEXT_FILE as plain text alone (CF_UNICODETEXT),
+       as any program copies a name
 
    Ends with 0, or 100 when the clipboard could not be opened. */
 #include <windows.h>
@@ -108,6 +111,24 @@ static int put(int mode, const WCHAR* text_file)
     return 0;
 }
 
+static int put_text(const WCHAR* text_file)
+{
+    HANDLE f = CreateFileW(text_file, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    if (f == INVALID_HANDLE_VALUE) return 104;
+    static char text[1 << 16];
+    DWORD size = 0;
+    ReadFile(f, text, sizeof text - 1, &size, NULL);
+    CloseHandle(f);
+    text[size] = 0;
+    static WCHAR wide[1 << 16];
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 1 << 16);
+    if (n <= 0 || !open_clipboard()) return 100;
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, global_copy((const char*)wide, (size_t)n * sizeof(WCHAR)));
+    CloseClipboard();
+    return 0;
+}
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int show)
 {
     (void)instance, (void)previous, (void)unused, (void)show;
@@ -115,5 +136,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     WCHAR** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argv && argc == 3 && wcscmp(argv[1], L"get") == 0) return get(argv[2]);
     if (argv && argc == 4 && wcscmp(argv[1], L"put") == 0) return put(_wtoi(argv[2]), argv[3]);
+    if (argv && argc == 3 && wcscmp(argv[1], L"put-text") == 0) return put_text(argv[2]);
     return 102;
 }

@@ -17,9 +17,15 @@ mkdir -p "$games"
 printf 'imported = 1;\nsecond line' >"$games/Импорт врага.gml"
 
 # Opens the File menu and chooses the item with the access letter $1; waits
-# for the dialog titled $2 and types $3 into its name field (nothing: keeps
-# the name it offers), then Return.
+# for the dialog titled $2 and puts $3 into its name field (nothing: keeps
+# the name it offers), then Return. The name is pasted, as a user may copy
+# it from elsewhere: keys typed one by one cannot be relied on for letters
+# that the keyboard has not.
 file_command() {
+    if [ -n "$3" ]; then
+        printf '%s' "$3" >"$work/name"
+        wine "$helpers/clipboard.exe" put-text "$(windows_path "$work/name")" || fail "the clipboard could not be written"
+    fi
     xdotool mousemove --window "$main" 35 12 click 1 # the File button
     wait_popup >/dev/null || fail "the File menu did not open"
     xdotool key "$1"
@@ -27,8 +33,7 @@ file_command() {
     dialog=$(wait_window "$2") || fail "no dialog \"$2\""
     activate "$dialog"
     if [ -n "$3" ]; then
-        xdotool key ctrl+a
-        xdotool type --delay 20 "$3"
+        xdotool key ctrl+a ctrl+v
     fi
     screenshot "windows_file_commands_${4}"
     xdotool key Return
