@@ -85,7 +85,7 @@ void CommentOpenOnLine1(benchmark::State& state)
     const std::string line1(e.s.lines().text(LineNo(1)));
     double catchUp = 0;
     for (auto _ : state) {
-        e.s.caret = e.s.anchor = Pos(1, 1);
+        e.s.caret = e.s.anchor = Pos(LineNo(1), ColNo(1));
         e.s.topLine = LineNo(1);
         TypeChar(e.s, '/');
         e.settle();
@@ -110,7 +110,7 @@ void KeystrokeInsideComment(benchmark::State& state)
 {
     Editor& e = editor();
     const std::string line1(e.s.lines().text(LineNo(1)));
-    e.s.caret = e.s.anchor = Pos(1, 1);
+    e.s.caret = e.s.anchor = Pos(LineNo(1), ColNo(1));
     TypeChar(e.s, '/');
     TypeChar(e.s, '*');
     e.settle();

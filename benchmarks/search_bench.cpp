@@ -49,7 +49,7 @@ void FindNone(benchmark::State& state, const char* text, search::SearchOptions o
     EditorState& s = gigabyte();
     const search::Matcher m(text, o);
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         const auto r = search::FindNext(s, m);
         if (r.found) state.SkipWithError("the needle is in the script");
     }
@@ -65,7 +65,7 @@ void FindLongestStep(benchmark::State& state, search::SearchOptions o)
     const search::Matcher m(o.regex ? kRegex : kPlain, o);
     double longest = 0;
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         search::FindRun run(s, m, true);
         for (bool done = false; !done;) {
             const auto t0 = Clock::now();
@@ -132,7 +132,7 @@ void ReplaceAllMillion(benchmark::State& state)
     const search::Matcher m("player_hp", {});
     std::size_t growth = 0, records = 0, replaced = 0;
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         const std::size_t before = heapInUse();
         const std::size_t undoBefore = s.doc.undoList().size();
         std::atomic<bool> done{false};
@@ -171,7 +171,7 @@ void ReplaceAllApply(benchmark::State& state)
     EditorState& s = replaceScript();
     const search::Matcher m("player_hp", {});
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         search::ReplaceAllRun run(s, m, "player_health");
         while (!run.step(s.lines())) {
         }
@@ -231,7 +231,7 @@ void ReplaceAllFoo(benchmark::State& state)
     const search::Matcher m("foo", {});
     std::size_t growth = 0, replaced = 0;
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         const auto t0 = Clock::now();
         growth = std::max(growth, PeakGrowth([&] { replaced = search::ReplaceAll(s, m, "foo_bar"); }));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
@@ -265,7 +265,7 @@ void CostlySlices(benchmark::State& state)
     double longest = 0;
     int slices = 0;
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         search::FindRun run(s, m, true);
         for (bool done = false; !done; ++slices) {
             const auto t0 = Clock::now();
@@ -298,7 +298,7 @@ void CostlyStops(benchmark::State& state)
     o.regex = true;
     const search::Matcher m("(\\w+\\s?)+$", o);
     for (auto _ : state) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         search::FindRun run(s, m, true);
         while (!run.step(s.lines(), search::Deadline::In(std::chrono::milliseconds(20)))) {
         }

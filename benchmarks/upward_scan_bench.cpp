@@ -62,7 +62,7 @@ void Scan(benchmark::State& state, const Case& c)
 {
     EditorState s;
     LoadScriptFile(s, makeScript(std::string(c.name + 5) + ".gml", c.line, c.last));
-    const Pos caret(kLines + 1, c.caretColumn);
+    const Pos caret(LineNo(kLines + 1), ColNo(c.caretColumn));
     double seconds = 0;
     for (auto _ : state) {
         SetCaret(s, caret);

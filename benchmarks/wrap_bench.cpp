@@ -46,11 +46,11 @@ Pos caretFor(Where w)
 {
     const int count = editor().lines().count();
     switch (w) {
-    case Where::First: return Pos(1, 3);
-    case Where::Middle: return Pos(count / 2, 3);
+    case Where::First: return Pos(LineNo(1), ColNo(3));
+    case Where::Middle: return Pos(LineNo(count / 2), ColNo(3));
     case Where::Last: break;
     }
-    return Pos(count, 3);
+    return Pos(LineNo(count), ColNo(3));
 }
 
 AppliesToBar Self()

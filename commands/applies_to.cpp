@@ -24,7 +24,7 @@ Pos IndexPlace(const EditorState& s, LineNo from, std::int64_t offset)
         if (offset < len + 2) return Pos(LineNo(n), ColNo(static_cast<int>(std::max<std::int64_t>(offset + 1, 1))));
         offset -= len + 2;
     }
-    return Pos(count + 1, 1);
+    return Pos(LineNo(count + 1), ColNo(1));
 }
 
 // One step of the wrap, with the view following the caret as it does after
@@ -44,7 +44,7 @@ void WrapOnce(EditorState& s, const std::string& header)
     const LineNo line = begin.line;
     const std::int64_t column = begin.col.v - 1;
 
-    Then(s, [&] { SetCaret(s, Pos(1, 1)); });
+    Then(s, [&] { SetCaret(s, Pos(LineNo(1), ColNo(1))); });
     Then(s, [&] { ReplaceSelection(s, header); });
     Then(s, [&] { SetCaret(s, Pos(s.lines().last(), ColNo::fromOffset(s.lineLength(s.lines().last())))); });
     Then(s, [&] { ReplaceSelection(s, "}"); });

@@ -123,25 +123,9 @@ bool CompletionMachine::popupKeyDown(EditorState& s, Popup p, CompletionKey key,
     case CompletionKey::End: rows.selectLast(); return true;
     case CompletionKey::Backspace:
         if (modifiers & (Shift | Ctrl | Alt)) return false;
-        if (pop.text.empty()) {
-            run(s, Command::ecDeleteLastChar);
-            close(p);
-        } else {
-            pop.text.pop_back();
-            rematch(p);
-            run(s, Command::ecDeleteLastChar);
-        }
+        stepBack(s, p, Command::ecDeleteLastChar);
         return true;
-    case CompletionKey::Left:
-        if (pop.text.empty()) {
-            run(s, Command::ecLeft);
-            close(p);
-        } else {
-            pop.text.pop_back();
-            rematch(p);
-            run(s, Command::ecLeft);
-        }
-        return true;
+    case CompletionKey::Left: stepBack(s, p, Command::ecLeft); return true;
     case CompletionKey::Right: {
         const std::string_view line = caretLine(s);
         const int at = s.caret.col.offset();
@@ -161,6 +145,19 @@ bool CompletionMachine::popupKeyDown(EditorState& s, Popup p, CompletionKey key,
     case CompletionKey::Other: break;
     }
     return false;
+}
+
+void CompletionMachine::stepBack(EditorState& s, Popup p, Command c)
+{
+    PopupState& pop = state(p);
+    if (pop.text.empty()) {
+        run(s, c);
+        close(p);
+        return;
+    }
+    pop.text.pop_back();
+    rematch(p);
+    run(s, c);
 }
 
 void CompletionMachine::popupChar(EditorState& s, Popup p, unsigned char c)

@@ -125,6 +125,10 @@ private:
     const PopupState& state(Popup p) const { return popups_[Index(p)]; }
 
     bool popupKeyDown(EditorState& s, Popup p, CompletionKey key, unsigned modifiers);
+    // Backspace and Left (command c): the caret steps back over the last
+    // character of the text, which is matched again; with no text left it
+    // steps out of the word and the popup closes.
+    void stepBack(EditorState& s, Popup p, Command c);
     void popupChar(EditorState& s, Popup p, unsigned char c);
     void editorChar(unsigned char c);
     bool runOpening(const EditorState& s, Popup p);

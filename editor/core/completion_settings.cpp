@@ -8,33 +8,29 @@ namespace {
 
 constexpr std::string_view kEndOfToken = "()[]. ";
 
-std::vector<std::string> Copy(const std::vector<std::string_view>& list)
+// A popup of `items`, as both popups are made but for these.
+CompletionSettings Proposal(std::string_view title, const std::vector<std::string_view>& items,
+                            std::string_view triggerChars, CompletionKey shortCutKey)
 {
-    return {list.begin(), list.end()};
+    CompletionSettings s;
+    s.title = title;
+    s.itemList.assign(items.begin(), items.end());
+    s.triggerChars = triggerChars;
+    s.endOfTokenChr = kEndOfToken;
+    s.shortCutKey = shortCutKey;
+    return s;
 }
 
 } // namespace
 
 CompletionSettings SynCompletionProposal1Settings()
 {
-    CompletionSettings s;
-    s.title = "Build-in functions";
-    s.itemList = Copy(vocabulary::Functions());
-    s.triggerChars = ".";
-    s.endOfTokenChr = kEndOfToken;
-    s.shortCutKey = CompletionKey::F;
-    return s;
+    return Proposal("Build-in functions", vocabulary::Functions(), ".", CompletionKey::F);
 }
 
 CompletionSettings SynCompletionProposal2Settings()
 {
-    CompletionSettings s;
-    s.title = "Constants and variables";
-    s.itemList = Copy(vocabulary::Constants());
-    s.triggerChars = ".,(=-+*\\";
-    s.endOfTokenChr = kEndOfToken;
-    s.shortCutKey = CompletionKey::G;
-    return s;
+    return Proposal("Constants and variables", vocabulary::Constants(), ".,(=-+*\\", CompletionKey::G);
 }
 
 void ApplyStartupAdjustment(CompletionSettings& proposal1)

@@ -53,7 +53,6 @@ struct Pos {
     ColNo col;
     constexpr Pos() = default;
     constexpr Pos(LineNo l, ColNo c) : line(l), col(c) {}
-    constexpr Pos(int l, int c) : line(l), col(c) {}
     constexpr auto operator<=>(const Pos&) const = default;
 };
 

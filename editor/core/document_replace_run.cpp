@@ -11,7 +11,7 @@ namespace scrivelle {
 Pos Document::replaceRun(const EditInfo& info, std::shared_ptr<const ReplaceRunData> run)
 {
     RunReplaced c{std::move(run), Pos(), Pos(), true};
-    c.start = Pos(LineNo(c.run->lines[0]), ColNo::fromOffset(c.run->offsets[0]));
+    c.start = Pos(c.run->lines[0], c.run->cols[0]);
     c.end = applyRun(*c.run);
     const Pos end = c.end;
     addUndo(record(info, std::move(c)));
@@ -41,13 +41,13 @@ Pos Document::applyRun(const ReplaceRunData& run)
     std::string out;
     const std::size_t count = run.size();
     for (std::size_t i = 0; i < count;) {
-        const LineNo n(run.lines[i] + shift);
+        const LineNo n = run.lines[i] + shift;
         const std::string_view line = lines_.text(n);
         out.clear();
         std::size_t pos = 0;
         std::size_t lastEnd = 0; // in `out`, after the last new text
-        for (; i < count && run.lines[i] + shift == n.v; ++i) {
-            const auto offset = static_cast<std::size_t>(run.offsets[i]);
+        for (; i < count && run.lines[i] + shift == n; ++i) {
+            const auto offset = static_cast<std::size_t>(run.cols[i].offset());
             out.append(line.substr(pos, offset - pos));
             out.append(newTexts.next());
             lastEnd = out.size();
@@ -70,10 +70,10 @@ void Document::revertRun(const ReplaceRunData& run)
     std::string joined, out;
     const std::size_t count = run.size();
     for (std::size_t i = 0; i < count;) {
-        const LineNo n(run.lines[i]);
+        const LineNo n = run.lines[i];
         std::size_t j = i;
         int breaks = 0;
-        for (; j < count && run.lines[j] == n.v; ++j) {
+        for (; j < count && run.lines[j] == n; ++j) {
             const std::string_view t = newAhead.next();
             breaks += static_cast<int>(std::count(t.begin(), t.end(), '\n'));
         }
@@ -86,7 +86,7 @@ void Document::revertRun(const ReplaceRunData& run)
         std::size_t pos = 0;     // in `joined`
         std::size_t origPos = 0; // in the line as it was
         for (; i < j; ++i) {
-            const auto offset = static_cast<std::size_t>(run.offsets[i]);
+            const auto offset = static_cast<std::size_t>(run.cols[i].offset());
             const std::size_t same = offset - origPos;
             out.append(joined, pos, same);
             const std::string_view old = oldTexts.next();

@@ -223,8 +223,9 @@ void BlockUnindent(EditorState& s)
     const auto [first, last] = BlockLines(s);
     std::vector<std::string> prefixes;
     bool any = false;
+    LineCursor walk;
     for (LineNo n = first; n <= last; n = n + 1) {
-        const std::string_view line = s.lines().text(n);
+        const std::string_view line = s.lines().text(n, walk);
         std::size_t k = 0;
         if (!line.empty() && line[0] == '\t') {
             k = 1;

@@ -11,9 +11,9 @@ Pos EditorState::clampToText(Pos p) const { return textops::ClampToText(lines(),
 
 Pos EditorState::clampCaret(Pos p) const
 {
-    const int last = std::max(lines().count(), 1);
-    const int line = std::clamp(p.line.v, 1, last);
-    return Pos(line, std::clamp(p.col.v, 1, caretLimit(LineNo(line)).v));
+    const LineNo last(std::max(lines().count(), 1));
+    const LineNo line = std::clamp(p.line, LineNo(1), last);
+    return Pos(line, std::clamp(p.col, ColNo(1), caretLimit(line)));
 }
 
 Pos EditorState::selectionBegin() const

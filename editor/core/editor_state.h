@@ -23,8 +23,8 @@ public:
     const LineBuffer& lines() const { return doc.lines(); }
 
     // The selection lies between anchor and caret; none when they are equal.
-    Pos caret{1, 1};
-    Pos anchor{1, 1};
+    Pos caret{LineNo(1), ColNo(1)};
+    Pos anchor{LineNo(1), ColNo(1)};
     SelectionMode selectionMode = SelectionMode::Normal;
     bool insertMode = true;
 

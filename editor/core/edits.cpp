@@ -53,7 +53,7 @@ void DeleteSelection(EditorState& s)
     case SelectionMode::Line: {
         const Span span = LineSelectionSpan(s);
         s.doc.remove(info, span.begin, span.end);
-        caret = Pos(std::min(begin.line.v, std::max(1, s.lines().count())), 1);
+        caret = Pos(std::min(begin.line, LineNo(std::max(1, s.lines().count()))), ColNo(1));
         break;
     }
     case SelectionMode::Column: s.doc.removeColumn(info, begin, end); break;

@@ -21,6 +21,13 @@ public:
     EntryList() = default;
     // An empty list in `room`, which holds `capacity` entries and outlives it.
     EntryList(Entry* room, std::size_t capacity) noexcept : data_(room), capacity_(capacity) {}
+    // A list of the first `size` entries of such room, which whoever owns it
+    // writes before anyone reads them.
+    EntryList(Entry* room, std::size_t capacity, std::size_t size) noexcept
+        : data_(room), size_(size), capacity_(capacity)
+    {
+        assert(size <= capacity);
+    }
     EntryList(EntryList&& o) noexcept { take(o); }
     EntryList& operator=(EntryList&& o) noexcept
     {

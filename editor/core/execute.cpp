@@ -34,14 +34,15 @@ void MatchBracket(EditorState& s, const SyntaxPort* syntax)
     int depth = 0;
     LineNo n = at.line;
     int i = at.col.offset();
+    LineCursor walk;
     for (;;) {
-        std::string_view text = s.lines().text(n);
+        std::string_view text = s.lines().text(n, walk);
         if (forward) {
             ++i;
             while (i >= static_cast<int>(text.size())) {
                 if (n.v >= s.lines().count()) return;
                 n = n + 1;
-                text = s.lines().text(n);
+                text = s.lines().text(n, walk);
                 i = 0;
             }
         } else {
@@ -49,7 +50,7 @@ void MatchBracket(EditorState& s, const SyntaxPort* syntax)
             while (i < 0) {
                 if (n.v <= 1) return;
                 n = n - 1;
-                text = s.lines().text(n);
+                text = s.lines().text(n, walk);
                 i = static_cast<int>(text.size()) - 1;
             }
         }
@@ -75,7 +76,7 @@ void SelectAll(EditorState& s)
 {
     if (s.lines().empty()) return;
     const LineNo last = s.lines().last();
-    s.anchor = Pos(1, 1);
+    s.anchor = Pos(LineNo(1), ColNo(1));
     if (s.selectionMode != SelectionMode::Column) {
         s.caret = Pos(last, ColNo::fromOffset(s.lines().length(last)));
         return;

@@ -51,11 +51,13 @@ void LineStates::ensure(LineNo n)
     frontier_ = frontier().v;
     if (frontier_ > last) return;
 
-    bool inComment = frontier_ > 1 && (lines.state(LineNo(frontier_ - 1)) & kExactEndInComment);
+    // Setting a line's state moves no line, so the cursor stays good.
+    LineCursor walk;
+    bool inComment = frontier_ > 1 && (lines.state(LineNo(frontier_ - 1), walk) & kExactEndInComment);
     for (int i = frontier_; i <= last; ++i) {
         const LineNo line(i);
-        const std::uint8_t stored = lines.state(line);
-        std::uint8_t b = stored == kStateUnknown ? WhatTheLineDoes(lines.text(line)) : stored;
+        const std::uint8_t stored = lines.state(line, walk);
+        std::uint8_t b = stored == kStateUnknown ? WhatTheLineDoes(lines.text(line, walk)) : stored;
         inComment = (b & (inComment ? kEndsInCommentFromComment : kEndsInCommentFromNormal)) != 0;
         b = static_cast<std::uint8_t>((b & kWhatTheLineDoes) | (inComment ? kExactEndInComment : 0));
         if (b != stored) doc_.setLineState(line, b);
@@ -99,7 +101,8 @@ LineState StartStateByFullPass(const LineBuffer& lines, LineNo n)
 {
     LineState state = LineState::Normal;
     const int last = std::min(n.v - 1, lines.count());
-    for (int i = 1; i <= last; ++i) state = ScanEndState(lines.text(LineNo(i)), state);
+    LineCursor walk;
+    for (int i = 1; i <= last; ++i) state = ScanEndState(lines.text(LineNo(i), walk), state);
     return state;
 }
 

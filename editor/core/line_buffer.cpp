@@ -9,23 +9,32 @@
 // keeps its count of characters (length + 2 for every line, as the character
 // index counts them), and a ChunkIndex over the chunks gives the lines and
 // characters before any chunk in O(log chunks); it is updated in place by a
-// change inside a chunk and rebuilt, on the next lookup, once chunks come or
-// go. The chunk of the last lookup and its first line are kept too, so that
-// walking line after line costs O(1) a line.
+// change inside a chunk and rebuilt at the end of a change that made chunks
+// come or go. A reader that walks line after line keeps the chunk of its
+// last lookup in a cursor of its own (LineCursor), so that each line costs
+// O(1); the buffer keeps one for its own changes.
 //
 // A big load makes no entries: it finds where each chunk's lines lie in the
 // block and how many characters they hold, and leaves the chunk waiting. A
 // chunk's entries are made the first time anything looks into it, in room
-// the load set aside for them, so a script of millions of lines is shown
-// without its entries ever being written or even given memory pages first.
+// the load set aside for them (EntryRoom), so a script of millions of lines is
+// shown without its entries ever being written or even given memory pages
+// first.
+//
+// Reads change nothing but the entries a waiting chunk is given, which
+// EntryRoom writes once whichever thread asks first: several threads may
+// read one buffer at once, each through its own cursor, while nothing
+// changes it.
 #include "line_buffer.h"
 
 #include "chunk_index.h"
 #include "entry_list.h"
+#include "entry_room.h"
 #include "line_scan.h"
 #include "side_by_side.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdio>
@@ -64,18 +73,39 @@ constexpr Entry fileEntry(std::size_t offset, std::size_t length)
 }
 constexpr Entry slotEntry(std::size_t slot) { return kUnknownState | kSlotFlag | Entry(slot); }
 
-// A chunk that a load left waiting has no entries yet: its `waiting` lines
-// are those of the file block's bytes [from, to), the last of them the empty
-// line after a break that ends the block when `emptyLast`, and the room for
-// their entries is already in `entries`.
+constexpr std::size_t kNoStretch = std::size_t(-1);
+
+// A chunk that a load left waiting counts its lines, but their entries, in
+// stretch `stretch` of the load's room, are not written yet: its lines are
+// those of the file block's bytes [from, to), the last of them the empty line
+// after a break that ends the block when `emptyLast`. Once a change has
+// looked into the chunk, its stretch is written and `stretch` is kNoStretch.
 struct Chunk {
     EntryList entries;
     std::int64_t chars = 0; // length + 2 summed over its lines
+    std::size_t stretch = kNoStretch;
     std::size_t from = 0, to = 0;
-    int waiting = 0;
     bool emptyLast = false;
-    std::size_t size() const { return waiting > 0 ? std::size_t(waiting) : entries.size(); }
+    std::size_t size() const { return entries.size(); }
 };
+
+// The first layout number of a new buffer. Each buffer counts its layouts
+// from a number of its own, 2^32 apart from any other buffer's, so that a
+// cursor placed in one buffer's layout is never taken for another's.
+std::uint64_t FirstShape()
+{
+    static std::atomic<std::uint64_t> buffers{0};
+    return (buffers.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+
+// The cursor of the calling thread, for the lookups made without one of
+// their own: each thread that reads has its own, so that single lookups one
+// after another near each other cost O(1) as a walk's do.
+LineCursor& ThreadCursor()
+{
+    thread_local LineCursor at;
+    return at;
+}
 
 } // namespace
 
@@ -90,18 +120,27 @@ struct LineBuffer::Impl {
 
     std::shared_ptr<const char[]> file; // shared with readers on other threads
     std::size_t fileSize = 0;
-    std::unique_ptr<Entry[]> room;      // the entries of the chunks a load made
-    std::size_t roomSize = 0;
+    EntryRoom room;                     // the entries of the chunks a load made
     std::vector<Chunk> chunks;
     int count = 0;
     std::vector<Slot> slots;
     std::vector<std::size_t> freeSlots;
 
-    mutable ChunkIndex index;      // running totals over the chunks
-    mutable bool indexed = false;  // index matches the chunks
-    mutable std::size_t hint = 0;  // chunk of the last lookup ...
-    mutable int hintStart = 0;     // ... and its first 0-based line
-    mutable bool hinted = false;
+    // The running totals over the chunks. Only a change that adds or
+    // removes chunks lets them fall behind, and it brings them up to date
+    // before it returns (settle), so a read never has to.
+    ChunkIndex index;
+    bool indexed = true;
+    // The layout of lines in chunks: it changes, to a number never used
+    // before, whenever a chunk gains or loses lines or chunks come or go.
+    // A chunk that gains or loses lines moves the first lines of the chunks
+    // after it only: cursors placed in the layout just before, at chunks
+    // below `heldBelow`, still hold.
+    std::uint64_t shape = FirstShape();
+    std::size_t heldBelow = 0;
+    // Where the buffer's own changes last looked, kept in step with every
+    // change; a read may start from it, but never moves it.
+    LineCursor edits;
 
     struct Place {
         std::size_t chunk;
@@ -109,71 +148,142 @@ struct LineBuffer::Impl {
     };
 
     int chunkSize(std::size_t c) const { return static_cast<int>(chunks[c].size()); }
+    // Whether the chunk's entries are not written yet.
+    bool waits(const Chunk& ch) const { return ch.stretch != kNoStretch && !room.written(ch.stretch); }
 
     const ChunkIndex& totals() const
     {
-        if (!indexed) {
-            index.rebuild(chunks.size(), [&](std::size_t c) {
-                return ChunkIndex::Totals{std::int64_t(chunks[c].size()), chunks[c].chars};
-            });
-            indexed = true;
-        }
+        assert(indexed);
         return index;
     }
 
+    // After a change that added or removed chunks: the running totals are
+    // brought up to date.
+    void settle()
+    {
+        if (indexed) return;
+        index.rebuild(chunks.size(), [&](std::size_t c) {
+            return ChunkIndex::Totals{std::int64_t(chunks[c].size()), chunks[c].chars};
+        });
+        indexed = true;
+    }
+
     // Chunk c gained (negative: lost) lines and characters; no chunk came
-    // or went.
+    // or went. The changes' cursor moves with its chunk's first line.
     void grew(std::size_t c, int lines, std::int64_t chars)
     {
         chunks[c].chars += chars;
         if (indexed) index.add(c, lines, chars);
-        if (hinted && hint > c) hintStart += lines;
+        if (lines == 0) return;
+        const bool kept = edits.shape_ == shape;
+        ++shape;
+        heldBelow = c + 1;
+        if (!kept) return;
+        edits.shape_ = shape;
+        if (edits.chunk_ > c) edits.start_ += lines;
     }
 
-    // Chunks came or went: the running totals and the hint start over.
+    // Chunks came or went: the running totals wait for settle(), and every
+    // cursor starts over.
     void reshaped()
     {
         indexed = false;
-        hinted = false;
+        ++shape;
+        heldBelow = 0;
     }
 
-    // The chunk and position of 0-based line i (0 <= i < count).
-    Place locate(int i) const
+    // Whether cursor `c` finds 0-based line i in its chunk or one next to
+    // it; if so it moves there and `p` is where the line is.
+    bool near(LineCursor& c, int i, Place& p) const
     {
-        if (hinted) {
-            const std::size_t h = hint;
-            const int start = hintStart;
-            if (i >= start) {
-                const int size = chunkSize(h);
-                if (i - start < size) return {h, std::size_t(i - start)};
-                if (h + 1 < chunks.size() && i - start - size < chunkSize(h + 1)) {
-                    hint = h + 1;
-                    hintStart = start + size;
-                    return {h + 1, std::size_t(i - hintStart)};
-                }
-            } else if (h > 0 && i >= start - chunkSize(h - 1)) {
-                hint = h - 1;
-                hintStart = start - chunkSize(h - 1);
-                return {h - 1, std::size_t(i - hintStart)};
+        if (c.shape_ != shape) {
+            if (c.shape_ + 1 != shape || c.chunk_ >= heldBelow) return false;
+            c.shape_ = shape;
+        }
+        const std::size_t h = c.chunk_;
+        const int start = c.start_;
+        if (i >= start) {
+            const int size = chunkSize(h);
+            if (i - start < size) {
+                p = {h, std::size_t(i - start)};
+                return true;
+            }
+            if (h + 1 < chunks.size() && i - start - size < chunkSize(h + 1)) {
+                c.chunk_ = h + 1;
+                c.start_ = start + size;
+                p = {h + 1, std::size_t(i - c.start_)};
+                return true;
+            }
+        } else if (h > 0 && i >= start - chunkSize(h - 1)) {
+            c.chunk_ = h - 1;
+            c.start_ = start - chunkSize(h - 1);
+            p = {h - 1, std::size_t(i - c.start_)};
+            return true;
+        }
+        return false;
+    }
+
+    // The chunk and position of 0-based line i (0 <= i < count), from the
+    // cursor when it stands near, else from where the changes last looked,
+    // else from the running totals; the cursor is left at the line's chunk.
+    Place locate(int i, LineCursor& c) const
+    {
+        Place p;
+        if (near(c, i, p)) return p;
+        return locateAfresh(i, c);
+    }
+    // Out of line, so that every lookup keeps only the near case inline.
+    [[gnu::noinline]] Place locateAfresh(int i, LineCursor& c) const
+    {
+        Place p;
+        if (&c != &edits) {
+            LineCursor from = edits;
+            if (near(from, i, p)) {
+                c = from;
+                return p;
             }
         }
         const ChunkIndex::Found f = totals().findLine(i);
         assert(f.chunk < chunks.size());
-        hint = f.chunk;
-        hintStart = int(f.before.lines);
-        hinted = true;
-        return {f.chunk, std::size_t(i - hintStart)};
+        c.shape_ = shape;
+        c.chunk_ = f.chunk;
+        c.start_ = int(f.before.lines);
+        return {f.chunk, std::size_t(i - c.start_)};
     }
+    Place locate(int i) { return locate(i, edits); }
 
-    // The entries of chunk c, made first if the chunk is waiting. Making
-    // them changes nothing anyone can see, so a reader may do it too.
+    // The entries of chunk c, written first if the chunk is waiting. A read
+    // may write them, on any thread (see EntryRoom); a change also lets the
+    // chunk stop waiting, and may give a line that needs one a slot.
+    const EntryList& open(std::size_t c) const
+    {
+        const Chunk& ch = chunks[c];
+        if (ch.stretch != kNoStretch && !room.written(ch.stretch)) write(ch);
+        return ch.entries;
+    }
     EntryList& open(std::size_t c)
     {
         Chunk& ch = chunks[c];
-        if (ch.waiting > 0) makeEntries(ch);
+        if (ch.stretch != kNoStretch) write(ch);
         return ch.entries;
     }
-    const EntryList& open(std::size_t c) const { return const_cast<Impl*>(this)->open(c); }
+    // Out of line, so that every lookup keeps only the test inline.
+    [[gnu::noinline]] void write(const Chunk& ch) const
+    {
+        room.write(ch.stretch, [&](Entry* out) {
+            fill(ch, out, [](std::size_t off, std::size_t len) {
+                assert(off <= kMaxOffset && len <= kMaxLength); // else the load made the chunk
+                return fileEntry(off, len);
+            });
+        });
+    }
+    [[gnu::noinline]] void write(Chunk& ch)
+    {
+        room.write(ch.stretch, [&](Entry* out) {
+            fill(ch, out, [this](std::size_t off, std::size_t len) { return loadEntry(off, len); });
+        });
+        ch.stretch = kNoStretch;
+    }
 
     // Where the last line of a waiting chunk ends: before the break that
     // ends its bytes, or at the block's end for the empty line after a final
@@ -192,17 +302,15 @@ struct LineBuffer::Impl {
         return end;
     }
 
-    // Writes the entries of a waiting chunk into its room. A chunk with a
-    // line that needs a slot is made at the load, so later this takes no
-    // memory and cannot fail.
-    void makeEntries(Chunk& ch)
+    // Writes the entries of a waiting chunk, made by make(offset, length),
+    // to `out`.
+    template <class Make> void fill(const Chunk& ch, Entry* out, Make&& make) const
     {
-        EntryList& e = ch.entries;
-        ScanLines(file.get(), ch.from, ch.to, [&](std::size_t off, std::size_t len) { e.push_back(loadEntry(off, len)); });
+        Entry* e = out;
+        ScanLines(file.get(), ch.from, ch.to, [&](std::size_t off, std::size_t len) { *e++ = make(off, len); });
         // The empty line after a break that ends the block.
-        if (ch.emptyLast) e.push_back(loadEntry(fileSize, 0));
-        assert(e.size() == std::size_t(ch.waiting));
-        ch.waiting = 0;
+        if (ch.emptyLast) *e++ = make(fileSize, 0);
+        assert(std::size_t(e - out) == ch.size());
     }
 
     Entry& entry(int i)
@@ -210,9 +318,9 @@ struct LineBuffer::Impl {
         const Place p = locate(i);
         return open(p.chunk)[p.at];
     }
-    Entry entry(int i) const
+    Entry entry(int i, LineCursor& c) const
     {
-        const Place p = locate(i);
+        const Place p = locate(i, c);
         return open(p.chunk)[p.at];
     }
 
@@ -375,46 +483,55 @@ LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept
 
 int LineBuffer::count() const { return d->count; }
 
-std::string_view LineBuffer::text(LineNo n) const
+std::string_view LineBuffer::text(LineNo n) const { return text(n, ThreadCursor()); }
+
+std::string_view LineBuffer::text(LineNo n, LineCursor& at) const
 {
     assert(n.v >= 1 && n.v <= d->count);
-    return d->bytes(d->entry(n.v - 1));
+    return d->bytes(d->entry(n.v - 1, at));
 }
 
-int LineBuffer::views(LineNo n, std::string_view* out, int max) const
+int LineBuffer::views(LineNo n, std::string_view* out, int max) const { return views(n, out, max, ThreadCursor()); }
+
+int LineBuffer::views(LineNo n, std::string_view* out, int max, LineCursor& at) const
 {
     const Impl& m = *d;
     if (n.v < 1 || n.v > m.count || max <= 0) return 0;
-    Impl::Place p = m.locate(n.v - 1);
+    Impl::Place p = m.locate(n.v - 1, at);
     int got = 0;
-    while (got < max && p.chunk < m.chunks.size()) {
+    while (true) {
         const EntryList& ch = m.open(p.chunk);
         const std::size_t take = std::min(ch.size() - p.at, std::size_t(max - got));
         for (std::size_t i = p.at; i < p.at + take; ++i) out[got++] = m.bytes(ch[i]);
-        p.at += take;
-        if (p.at == ch.size()) {
-            ++p.chunk;
-            p.at = 0;
-        }
+        if (got == max || p.chunk + 1 == m.chunks.size()) break;
+        // The cursor goes along, so that the next call starts where this
+        // one ended.
+        at.start_ += int(ch.size());
+        at.chunk_ = ++p.chunk;
+        p.at = 0;
     }
     return got;
 }
 
-std::int64_t LineBuffer::charsBefore(LineNo n) const
+std::int64_t LineBuffer::charsBefore(LineNo n) const { return charsBefore(n, ThreadCursor()); }
+
+std::int64_t LineBuffer::charsBefore(LineNo n, LineCursor& at) const
 {
     const Impl& m = *d;
     assert(n.v >= 1 && n.v <= m.count + 1);
     if (n.v > m.count) return m.totals().before(m.chunks.size()).chars;
-    const Impl::Place p = m.locate(n.v - 1);
+    const Impl::Place p = m.locate(n.v - 1, at);
     const EntryList& lines = m.open(p.chunk);
     const std::int64_t before = m.totals().before(p.chunk).chars;
     // Whichever part of the chunk is shorter is counted.
-    const Entry* const at = lines.data() + p.at;
-    if (p.at <= lines.size() / 2) return before + m.charsOf(lines.data(), at);
-    return before + m.chunks[p.chunk].chars - m.charsOf(at, lines.data() + lines.size());
+    const Entry* const first = lines.data() + p.at;
+    if (p.at <= lines.size() / 2) return before + m.charsOf(lines.data(), first);
+    return before + m.chunks[p.chunk].chars - m.charsOf(first, lines.data() + lines.size());
 }
 
-LineNo LineBuffer::lineAtChar(std::int64_t index) const
+LineNo LineBuffer::lineAtChar(std::int64_t index) const { return lineAtChar(index, ThreadCursor()); }
+
+LineNo LineBuffer::lineAtChar(std::int64_t index, LineCursor& at) const
 {
     const Impl& m = *d;
     if (index < 0) return LineNo(1);
@@ -437,9 +554,9 @@ LineNo LineBuffer::lineAtChar(std::int64_t index) const
         i = lines.size() - 1;
         for (std::int64_t sum = m.charsOf(lines[i]); sum < rest; sum += m.charsOf(lines[i])) --i;
     }
-    m.hint = f.chunk;
-    m.hintStart = int(f.before.lines);
-    m.hinted = true;
+    at.shape_ = m.shape;
+    at.chunk_ = f.chunk;
+    at.start_ = int(f.before.lines);
     return LineNo(int(f.before.lines) + int(i) + 1);
 }
 
@@ -492,6 +609,7 @@ void LineBuffer::insert(LineNo n, std::string_view bytes)
     m.open(p.chunk).insert(p.at, fresh);
     ++m.count;
     m.grew(p.chunk, 1, length + 2);
+    m.settle();
     checkAfter("insert");
 }
 
@@ -515,7 +633,10 @@ void LineBuffer::erase(LineNo n, int howMany)
     }
     std::size_t end = c;
     while (remaining > 0 && m.chunks[end].size() <= remaining) {
-        for (Entry e : m.chunks[end].entries) m.release(e); // a waiting chunk has none
+        // A waiting chunk holds no slots: the load made those with one.
+        if (m.chunks[end].stretch == kNoStretch) {
+            for (Entry e : m.chunks[end].entries) m.release(e);
+        }
         remaining -= m.chunks[end].size();
         ++end;
     }
@@ -533,6 +654,7 @@ void LineBuffer::erase(LineNo n, int howMany)
         }
         ++i;
     }
+    m.settle();
     checkAfter("erase");
 }
 
@@ -542,10 +664,12 @@ void LineBuffer::clear()
     checkAfter("clear");
 }
 
-std::uint8_t LineBuffer::state(LineNo n) const
+std::uint8_t LineBuffer::state(LineNo n) const { return state(n, ThreadCursor()); }
+
+std::uint8_t LineBuffer::state(LineNo n, LineCursor& at) const
 {
     assert(n.v >= 1 && n.v <= d->count);
-    return static_cast<std::uint8_t>(d->entry(n.v - 1) >> kStateShift);
+    return static_cast<std::uint8_t>(d->entry(n.v - 1, at) >> kStateShift);
 }
 
 void LineBuffer::setState(LineNo n, std::uint8_t state)
@@ -595,8 +719,7 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
         return std::min<std::int64_t>(std::int64_t(kLoadChunk), total - std::int64_t(k * kLoadChunk));
     };
     // Only address space: no page of it is touched until a chunk is opened.
-    room.reset(new Entry[std::size_t(total)]);
-    roomSize = std::size_t(total);
+    room = EntryRoom(std::size_t(total), kLoadChunk);
     chunks.resize(chunkCount);
     std::vector<std::size_t> starts(chunkCount + 1, fileSize); // where each chunk's lines start
 
@@ -644,8 +767,7 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     });
     if (counted && std::find(agrees.begin(), agrees.end(), 0) != agrees.end()) {
         chunks.clear();
-        room.reset();
-        roomSize = 0;
+        room = EntryRoom();
         return loadPieces(cuts, threads);
     }
     for (const std::vector<Shared>& piece : shared) {
@@ -658,10 +780,11 @@ BreaksSeen LineBuffer::Impl::loadPieces(const std::vector<std::size_t>& cuts, un
     }
     for (std::size_t k = 0; k < chunkCount; ++k) {
         Chunk& ch = chunks[k];
-        ch.entries = EntryList(room.get() + k * kLoadChunk, std::size_t(linesOf(k)));
+        const std::size_t lines = std::size_t(linesOf(k));
+        ch.entries = EntryList(room.stretch(k), lines, lines);
+        ch.stretch = k;
         ch.from = starts[k];
         ch.to = starts[k + 1];
-        ch.waiting = int(linesOf(k));
     }
     for (const std::vector<std::size_t>& piece : needSlots) {
         for (const std::size_t k : piece) open(k);
@@ -769,6 +892,7 @@ LineBreakStyle LineBuffer::adoptFile(std::unique_ptr<char[]> data, std::size_t s
 
     if (!m.chunks.empty()) m.chunks.back().entries.shrink_to_fit();
     m.reshaped();
+    m.settle();
     checkAfter("adoptFile");
     if (seen.cr && !seen.lf) return LineBreakStyle::Cr;
     if (seen.lf && !seen.cr) return LineBreakStyle::Lf;
@@ -788,7 +912,7 @@ std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
     lines = 0;
     if (n.v < 1 || n.v > m.count || max <= 0 || !m.file) return {};
     const char* f = m.file.get();
-    Impl::Place p = m.locate(n.v - 1);
+    Impl::Place p = m.locate(n.v - 1, ThreadCursor());
     std::size_t start = 0, end = 0;
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
     const auto follows = [&](std::size_t off) {
@@ -798,11 +922,11 @@ std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
         // A waiting chunk is one run as it stands, so a search passes it
         // without its entries being made.
         const Chunk& whole = m.chunks[p.chunk];
-        if (whole.waiting > 0 && p.at == 0 && whole.waiting <= max - lines) {
+        if (m.waits(whole) && p.at == 0 && int(whole.size()) <= max - lines) {
             if (lines > 0 && !follows(whole.from)) return std::string_view(f + start, end - start);
             if (lines == 0) start = whole.from;
             end = m.waitingEnd(whole);
-            lines += whole.waiting;
+            lines += int(whole.size());
             ++p.chunk;
             continue;
         }
@@ -832,7 +956,7 @@ std::size_t LineBuffer::memoryUsed() const
     const Impl& m = *d;
     std::size_t n = sizeof(Impl) + m.fileSize;
     n += m.chunks.capacity() * sizeof(Chunk);
-    n += m.roomSize * sizeof(Entry);
+    n += m.room.memoryUsed();
     for (const Chunk& c : m.chunks) {
         if (c.entries.owning()) n += c.entries.capacity() * sizeof(Entry);
     }
@@ -848,7 +972,7 @@ std::size_t LineBuffer::memoryUsed() const
 bool LineBuffer::checkInvariant(std::string* why) const { return d->check(true, why); }
 
 // Without `everyLine` only what O(chunks) can see: the chunk sizes and
-// their kept totals, the hint.
+// their kept totals, the changes' cursor.
 bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
 {
     const Impl& m = *this;
@@ -860,6 +984,8 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
     if (m.count < 0 || (m.count == 0) != m.chunks.empty()) {
         return broken("count " + std::to_string(m.count) + " with " + std::to_string(m.chunks.size()) + " chunks");
     }
+    if (!m.indexed) return broken("running totals left behind");
+    if (m.index.size() != m.chunks.size()) return broken("running totals of another chunk count");
     std::vector<char> slotUse(everyLine ? m.slots.size() : 0, 0); // 1 a line's, 2 free
     std::int64_t lines = 0;
     std::int64_t chars = 0;
@@ -867,15 +993,16 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
         const Chunk& ch = m.chunks[c];
         if (ch.size() == 0 && m.count > 0) return broken("empty chunk" + at(c));
         if (ch.size() > kMaxChunk) return broken("chunk of " + std::to_string(ch.size()) + " lines" + at(c));
-        if (m.indexed) {
-            const ChunkIndex::Totals t = m.index.before(c);
-            if (t.lines != lines || t.chars != chars) return broken("running totals disagree" + at(c));
-        }
-        if (m.hinted && m.hint == c && m.hintStart != lines) return broken("hint starts wrong" + at(c));
+        const ChunkIndex::Totals t = m.index.before(c);
+        if (t.lines != lines || t.chars != chars) return broken("running totals disagree" + at(c));
+        if (m.edits.shape_ == m.shape && m.edits.chunk_ == c && m.edits.start_ != lines)
+            return broken("the changes' cursor starts wrong" + at(c));
         lines += std::int64_t(ch.size());
-        if (ch.waiting > 0) {
-            if (!ch.entries.empty() || ch.entries.capacity() < ch.size())
-                return broken("waiting chunk without its room" + at(c));
+        if (ch.stretch != kNoStretch &&
+            (ch.stretch >= m.room.stretches() || ch.entries.data() != m.room.stretch(ch.stretch) ||
+             ch.entries.capacity() != ch.size() || ch.entries.owning()))
+            return broken("chunk of the load outside its room" + at(c));
+        if (m.waits(ch)) {
             if (!m.file || ch.from > ch.to || ch.to > m.fileSize)
                 return broken("waiting chunk outside the file block" + at(c));
             if (everyLine) {
@@ -891,8 +1018,8 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
                     ++found;
                     own += 2;
                 }
-                if (found != ch.waiting || own != ch.chars)
-                    return broken("waiting chunk of " + std::to_string(ch.waiting) + " lines and " +
+                if (found != std::int64_t(ch.size()) || own != ch.chars)
+                    return broken("waiting chunk of " + std::to_string(ch.size()) + " lines and " +
                                   std::to_string(ch.chars) + " characters holds " + std::to_string(found) +
                                   " and " + std::to_string(own) + at(c));
             }
@@ -929,8 +1056,7 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
     }
     if (lines != m.count) return broken("chunks hold " + std::to_string(lines) + " lines, count " +
                                         std::to_string(m.count));
-    if (m.indexed && m.index.size() != m.chunks.size()) return broken("running totals of another chunk count");
-    if (m.hinted && m.hint >= m.chunks.size()) return broken("hint past the chunks");
+    if (m.edits.shape_ == m.shape && m.edits.chunk_ >= m.chunks.size()) return broken("the changes' cursor past the chunks");
     if (m.freeSlots.size() > m.slots.size()) return broken("more free slots than slots");
     if (!everyLine) return true;
     for (const std::size_t s : m.freeSlots) {

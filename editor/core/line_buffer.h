@@ -10,9 +10,18 @@
 // kept in chunks, so that inserting or removing lines costs the size of one
 // chunk, not of the whole script, and running totals over the chunks find a
 // line, or the line of a character index, in O(log chunks).
+//
+// Reads are const and change nothing anyone can see: several threads may
+// read one buffer at once while nothing changes it. A reader that looks up
+// many lines one by one passes a LineCursor of its own, so that each lookup
+// near its last one costs O(1); a lookup without one goes through the
+// calling thread's cursor, so that on each thread single lookups near one
+// another, or near the buffer's last change, cost O(1) too. Any other lookup
+// searches the running totals, in O(log chunks).
 #pragma once
 
 #include "coords.h"
+#include "line_cursor.h"
 #include "line_scan.h"
 
 #include <cstddef>
@@ -55,7 +64,9 @@ public:
     // The bytes of line n (1 .. count()). The view stays valid until the
     // next change of the buffer.
     std::string_view text(LineNo n) const;
+    std::string_view text(LineNo n, LineCursor& at) const;
     int length(LineNo n) const { return static_cast<int>(text(n).size()); }
+    int length(LineNo n, LineCursor& at) const { return static_cast<int>(text(n, at).size()); }
 
     // Replaces the bytes of line n.
     void set(LineNo n, std::string_view bytes);
@@ -70,15 +81,20 @@ public:
     // sum of length + 2 over lines 1 .. n - 1, every line break counting as
     // the two characters CR LF.
     std::int64_t charsBefore(LineNo n) const;
+    std::int64_t charsBefore(LineNo n, LineCursor& at) const;
     // The line whose characters, its break's two included, hold the
     // character index: the line k with charsBefore(k) <= index <
     // charsBefore(k + 1). A negative index gives line 1, an index at or past
     // charsBefore(count() + 1) gives count() + 1 (1 in the empty buffer).
     LineNo lineAtChar(std::int64_t index) const;
+    // The same, leaving `at` at the chunk of the line found (when it is one
+    // of the buffer's).
+    LineNo lineAtChar(std::int64_t index, LineCursor& at) const;
 
     // Line-end state of line n, set by the highlighter. Lines that are new or
     // whose bytes changed read kStateUnknown until the highlighter sets it.
     std::uint8_t state(LineNo n) const;
+    std::uint8_t state(LineNo n, LineCursor& at) const;
     void setState(LineNo n, std::uint8_t state);
 
     // Replaces the whole content by the lines of `data` (the bytes of a
@@ -98,8 +114,9 @@ public:
     // fast way to walk many lines. f must not change the buffer.
     template <class F> void forEach(LineNo from, F&& f) const {
         std::string_view batch[256];
+        LineCursor at;
         for (int n = from.v < 1 ? 1 : from.v; n <= count();) {
-            const int got = views(LineNo(n), batch, 256);
+            const int got = views(LineNo(n), batch, 256, at);
             for (int i = 0; i < got; ++i) f(batch[i]);
             n += got;
         }
@@ -110,9 +127,10 @@ public:
     // upward over many lines. pred must not change the buffer.
     template <class P> LineNo findUpward(LineNo from, P&& pred) const {
         std::string_view batch[256];
+        LineCursor at;
         for (int last = from.v < count() ? from.v : count(); last >= 1;) {
             const int first = last - 255 > 1 ? last - 255 : 1;
-            const int got = views(LineNo(first), batch, last - first + 1);
+            const int got = views(LineNo(first), batch, last - first + 1, at);
             for (int i = got - 1; i >= 0; --i)
                 if (pred(batch[i])) return LineNo(first + i);
             last = first - 1;
@@ -121,8 +139,10 @@ public:
     }
 
     // Fills `out` with the bytes of up to `max` lines from line n on (at
-    // most to the end of the buffer); returns how many it filled.
+    // most to the end of the buffer); returns how many it filled. `at` is
+    // left where the last of them lies.
     int views(LineNo n, std::string_view* out, int max) const;
+    int views(LineNo n, std::string_view* out, int max, LineCursor& at) const;
 
     // The block taken over by adoptFile (empty when there is none). Lines
     // that were not edited are views into it, so a writer can pass long runs
@@ -146,7 +166,8 @@ public:
 
     // Checks the buffer's inner bookkeeping: chunk sizes add up to the line
     // count, no chunk is empty or too big, the kept totals (characters per
-    // chunk, the running totals, the line found last) agree with the lines,
+    // chunk, the running totals, where the last change looked) agree with
+    // the lines, a chunk that waits for its entries lies in the load's room,
     // every edited-line slot belongs to exactly one line or is free, and
     // file lines lie inside the file block. Returns false, with what is
     // wrong in `why` when given, at the first fault. Costs O(lines); every

@@ -10,10 +10,15 @@
 // finds there.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scrivelle {
 
@@ -40,15 +45,29 @@ template <class Line> BreaksSeen ScanLines(const char* base, std::size_t begin, 
     const char* const stop = base + end;
     if (p == stop) return seen;
     if (!std::memchr(p, '\r', std::size_t(stop - p))) {
-        // Line feeds only (or no breaks at all): one memchr per line.
-        while (p < stop) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p)));
-            const char* lineEnd = lf ? lf : stop;
-            line(std::size_t(p - base), std::size_t(lineEnd - p));
-            if (!lf) break;
+        // Line feeds only (or no breaks at all): each ends the line from
+        // `start`; `p` is how far the search has come.
+        const char* start = p;
+        const auto lineFeedAt = [&](const char* at) {
+            line(std::size_t(start - base), std::size_t(at - start));
             seen.lf = true;
-            p = lf + 1;
+            start = at + 1;
+        };
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, the line feeds among them found by their
+        // bits in the mask of the bytes that are one: short lines cost no
+        // call each.
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (; stop - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))); mask != 0; mask &= mask - 1)
+                lineFeedAt(p + std::countr_zero(mask));
         }
+#endif
+        for (const char* at; p < stop && (at = static_cast<const char*>(std::memchr(p, '\n', std::size_t(stop - p))));
+             p = at + 1)
+            lineFeedAt(at);
+        if (start < stop) line(std::size_t(start - base), std::size_t(stop - start));
         return seen;
     }
     // Any mix: a line ends at the nearer of the next CR and the next LF;

@@ -32,7 +32,7 @@ Pos Vertical(const EditorState& s, Pos p, int delta)
 
 Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax)
 {
-    if (s.lines().empty()) return Pos(1, 1);
+    if (s.lines().empty()) return Pos(LineNo(1), ColNo(1));
     p = s.clampToText(p);
     if (p.col.v == 1) {
         if (p.line.v == 1) return p;
@@ -48,7 +48,7 @@ Pos WordLeft(const EditorState& s, Pos p, const SyntaxPort* syntax)
 
 Pos WordRight(const EditorState& s, Pos p, const SyntaxPort* syntax)
 {
-    if (s.lines().empty()) return Pos(1, 1);
+    if (s.lines().empty()) return Pos(LineNo(1), ColNo(1));
     const std::string_view line = s.lines().text(s.clampToText(p).line);
     const int len = static_cast<int>(line.size());
     if (p.col.offset() >= len) {
@@ -123,7 +123,7 @@ std::optional<Pos> Target(const EditorState& s, Command c, const SyntaxPort* syn
         return Pos(LineNo(std::clamp(s.topLine.v + page - 1, 1, LastLine(s))), p.col);
     case Command::ecLineStart: case Command::ecSelLineStart: return Pos(p.line, ColNo(1));
     case Command::ecLineEnd: case Command::ecSelLineEnd: return LineEnd(s, p);
-    case Command::ecEditorTop: case Command::ecSelEditorTop: return Pos(1, 1);
+    case Command::ecEditorTop: case Command::ecSelEditorTop: return Pos(LineNo(1), ColNo(1));
     case Command::ecEditorBottom: case Command::ecSelEditorBottom: {
         const LineNo last(LastLine(s));
         return Pos(last, ColNo::fromOffset(s.lineLength(last)));
@@ -138,7 +138,7 @@ void GoToLine(EditorState& s, long long n)
     const int line = static_cast<int>(std::clamp<long long>(n, 1, LastLine(s)));
     edits::AddGroupBreak(s);
     const bool wasInView = LineInView(s, LineNo(line));
-    SetCaret(s, Pos(line, 1));
+    SetCaret(s, Pos(LineNo(line), ColNo(1)));
     ScrollCaretIntoView(s);
     ShowWithContext(s, LineNo(line), wasInView);
 }

@@ -14,7 +14,7 @@ void LoadScriptFile(EditorState& s, const std::string& path)
 {
     LoadedScript loaded = ReadScriptFile(path); // fails before anything changes
     if (!s.lines().empty()) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         s.topLine = LineNo(1);
         s.leftColumn = DisplayCol(1);
         s.doc.bookmarks = {};
@@ -115,8 +115,9 @@ std::string SelectedText(const EditorState& s)
         return textops::ColumnText(s.lines(), s.selectionBegin(), s.selectionEnd());
     case SelectionMode::Line: {
         std::string out;
+        LineCursor walk;
         for (LineNo n = s.selectionBegin().line; n <= s.selectionEnd().line; n = n + 1) {
-            out += s.lines().text(n);
+            out += s.lines().text(n, walk);
             out += "\r\n";
         }
         return out;

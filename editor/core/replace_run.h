@@ -25,6 +25,8 @@
 
 namespace scrivelle {
 
+static_assert(sizeof(LineNo) == sizeof(int) && sizeof(ColNo) == sizeof(int));
+
 // Values appended one after the other, kept in pages of a fixed size.
 template <class T>
 class PagedArray {
@@ -87,10 +89,10 @@ private:
 
 struct ReplaceRunData {
     // Adds the next replacement: in the order of the text, not overlapping.
-    void add(int line, int offset, std::string_view oldText, std::string_view newText)
+    void add(LineNo line, ColNo col, std::string_view oldText, std::string_view newText)
     {
         lines.push_back(line);
-        offsets.push_back(offset);
+        cols.push_back(col);
         oldTexts.add(oldText);
         newTexts.add(newText);
     }
@@ -98,13 +100,15 @@ struct ReplaceRunData {
     bool empty() const { return lines.size() == 0; }
     std::size_t memoryUsed() const
     {
-        return lines.memoryUsed() + offsets.memoryUsed() + oldTexts.memoryUsed() + newTexts.memoryUsed();
+        return lines.memoryUsed() + cols.memoryUsed() + oldTexts.memoryUsed() + newTexts.memoryUsed();
     }
 
-    // Replacement i: its line in the text before the run, where the
-    // replaced bytes begin in it (0-based), and the bytes it took and put.
-    PagedArray<int> lines;
-    PagedArray<int> offsets;
+    // Replacement i: its line in the text before the run, the column where
+    // the replaced bytes begin in it, and the bytes it took and put. A line
+    // and a column are an int each, so where a replacement lies takes eight
+    // bytes.
+    PagedArray<LineNo> lines;
+    PagedArray<ColNo> cols;
     RunTexts oldTexts;
     RunTexts newTexts;
 };

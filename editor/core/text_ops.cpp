@@ -25,10 +25,10 @@ std::vector<std::string_view> SplitLines(std::string_view text)
 
 Pos ClampToText(const LineBuffer& lines, Pos p)
 {
-    const int last = std::max(lines.count(), 1);
-    const int line = std::clamp(p.line.v, 1, last);
-    const int length = line <= lines.count() ? lines.length(LineNo(line)) : 0;
-    return Pos(line, std::clamp(p.col.v, 1, length + 1));
+    const LineNo last(std::max(lines.count(), 1));
+    const LineNo line = std::clamp(p.line, LineNo(1), last);
+    const int length = line.v <= lines.count() ? lines.length(line) : 0;
+    return Pos(line, std::clamp(p.col, ColNo(1), ColNo::fromOffset(length)));
 }
 
 std::string TextBetween(const LineBuffer& lines, Pos a, Pos b)
@@ -39,13 +39,14 @@ std::string TextBetween(const LineBuffer& lines, Pos a, Pos b)
     if (b <= a) return {};
     if (a.line == b.line)
         return std::string(lines.text(a.line).substr(a.col.offset(), b.col - a.col));
-    std::string out(lines.text(a.line).substr(a.col.offset()));
+    LineCursor walk;
+    std::string out(lines.text(a.line, walk).substr(a.col.offset()));
     for (LineNo n = a.line + 1; n < b.line; n = n + 1) {
         out += "\r\n";
-        out += lines.text(n);
+        out += lines.text(n, walk);
     }
     out += "\r\n";
-    out += lines.text(b.line).substr(0, b.col.offset());
+    out += lines.text(b.line, walk).substr(0, b.col.offset());
     return out;
 }
 
@@ -53,9 +54,10 @@ std::string ColumnText(const LineBuffer& lines, Pos topLeft, Pos bottomRight)
 {
     std::string out;
     const int last = std::min(bottomRight.line.v, lines.count());
+    LineCursor walk;
     for (int n = topLeft.line.v; n <= last; ++n) {
         if (n > topLeft.line.v) out += "\r\n";
-        const std::string_view line = lines.text(LineNo(n));
+        const std::string_view line = lines.text(LineNo(n), walk);
         const std::size_t from = std::min<std::size_t>(topLeft.col.offset(), line.size());
         const std::size_t to = std::min<std::size_t>(bottomRight.col.offset(), line.size());
         if (to > from) out += line.substr(from, to - from);

@@ -168,7 +168,7 @@ bool Lexer::loadLine(LineNo n)
     if (n > endLine_) return false;
     if (n < batchFirst_ || n >= batchFirst_ + batchCount_) {
         batchFirst_ = n;
-        batchCount_ = reader_->views(n.v, batch_, kBatch);
+        batchCount_ = reader_->views(n, batch_, kBatch);
         if (batchCount_ <= 0) return false;
     }
     line_ = n;

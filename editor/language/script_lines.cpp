@@ -12,18 +12,15 @@ namespace scrivelle::gml {
 
 namespace {
 
+// A reader of its own place in the buffer: several read one buffer at once.
 class BufferReader final : public ScriptLines::Reader {
 public:
-    BufferReader(const LineBuffer& lines, std::mutex& lock) : lines_(lines), lock_(lock) {}
-    int views(int n, std::string_view* out, int max) override
-    {
-        const std::lock_guard<std::mutex> hold(lock_);
-        return lines_.views(LineNo(n), out, max);
-    }
+    explicit BufferReader(const LineBuffer& lines) : lines_(lines) {}
+    int views(LineNo n, std::string_view* out, int max) override { return lines_.views(n, out, max, at_); }
 
 private:
     const LineBuffer& lines_;
-    std::mutex& lock_;
+    LineCursor at_;
 };
 
 // How far apart the block's marks lie: a reader sent to a line reads at
@@ -32,7 +29,7 @@ constexpr std::size_t kMarkBytes = 64 << 10;
 
 } // namespace
 
-std::unique_ptr<ScriptLines::Reader> BufferLines::reader() const { return std::make_unique<BufferReader>(lines_, lock_); }
+std::unique_ptr<ScriptLines::Reader> BufferLines::reader() const { return std::make_unique<BufferReader>(lines_); }
 
 // A place in the block: the line it reads next and where that starts, with
 // the next CR and LF found from there on (searched again only once passed,
@@ -42,17 +39,17 @@ class BlockLines::BlockReader final : public ScriptLines::Reader {
 public:
     explicit BlockReader(const BlockLines& block) : b_(block) {}
 
-    int views(int n, std::string_view* out, int max) override
+    int views(LineNo n, std::string_view* out, int max) override
     {
-        if (n < 1 || n > b_.count_ || max <= 0) return 0;
+        if (n < LineNo(1) || n > LineNo(b_.count_) || max <= 0) return 0;
         if (n != line_) seek(n);
         int got = 0;
-        while (got < max && line_ <= b_.count_) out[got++] = take();
+        while (got < max && line_ <= LineNo(b_.count_)) out[got++] = take();
         return got;
     }
 
 private:
-    void seek(int n)
+    void seek(LineNo n)
     {
         const Mark& m = b_.markForLine(n);
         line_ = m.line;
@@ -86,12 +83,12 @@ private:
         if (q < stop && *q == '\r') ++q;
         if (q < stop && *q == '\n') ++q;
         at_ = static_cast<std::size_t>(q - base);
-        ++line_;
+        line_ = line_ + 1;
         return line;
     }
 
     const BlockLines& b_;
-    int line_ = 0;
+    LineNo line_{0}; // none yet
     std::size_t at_ = 0;
     const char* nextCr_ = nullptr;
     const char* nextLf_ = nullptr;
@@ -128,21 +125,22 @@ BlockLines::BlockLines(std::unique_ptr<char[]> data, std::size_t size, unsigned 
     }
 
     marks_.reserve(std::max<std::size_t>(pieces, 1));
-    marks_.push_back(Mark{0, 1});
+    marks_.push_back(Mark{0, LineNo(1)});
     std::uint64_t line = 1;
     for (std::size_t i = 0; i < pieces; ++i) {
         line += breaks[i];
         breaks_ += breaks[i];
         hasCr_ = hasCr_ || crs[i];
         if (line > static_cast<std::uint64_t>(INT_MAX)) throw std::length_error("more lines than an int counts");
-        if (i + 1 < pieces) marks_.push_back(Mark{cuts[i + 1], static_cast<int>(line)});
+        if (i + 1 < pieces) marks_.push_back(Mark{cuts[i + 1], LineNo(static_cast<int>(line))});
     }
     count_ = size == 0 ? 0 : static_cast<int>(line);
 }
 
-const BlockLines::Mark& BlockLines::markForLine(int n) const
+const BlockLines::Mark& BlockLines::markForLine(LineNo n) const
 {
-    const auto after = std::upper_bound(marks_.begin(), marks_.end(), n, [](int v, const Mark& m) { return v < m.line; });
+    const auto after =
+        std::upper_bound(marks_.begin(), marks_.end(), n, [](LineNo v, const Mark& m) { return v < m.line; });
     return after == marks_.begin() ? marks_.front() : *(after - 1);
 }
 
@@ -153,13 +151,13 @@ const BlockLines::Mark& BlockLines::markForOffset(std::size_t at) const
     return after == marks_.begin() ? marks_.front() : *(after - 1);
 }
 
-int BlockLines::lineAt(std::int64_t at) const
+LineNo BlockLines::lineAt(std::int64_t at) const
 {
-    if (count_ == 0) return 1;
+    if (count_ == 0) return LineNo(1);
     const std::size_t to = static_cast<std::size_t>(std::clamp<std::int64_t>(at, 0, static_cast<std::int64_t>(size_)));
     const Mark& m = markForOffset(to);
-    const std::uint64_t line = static_cast<std::uint64_t>(m.line) + CountBreaks(data_.get() + m.offset, to - m.offset);
-    return static_cast<int>(std::min<std::uint64_t>(line, static_cast<std::uint64_t>(count_)));
+    const std::uint64_t line = static_cast<std::uint64_t>(m.line.v) + CountBreaks(data_.get() + m.offset, to - m.offset);
+    return LineNo(static_cast<int>(std::min<std::uint64_t>(line, static_cast<std::uint64_t>(count_))));
 }
 
 std::unique_ptr<ScriptLines::Reader> BlockLines::reader() const { return std::make_unique<BlockReader>(*this); }

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +27,7 @@ public:
     // The text's size, in a unit of the kind's own, and the line at a place
     // of it (0 .. size()): what cuts a script into pieces of about one size.
     virtual std::int64_t size() const = 0;
-    virtual int lineAt(std::int64_t at) const = 0;
+    virtual LineNo lineAt(std::int64_t at) const = 0;
 
     class Reader {
     public:
@@ -36,25 +35,23 @@ public:
         // Fills `out` with the bytes of up to `max` lines from line n on (at
         // most to the last line); returns how many it filled. The views stay
         // valid as long as the lines do.
-        virtual int views(int n, std::string_view* out, int max) = 0;
+        virtual int views(LineNo n, std::string_view* out, int max) = 0;
     };
     virtual std::unique_ptr<Reader> reader() const = 0;
 };
 
-// The editor's line buffer, which must not change while it is read. Its
-// readers take turns at it, since the buffer's look-ups keep a hint for the
-// next one.
+// The editor's line buffer, which must not change while it is read; each
+// reader keeps its place in a cursor of its own, so they read at once.
 class BufferLines final : public ScriptLines {
 public:
     explicit BufferLines(const LineBuffer& lines) : lines_(lines) {}
     int count() const override { return lines_.count(); }
     std::int64_t size() const override { return lines_.charsBefore(LineNo(lines_.count() + 1)); }
-    int lineAt(std::int64_t at) const override { return lines_.lineAtChar(at).v; }
+    LineNo lineAt(std::int64_t at) const override { return lines_.lineAtChar(at); }
     std::unique_ptr<Reader> reader() const override;
 
 private:
     const LineBuffer& lines_;
-    mutable std::mutex lock_;
 };
 
 // The bytes of a script file, split into lines as the script file format
@@ -72,7 +69,7 @@ public:
     BlockLines(std::unique_ptr<char[]> data, std::size_t size, unsigned threads = 0);
     int count() const override { return count_; }
     std::int64_t size() const override { return static_cast<std::int64_t>(size_); }
-    int lineAt(std::int64_t at) const override;
+    LineNo lineAt(std::int64_t at) const override;
     std::unique_ptr<Reader> reader() const override;
 
     // The line breaks in the block (a CR LF is one).
@@ -85,10 +82,10 @@ private:
     class BlockReader;
     struct Mark {
         std::size_t offset; // where a line starts
-        int line;           // which
+        LineNo line;        // which
     };
     // The mark at or before line n, and at or before byte offset `at`.
-    const Mark& markForLine(int n) const;
+    const Mark& markForLine(LineNo n) const;
     const Mark& markForOffset(std::size_t at) const;
 
     std::unique_ptr<char[]> data_;

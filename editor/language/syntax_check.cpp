@@ -813,10 +813,10 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
     first[static_cast<std::size_t>(pieces)] = LineNo(lines.count() + 1);
     const std::unique_ptr<ScriptLines::Reader> looks = lines.reader();
     for (int k = 1; k < pieces; ++k) {
-        LineNo at = std::max(LineNo(2), LineNo(lines.lineAt(size * k / pieces)));
+        LineNo at = std::max(LineNo(2), lines.lineAt(size * k / pieces));
         constexpr int kLook = 200;
         std::string_view near[kLook + 1];
-        const int got = looks->views((at - 1).v, near, kLook + 1);
+        const int got = looks->views(at - 1, near, kLook + 1);
         for (int i = 1; i < got; ++i)
             if (GoodCut(near[i - 1], near[i])) {
                 at = at + (i - 1);

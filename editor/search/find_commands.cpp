@@ -79,7 +79,7 @@ Pos SearchStart(const EditorState& s, bool forward)
 } // namespace
 
 FindRun::FindRun(const EditorState& s, const Matcher& m, bool forward, SearchRange range)
-    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(1, 1) : SearchStart(s, forward))
+    : FindRun(s, m, forward, range, s.lines().empty() ? Pos(LineNo(1), ColNo(1)) : SearchStart(s, forward))
 {
 }
 
@@ -263,8 +263,9 @@ bool ReplaceAllRun::step(const LineBuffer& lines, const Deadline& deadline, std:
 {
     return walk_.step(lines, deadline, budget, [&](LineNo n, Match f, std::string_view t) {
         const std::string_view old = t.substr(f.offset, f.length);
-        if (fixed_) run_->add(n.v, static_cast<int>(f.offset), old, *fixed_);
-        else run_->add(n.v, static_cast<int>(f.offset), old, BreaksAsLf(m_.expand(t, f, replacement_)));
+        const ColNo col = ColNo::fromOffset(static_cast<int>(f.offset));
+        if (fixed_) run_->add(n, col, old, *fixed_);
+        else run_->add(n, col, old, BreaksAsLf(m_.expand(t, f, replacement_)));
         return true;
     });
 }

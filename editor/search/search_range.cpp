@@ -106,7 +106,7 @@ SearchRange AfterRun(SearchRange range, const ReplaceRunData& run)
     RunTexts::Reader reader(run.newTexts);
     for (std::size_t i = 0; i < run.size(); ++i) texts.push_back(reader.next());
     for (std::size_t i = run.size(); i-- > 0;)
-        range = AfterReplacement(range, LineNo(run.lines[i]), static_cast<std::size_t>(run.offsets[i]),
+        range = AfterReplacement(range, run.lines[i], static_cast<std::size_t>(run.cols[i].offset()),
                                  run.oldTexts.length(i), texts[i]);
     return range;
 }

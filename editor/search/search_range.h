@@ -19,8 +19,8 @@ namespace scrivelle::search {
 struct SearchRange {
     bool whole = true;
     // Not whole: the selection's ends (selectionBegin, selectionEnd) and mode.
-    Pos begin{1, 1};
-    Pos end{1, 1};
+    Pos begin{LineNo(1), ColNo(1)};
+    Pos end{LineNo(1), ColNo(1)};
     SelectionMode mode = SelectionMode::Normal;
 
     static SearchRange Whole() { return {}; }

@@ -41,7 +41,7 @@ Pos ScriptEditor::cellAt(QPoint point) const
     const int row = floorDiv(point.y(), LineHeight());
     const int line = state_.topLine.v + row;
     const DisplayCol display = state_.leftColumn + floorDiv(point.x() - TextOrigin(), CharWidth());
-    if (line < 1 || line > count || display < DisplayCol(1)) return Pos(0, 0);
+    if (line < 1 || line > count || display < DisplayCol(1)) return Pos(LineNo(0), ColNo(0));
     const std::string_view text = state_.lines().text(LineNo(line));
     // Step back to the character whose cells hold `display`.
     ColNo col = ColumnAtDisplay(text, display);

@@ -11,6 +11,7 @@
 #include "core/commands.h"
 #include "core/failure.h"
 #include "../unit/raw_lines.h"
+#include "pos_at.h"
 
 #include <optional>
 #include <vector>
@@ -119,10 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorState s;
     for (const char* line : {"alpha", "\tbeta gamma", "", "delta"}) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), line);
     s.selectionMode = static_cast<SelectionMode>(size % 3);
-    const Pos caret(static_cast<int>(size / 3 % 4) + 1, static_cast<int>(size / 12 % 9) + 1);
+    const Pos caret = At(static_cast<int>(size / 3 % 4) + 1, static_cast<int>(size / 12 % 9) + 1);
     SetCaret(s, caret); // the anchor with its clamp to the text
     const bool selected = size / 108 % 3 == 1;
-    if (selected) SetAnchor(s, Pos(1, 3));
+    if (selected) SetAnchor(s, At(1, 3));
     const Lines before = LinesOf(s);
     const Pos caretBefore = s.caret, anchorBefore = s.anchor;
 

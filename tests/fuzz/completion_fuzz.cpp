@@ -7,6 +7,7 @@
 #include "core/completion.h"
 #include "core/key_table.h"
 #include "../unit/raw_lines.h"
+#include "pos_at.h"
 
 using namespace scrivelle;
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorState s;
     RawLines::insertLine(s.doc, LineNo(1), "x = dr");
     RawLines::insertLine(s.doc, LineNo(2), "  draw_(c_w");
-    s.caret = s.anchor = Pos(1, 7);
+    s.caret = s.anchor = At(1, 7);
     std::int64_t clock = 0;
     bool active = true;
     CompletionMachine m({[&] { return clock; }, [&] { return active; }});

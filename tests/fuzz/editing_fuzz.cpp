@@ -23,6 +23,7 @@
 #include "core/highlight_syntax.h"
 #include "core/highlighter.h"
 #include "../unit/raw_lines.h"
+#include "pos_at.h"
 
 #include <cstdlib>
 #include <optional>
@@ -130,7 +131,7 @@ Pos AnyPos(Input& in, const EditorState& s)
     case 2: col = in.range(1018, 1030); break;
     default: col = in.range(1, len + 1); break;
     }
-    return Pos(line, col);
+    return At(line, col);
 }
 
 std::string AnyText(Input& in)

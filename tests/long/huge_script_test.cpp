@@ -7,6 +7,7 @@
 #include "commands/applies_to.h"
 #include "core/commands.h"
 #include "core/failure.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST_F(HugeScript, LoadsTakesTheWrapAndATypedCharacterAndIsWrittenBackExactly)
     AppliesToBar bar;
     bar.otherChecked = true;
     WrapScript(s, bar);
-    ASSERT_EQ(s.caret, Pos(1, 14)); // just after the header
+    ASSERT_EQ(s.caret, At(1, 14)); // just after the header
     TypeChar(s, 'x');
     SaveScriptFile(s, out);
     if (kMemoryIsMeasured) {

@@ -4,6 +4,7 @@
 
 #include "core/caret_view.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,11 @@ const std::string kTabsAbc = std::string(10, '\t') + "abc"; // "a" drawn at colu
 // is still in view, so the view stays.
 TEST(CaretView, LeftInsideTheViewKeepsItWhereTabsAreWide)
 {
-    EditorState s = Make({kTabsAbc}, Pos(1, 11));
+    EditorState s = Make({kTabsAbc}, At(1, 11));
     s.visibleColumns = 60;
     s.leftColumn = DisplayCol(22);
     Execute(s, Command::ecLeft);
-    EXPECT_EQ(s.caret, Pos(1, 10));
+    EXPECT_EQ(s.caret, At(1, 10));
     EXPECT_EQ(s.leftColumn, DisplayCol(22));
 }
 
@@ -60,19 +61,19 @@ TEST_P(ScrollCaretIntoViewCase, MovesTheViewAsLittleAsItTakes)
 
 const ViewCase kViewCases[] = {
     // Sideways, on 10 tabs and "abc": columns count as drawn.
-    {"CaretInViewAfterTabs", kTabsAbc, 1, 20, 60, 1, 22, Pos(1, 10), 1, 22},
-    {"CaretLeftOfTheViewGoesToItsFirstColumn", kTabsAbc, 1, 20, 60, 1, 22, Pos(1, 3), 1, 17},
-    {"CaretRightOfTheViewGoesToItsLastColumn", kTabsAbc, 1, 20, 60, 1, 22, Pos(1, 14), 1, 25},
-    {"CaretBeyondTheEndOfATabLine", "\tx", 1, 20, 60, 1, 1, Pos(1, 100), 1, 48},
+    {"CaretInViewAfterTabs", kTabsAbc, 1, 20, 60, 1, 22, At(1, 10), 1, 22},
+    {"CaretLeftOfTheViewGoesToItsFirstColumn", kTabsAbc, 1, 20, 60, 1, 22, At(1, 3), 1, 17},
+    {"CaretRightOfTheViewGoesToItsLastColumn", kTabsAbc, 1, 20, 60, 1, 22, At(1, 14), 1, 25},
+    {"CaretBeyondTheEndOfATabLine", "\tx", 1, 20, 60, 1, 1, At(1, 100), 1, 48},
     // The view stops where the caret's column limit is its last column.
-    {"LeftColumnNeverPassesTheCaretLimit", "ab", 1, 20, 60, 1, 1000, Pos(1, 1025), 1, 966},
-    {"TabsWidenTheRange", "\tab", 1, 20, 60, 1, 1000, Pos(1, 1025), 1, 973},
+    {"LeftColumnNeverPassesTheCaretLimit", "ab", 1, 20, 60, 1, 1000, At(1, 1025), 1, 966},
+    {"TabsWidenTheRange", "\tab", 1, 20, 60, 1, 1000, At(1, 1025), 1, 973},
     // Downwards: the least scroll that shows the caret's line.
-    {"CaretAboveTheView", "x", 30, 10, 60, 5, 1, Pos(3, 1), 3, 1},
-    {"CaretBelowTheView", "x", 30, 10, 60, 5, 1, Pos(20, 1), 11, 1},
-    {"CaretOnTheLastVisibleLine", "x", 30, 10, 60, 5, 1, Pos(14, 1), 5, 1},
+    {"CaretAboveTheView", "x", 30, 10, 60, 5, 1, At(3, 1), 3, 1},
+    {"CaretBelowTheView", "x", 30, 10, 60, 5, 1, At(20, 1), 11, 1},
+    {"CaretOnTheLastVisibleLine", "x", 30, 10, 60, 5, 1, At(14, 1), 5, 1},
     // A view left below the last top line (lines removed under it) comes back.
-    {"TopLineBackToTheLastTopLine", "x", 30, 10, 60, 25, 1, Pos(26, 1), 21, 1},
+    {"TopLineBackToTheLastTopLine", "x", 30, 10, 60, 25, 1, At(26, 1), 21, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(View, ScrollCaretIntoViewCase, ::testing::ValuesIn(kViewCases),

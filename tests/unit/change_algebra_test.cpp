@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/replace_run.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ std::string Snapshot(const Document& d)
 std::shared_ptr<const ReplaceRunData> Run(std::initializer_list<std::tuple<int, int, std::string, std::string>> changes)
 {
     auto run = std::make_shared<ReplaceRunData>();
-    for (const auto& [line, offset, oldText, newText] : changes) run->add(line, offset, oldText, newText);
+    for (const auto& [line, offset, oldText, newText] : changes)
+        run->add(LineNo(line), ColNo::fromOffset(offset), oldText, newText);
     return run;
 }
 
@@ -53,41 +55,41 @@ struct ChangeCase {
     std::function<void(Document&, const EditInfo&)> edit;
 };
 
-const EditInfo kInfo{UndoKind::Insert, SelectionMode::Normal, Pos(1, 1), Pos(1, 1)};
+const EditInfo kInfo{UndoKind::Insert, SelectionMode::Normal, At(1, 1), At(1, 1)};
 
 const ChangeCase kCases[] = {
     {"a group break", {"ab", "cd"}, [](Document& d, const EditInfo&) { d.addMarker(UndoKind::GroupBreak); }},
     {"text typed inside a line", {"abc", "def", "ghi"},
-     [](Document& d, const EditInfo& i) { d.insert(i, Pos(2, 2), "xy"); }},
+     [](Document& d, const EditInfo& i) { d.insert(i, At(2, 2), "xy"); }},
     {"lines put in, every kind of break", {"abc", "def", "ghi"},
-     [](Document& d, const EditInfo& i) { d.insert(i, Pos(2, 3), "1\r\n2\n3\r4\n\r5"); }},
+     [](Document& d, const EditInfo& i) { d.insert(i, At(2, 3), "1\r\n2\n3\r4\n\r5"); }},
     {"text beyond a line's end: blanks first", {"ab", "cd"},
-     [](Document& d, const EditInfo& i) { d.insert(i, Pos(1, 7), "x\r\ny"); }},
-    {"a break after the last line", {"ab", "cd"}, [](Document& d, const EditInfo& i) { d.insert(i, Pos(2, 3), "\r\n"); }},
+     [](Document& d, const EditInfo& i) { d.insert(i, At(1, 7), "x\r\ny"); }},
+    {"a break after the last line", {"ab", "cd"}, [](Document& d, const EditInfo& i) { d.insert(i, At(2, 3), "\r\n"); }},
     {"text taken from inside a line", {"abcdef", "gh"},
-     [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 2), Pos(1, 5)); }},
+     [](Document& d, const EditInfo& i) { d.remove(i, At(1, 2), At(1, 5)); }},
     {"lines taken out", {"abc", "def", "ghi", "jkl", "mno"},
-     [](Document& d, const EditInfo& i) { d.remove(i, Pos(2, 2), Pos(3, 3)); }},
+     [](Document& d, const EditInfo& i) { d.remove(i, At(2, 2), At(3, 3)); }},
     {"a break taken out", {"ab", "cd", "ef"},
-     [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 3), Pos(2, 1)); }},
+     [](Document& d, const EditInfo& i) { d.remove(i, At(1, 3), At(2, 1)); }},
     {"a break taken out beyond the line's end: blanks first", {"ab", "cd", "ef"},
-     [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 6), Pos(2, 1), 3); }},
+     [](Document& d, const EditInfo& i) { d.remove(i, At(1, 6), At(2, 1), 3); }},
     {"a break taken out one column beyond the line's end", {"ab", "cd", "ef"},
-     [](Document& d, const EditInfo& i) { d.remove(i, Pos(1, 4), Pos(2, 1), 1); }},
+     [](Document& d, const EditInfo& i) { d.remove(i, At(1, 4), At(2, 1), 1); }},
     {"a column put in, a short line padded", {"abcd", "e", "fghi", "jk"},
-     [](Document& d, const EditInfo& i) { d.insertColumn(i, Pos(1, 3), "12\r\n34\r\n\r\n56"); }},
+     [](Document& d, const EditInfo& i) { d.insertColumn(i, At(1, 3), "12\r\n34\r\n\r\n56"); }},
     {"a column that adds lines at the end", {"abc", "def"},
-     [](Document& d, const EditInfo& i) { d.insertColumn(i, Pos(2, 2), "1\r\n\r\n3\r\n4"); }},
+     [](Document& d, const EditInfo& i) { d.insertColumn(i, At(2, 2), "1\r\n\r\n3\r\n4"); }},
     {"a block taken out of lines of every length", {"abcdef", "gh", "", "ijklmnop", "qrs"},
-     [](Document& d, const EditInfo& i) { d.removeColumn(i, Pos(1, 3), Pos(4, 6)); }},
+     [](Document& d, const EditInfo& i) { d.removeColumn(i, At(1, 3), At(4, 6)); }},
     {"a block indented", {"a", "", "\tb", "c"},
      [](Document& d, const EditInfo&) {
-         d.changePrefixes(EditInfo{UndoKind::Indent, SelectionMode::Normal, Pos(1, 1), Pos(1, 1)}, LineNo(1),
+         d.changePrefixes(EditInfo{UndoKind::Indent, SelectionMode::Normal, At(1, 1), At(1, 1)}, LineNo(1),
                           {"        ", "", "        "});
      }},
     {"a block unindented", {"\tab", "      cd", "ef", "   \tgh"},
      [](Document& d, const EditInfo&) {
-         d.changePrefixes(EditInfo{UndoKind::Unindent, SelectionMode::Normal, Pos(1, 1), Pos(1, 1)}, LineNo(1),
+         d.changePrefixes(EditInfo{UndoKind::Unindent, SelectionMode::Normal, At(1, 1), At(1, 1)}, LineNo(1),
                           {"\t", "      ", "", "   \t"});
      }},
     {"Replace All: longer, shorter, with breaks", {"aXbXc", "d", "XeX", "f"},
@@ -112,9 +114,9 @@ TEST(ChangeAlgebra, EveryKindOfChangeAndItsInverseUndoEachOther)
         // Bookmarks above, on and below the lines that change (none on a
         // line that a change removes: that one would stay on the line the
         // removal joined).
-        d.bookmarks[0] = Pos(1, 2);
-        d.bookmarks[3] = Pos(d.lines().count(), 1);
-        if (d.lines().count() >= 4) d.bookmarks[7] = Pos(d.lines().count() - 1, 3);
+        d.bookmarks[0] = At(1, 2);
+        d.bookmarks[3] = At(d.lines().count(), 1);
+        if (d.lines().count() >= 4) d.bookmarks[7] = At(d.lines().count() - 1, 3);
         const std::string before = Snapshot(d);
         c.edit(d, kInfo);
         const std::string after = Snapshot(d);

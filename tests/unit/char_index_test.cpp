@@ -4,6 +4,7 @@
 // and after the lines.
 #include "editor_fixture.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ CharIndex WalkedSelectionStart(const EditorState& s)
 Pos WalkedTarget(const EditorState& s, CharIndex index)
 {
     const int count = s.lines().count();
-    Pos target(count + 1, 1);
+    Pos target = At(count + 1, 1);
     std::int64_t total = 0;
     for (int n = 1; n <= count; ++n) {
         const int len = s.lines().length(LineNo(n));
@@ -64,7 +65,7 @@ LineNo AnyLine(const EditorState& s, std::mt19937& rng) { return LineNo(1 + Belo
 
 const Probe kProbes[] = {
     {"first character", [](const EditorState&, std::mt19937&) -> std::int64_t { return 0; },
-     [](const EditorState&, std::mt19937&) { return Pos(1, 1); }},
+     [](const EditorState&, std::mt19937&) { return At(1, 1); }},
     {"negative",
      [](const EditorState&, std::mt19937& rng) -> std::int64_t { return -1 - Below(rng, 1 << 20); },
      [](const EditorState& s, std::mt19937& rng) { return Pos(AnyLine(s, rng), ColNo(1)); }},

@@ -10,6 +10,7 @@
 
 #include "core/completion.h"
 #include "core/completion_text.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ using K = CompletionKey;
 
 class Harness {
 public:
-    explicit Harness(std::initializer_list<std::string_view> lines = {""}, Pos caret = Pos(1, 1), bool adjusted = true)
+    explicit Harness(std::initializer_list<std::string_view> lines = {""}, Pos caret = At(1, 1), bool adjusted = true)
         : s(Make(lines, caret)), m({[this] { return clock; }, [this] { return active; }})
     {
         if (adjusted) m.applyStartupAdjustment();
@@ -142,7 +143,7 @@ class DelayEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(DelayEnds, NothingOpens)
 {
-    Harness h({"x"}, Pos(1, 2));
+    Harness h({"x"}, At(1, 2));
     h.type("ab");
     ASSERT_TRUE(h.m.pending(F1));
     GetParam().end(h);
@@ -200,13 +201,13 @@ TEST(CompletionLifecycle, TriggersThatEndNoTokenOpenNothing)
 
 TEST(CompletionLifecycle, ShortcutOpensAtOnceAndIsConsumedEvenWhenNothingOpens)
 {
-    Harness h({"x = DR"}, Pos(1, 7));
+    Harness h({"x = DR"}, At(1, 7));
     EXPECT_TRUE(h.key(K::F, Ctrl, 6));
     EXPECT_EQ(h.m.openPopup(), F1);
     EXPECT_EQ(h.m.currentText(F1), "DR");
     EXPECT_EQ(h.m.completionStart(F1), ColNo(5));
 
-    Harness none({"qqq"}, Pos(1, 4));
+    Harness none({"qqq"}, At(1, 4));
     EXPECT_TRUE(none.key(K::G, Ctrl, 7));
     EXPECT_FALSE(none.m.openPopup());
     EXPECT_EQ(none.line(), "qqq");
@@ -217,7 +218,7 @@ TEST(CompletionLifecycle, ShortcutOpensAtOnceAndIsConsumedEvenWhenNothingOpens)
 
 TEST(CompletionLifecycle, ShortcutEndsItsOwnPendingOpening)
 {
-    Harness h({"a"}, Pos(1, 2));
+    Harness h({"a"}, At(1, 2));
     h.type("b");
     ASSERT_TRUE(h.m.pending(F1));
     h.key(K::F, Ctrl);
@@ -243,7 +244,7 @@ TEST(CompletionLifecycle, ShortcutWhileOpenClosesAndTheNextOneOpens)
     // Ctrl+F and Ctrl+G in the open popup are keys like any other: their
     // control character closes it, and nothing opens.
     for (const K shortcut : {K::F, K::G}) {
-        Harness h({"a"}, Pos(1, 2));
+        Harness h({"a"}, At(1, 2));
         h.key(K::F, Ctrl, 6);
         ASSERT_EQ(h.m.openPopup(), F1);
         h.key(shortcut, Ctrl, shortcut == K::F ? 6 : 7);
@@ -256,7 +257,7 @@ TEST(CompletionLifecycle, ShortcutWhileOpenClosesAndTheNextOneOpens)
 
 TEST(CompletionLifecycle, WithoutTheStartupAdjustmentTheDotStartsBothAndOneOpens)
 {
-    Harness h({"x"}, Pos(1, 2), false);
+    Harness h({"x"}, At(1, 2), false);
     EXPECT_EQ(h.m.settings(F1).itemList.size(), 1022u);
     h.type("a");
     EXPECT_FALSE(h.m.pending(F1)); // letters are no triggers yet
@@ -270,7 +271,7 @@ TEST(CompletionLifecycle, WithoutTheStartupAdjustmentTheDotStartsBothAndOneOpens
 
 TEST(CompletionLifecycle, EditorInputWhileOpenChangesNoDelay)
 {
-    Harness h({"ab"}, Pos(1, 3));
+    Harness h({"ab"}, At(1, 3));
     h.key(K::F, Ctrl);
     h.m.editorFocusChanged();
     h.m.editorCommand();
@@ -303,12 +304,12 @@ class OpenPopupKey : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(OpenPopupKey, ActsAsTheTableSays)
 {
     const KeyCase& c = GetParam();
-    Harness h({c.line}, Pos(1, c.caret));
+    Harness h({c.line}, At(1, c.caret));
     h.key(K::F, Ctrl);
     ASSERT_EQ(h.m.openPopup(), F1);
     h.key(c.key, c.mods, c.produces);
     EXPECT_EQ(h.line(), c.lineAfter);
-    EXPECT_EQ(h.s.caret, Pos(1, c.caretAfter));
+    EXPECT_EQ(h.s.caret, At(1, c.caretAfter));
     EXPECT_EQ(h.m.openPopup().has_value(), c.open);
     if (c.open) {
         EXPECT_EQ(h.m.currentText(F1), c.text);
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompletionKeys, SelectionKeys)
 {
-    Harness h({"d"}, Pos(1, 2));
+    Harness h({"d"}, At(1, 2));
     h.key(K::F, Ctrl);
     const int count = h.m.shownCount(F1);
     ASSERT_GT(count, 20);
@@ -387,13 +388,13 @@ class OpenPopupChar : public ::testing::TestWithParam<CharCase> {};
 TEST_P(OpenPopupChar, ActsAsTheTableSays)
 {
     const CharCase& c = GetParam();
-    Harness h({"x = abcd"}, Pos(1, 7));
+    Harness h({"x = abcd"}, At(1, 7));
     h.key(K::F, Ctrl);
     ASSERT_EQ(h.m.openPopup(), F1);
     ASSERT_EQ(h.selected(), "abs(x)");
     EXPECT_TRUE(h.m.typed(h.s, c.c));
     EXPECT_EQ(h.line(), c.lineAfter);
-    EXPECT_EQ(h.s.caret, Pos(1, c.caretAfter));
+    EXPECT_EQ(h.s.caret, At(1, c.caretAfter));
     EXPECT_EQ(h.m.openPopup().has_value(), c.open);
 }
 
@@ -430,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompletionChars, AppendedCharactersNarrowAndAnEmptyListStaysOpen)
 {
-    Harness h({""}, Pos(1, 1));
+    Harness h({""}, At(1, 1));
     h.key(K::F, Ctrl);
     EXPECT_EQ(h.m.shownCount(F1), 1023);
     h.type("str");
@@ -450,13 +451,13 @@ TEST(CompletionChars, AppendedCharactersNarrowAndAnEmptyListStaysOpen)
 
 TEST(CompletionChars, EmptyListCompletesNothingAndMovesToTheWordEnd)
 {
-    Harness h({"strq rest"}, Pos(1, 4));
+    Harness h({"strq rest"}, At(1, 4));
     h.key(K::F, Ctrl);
     h.type("z"); // "strz" matches nothing
     ASSERT_EQ(h.m.shownCount(F1), 0);
     h.key(K::Tab);
     EXPECT_EQ(h.line(), "strzq rest");
-    EXPECT_EQ(h.s.caret, Pos(1, 6));
+    EXPECT_EQ(h.s.caret, At(1, 6));
     EXPECT_FALSE(h.m.openPopup());
 }
 
@@ -464,7 +465,7 @@ TEST(CompletionChars, EmptyListCompletesNothingAndMovesToTheWordEnd)
 
 TEST(Completion, CaseBlindMatchInsertsTheListsOwnCase)
 {
-    Harness h({"ABS"}, Pos(1, 4));
+    Harness h({"ABS"}, At(1, 4));
     h.key(K::F, Ctrl);
     EXPECT_EQ(h.selected(), "abs(x)");
     h.key(K::Tab);
@@ -474,63 +475,63 @@ TEST(Completion, CaseBlindMatchInsertsTheListsOwnCase)
 TEST(Completion, TabInsideAWordReplacesThroughItsEnd)
 {
     // The word runs to the next blank, parentheses and commas included.
-    Harness h({"y = abxx(1,2) + 3"}, Pos(1, 7));
+    Harness h({"y = abxx(1,2) + 3"}, At(1, 7));
     h.key(K::F, Ctrl);
     h.key(K::Tab);
     EXPECT_EQ(h.line(), "y = abs(x) + 3");
-    EXPECT_EQ(h.s.caret, Pos(1, 11));
+    EXPECT_EQ(h.s.caret, At(1, 11));
     EXPECT_FALSE(h.s.hasSelection());
 
     // An end-of-token character replaces only up to the caret.
-    Harness g({"y = abxx(1,2) + 3"}, Pos(1, 7));
+    Harness g({"y = abxx(1,2) + 3"}, At(1, 7));
     g.key(K::F, Ctrl);
     g.type("(");
     EXPECT_EQ(g.line(), "y = abs(x)(xx(1,2) + 3");
-    EXPECT_EQ(g.s.caret, Pos(1, 12));
+    EXPECT_EQ(g.s.caret, At(1, 12));
 }
 
 TEST(Completion, InsertsTheEntryAsStored)
 {
     // The trailing blank stays part of the entry.
-    Harness h({"draw_sprite("}, Pos(1, 12));
+    Harness h({"draw_sprite("}, At(1, 12));
     h.key(K::F, Ctrl);
     ASSERT_EQ(h.selected(), "draw_sprite(sprite,subimg,x,y) ");
     h.key(K::Enter);
     EXPECT_EQ(h.line(), "draw_sprite(sprite,subimg,x,y) ");
 
     // The appended entry is listed alone for "co"n and inserted literally.
-    Harness a({"co"}, Pos(1, 3));
+    Harness a({"co"}, At(1, 3));
     a.key(K::F, Ctrl);
     a.type("n");
     ASSERT_EQ(a.m.shownCount(F1), 1);
     a.key(K::Tab);
     EXPECT_EQ(a.line(), "constructor\\column()\\style(+B)blah\\style{-B}(AOwner: TCustomSynEdit)");
-    EXPECT_EQ(a.s.caret, Pos(1, 1 + static_cast<int>(kAppendedFunctionEntry.size())));
+    EXPECT_EQ(a.s.caret, At(1, 1 + static_cast<int>(kAppendedFunctionEntry.size())));
 }
 
 TEST(Completion, BlankWithNothingAfterTheCaret)
 {
     // Just after "(" at the line's end: the entry, then the blank.
-    Harness h({"abs("}, Pos(1, 5));
+    Harness h({"abs("}, At(1, 5));
     h.key(K::G, Ctrl);
     ASSERT_EQ(h.selected(), "argument");
     h.type(" ");
     EXPECT_EQ(h.line(), "abs(argument ");
-    EXPECT_EQ(h.s.caret, Pos(1, 14));
+    EXPECT_EQ(h.s.caret, At(1, 14));
 
     // Beyond the line's end the entry lands at the line's end.
-    Harness b({"ab"}, Pos(1, 6));
+    Harness b({"ab"}, At(1, 6));
     b.key(K::G, Ctrl);
     EXPECT_EQ(b.m.completionStart(F2), ColNo(6));
     b.type(" ");
     EXPECT_EQ(b.line(), "abargument ");
-    EXPECT_EQ(b.s.caret, Pos(1, 12));
+    EXPECT_EQ(b.s.caret, At(1, 12));
 }
 
 TEST(Completion, EndOfTokenTriggerOfTheSamePopupReopensAtOnce)
 {
     for (const char c : {'(', '.'}) {
-        Harness h({"arg"}, Pos(1, 4));
+        Harness h({"arg"}, At(1, 4));
         h.key(K::G, Ctrl);
         h.m.takeEvents();
         h.type(std::string(1, c));
@@ -543,7 +544,7 @@ TEST(Completion, EndOfTokenTriggerOfTheSamePopupReopensAtOnce)
         EXPECT_FALSE(h.m.timerDeadline());
     }
     // In the functions popup "(" is no trigger: after abs( it stays closed.
-    Harness f({"abs"}, Pos(1, 4));
+    Harness f({"abs"}, At(1, 4));
     f.key(K::F, Ctrl);
     f.type("(");
     EXPECT_EQ(f.line(), "abs(x)(");
@@ -553,7 +554,7 @@ TEST(Completion, EndOfTokenTriggerOfTheSamePopupReopensAtOnce)
 
 TEST(Completion, OneUndoTakesBackTheWholeCompletion)
 {
-    Harness h({""}, Pos(1, 1));
+    Harness h({""}, At(1, 1));
     h.type("ab");
     h.wait(500);
     ASSERT_EQ(h.m.openPopup(), F1);
@@ -565,7 +566,7 @@ TEST(Completion, OneUndoTakesBackTheWholeCompletion)
     EXPECT_EQ(h.line(), "abs(x)");
 
     // With the character typed after it, outside the completion's group.
-    Harness p({"x ABS"}, Pos(1, 6));
+    Harness p({"x ABS"}, At(1, 6));
     p.key(K::F, Ctrl);
     p.type(")");
     ASSERT_EQ(p.line(), "x abs(x))");
@@ -594,7 +595,7 @@ class CompletionTakenBackWhole : public testing::TestWithParam<AfterCompletion> 
 TEST_P(CompletionTakenBackWhole, WithWhatWasTypedAfterIt)
 {
     const AfterCompletion& c = GetParam();
-    Harness h({""}, Pos(1, 1));
+    Harness h({""}, At(1, 1));
     h.type("ab");
     h.wait(500);
     ASSERT_EQ(h.m.openPopup(), F1);
@@ -619,7 +620,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Completion, LineSelectionModeStillReplacesOnlyTheRange)
 {
-    Harness h({"one", "ab two"}, Pos(2, 3));
+    Harness h({"one", "ab two"}, At(2, 3));
     h.s.selectionMode = SelectionMode::Line;
     h.key(K::F, Ctrl);
     h.key(K::Tab);
@@ -642,7 +643,7 @@ TEST(Completion, InTheEmptyBuffer)
 
 TEST(CompletionMouse, PressSelectsDoubleClickCompletes)
 {
-    Harness h({"x = "}, Pos(1, 5));
+    Harness h({"x = "}, At(1, 5));
     h.key(K::G, Ctrl);
     ASSERT_EQ(h.m.shownCount(F2), 436);
     h.key(K::PageDown); // entry 8, top row 1
@@ -657,7 +658,7 @@ TEST(CompletionMouse, PressSelectsDoubleClickCompletes)
 
 TEST(CompletionMouse, WheelAndScrollBarMoveTheOpenPopupsSelection)
 {
-    Harness h({""}, Pos(1, 1));
+    Harness h({""}, At(1, 1));
     h.key(K::G, Ctrl);
     h.m.wheel(-120, 3, false);
     EXPECT_EQ(h.m.rows(F2).selected(), 3);

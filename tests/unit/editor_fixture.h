@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <initializer_list>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace scrivelle::fixture {
 
-inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret = Pos(1, 1))
+inline EditorState Make(std::initializer_list<std::string_view> lines, Pos caret = At(1, 1))
 {
     EditorState s;
     for (auto l : lines) RawLines::insertLine(s.doc, LineNo(s.lines().count() + 1), l);

@@ -1,6 +1,7 @@
 // Faults that the fuzz targets in tests/fuzz found, each kept as the
 // smallest case that shows it.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using fixture::Make;
 TEST(FuzzRegressions, UndoOfTypingPastTheEndOfTheEmptyBufferRemovesThePadding)
 {
     EditorState s;
-    SetCaret(s, Pos(1, 3));
+    SetCaret(s, At(1, 3));
     TypeChar(s, 'x');
     ASSERT_EQ(Lines(s), std::vector<std::string>{"  x"});
     Undo(s);
@@ -32,12 +33,12 @@ TEST(FuzzRegressions, LineModeDropKeepsTheAnchorWithinItsLine)
 {
     EditorState s = Make({"x", "", "", "abcdef"});
     s.selectionMode = SelectionMode::Line;
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(2, 1);
-    DropSelection(s, Pos(4, 5), false);
+    s.anchor = At(1, 1);
+    s.caret = At(2, 1);
+    DropSelection(s, At(4, 5), false);
     EXPECT_EQ(Lines(s), (std::vector<std::string>{"", "x", "", "abcdef"}));
     EXPECT_LE(s.anchor.col.v, s.lineLength(s.anchor.line) + 1);
-    EXPECT_EQ(s.anchor, Pos(2, 1));
+    EXPECT_EQ(s.anchor, At(2, 1));
 }
 
 // Block indent moves the selection's ends with the text, but never past the
@@ -45,15 +46,15 @@ TEST(FuzzRegressions, LineModeDropKeepsTheAnchorWithinItsLine)
 TEST(FuzzRegressions, BlockIndentKeepsTheCaretWithinTheLastColumn)
 {
     EditorState s = Make({"ab", "cd"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(2, 1020);
+    s.anchor = At(1, 1);
+    s.caret = At(2, 1020);
     Execute(s, Command::ecBlockIndent);
     ASSERT_EQ(Lines(s), (std::vector<std::string>{"        ab", "        cd"}));
     EXPECT_LE(s.caret.col.v, kMaxCaretCol.v);
 
     s.selectionMode = SelectionMode::Column;
-    SetAnchor(s, Pos(2, 1025));
-    SetCaret(s, Pos(1, 1), true);
+    SetAnchor(s, At(2, 1025));
+    SetCaret(s, At(1, 1), true);
     Execute(s, Command::ecBlockIndent);
     EXPECT_LE(s.anchor.col.v, kMaxCaretCol.v);
 }
@@ -63,8 +64,8 @@ TEST(FuzzRegressions, BlockIndentKeepsTheCaretWithinTheLastColumn)
 TEST(FuzzRegressions, RedoOfUnindentKeepsTheCaretWithinTheLastColumn)
 {
     EditorState s = Make({std::string(8, ' ') + std::string(1017, 'x')});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(1, 1026);
+    s.anchor = At(1, 1);
+    s.caret = At(1, 1026);
     Execute(s, Command::ecBlockUnindent);
     ASSERT_EQ(s.lineLength(LineNo(1)), 1017);
     Undo(s);
@@ -80,7 +81,7 @@ TEST(FuzzRegressions, ColumnPasteAfterALongLineKeepsTheCaretWithinTheLastColumn)
 {
     EditorState s = Make({std::string(1025, 'x')});
     s.selectionMode = SelectionMode::Column;
-    s.caret = s.anchor = Pos(1, 1026);
+    s.caret = s.anchor = At(1, 1026);
     MemoryClipboard clipboard;
     clipboard.content = ClipboardContent{"\r\n", SelectionMode::Normal, false};
     PasteClipboard(s, clipboard);
@@ -94,9 +95,9 @@ TEST(FuzzRegressions, ColumnDropAfterALongLineKeepsTheCaretWithinTheLastColumn)
 {
     EditorState s = Make({std::string(1027, 'x'), ""});
     s.selectionMode = SelectionMode::Column;
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(2, 1);
-    DropSelection(s, Pos(1, 1026), true);
+    s.anchor = At(1, 1);
+    s.caret = At(2, 1);
+    DropSelection(s, At(1, 1026), true);
     EXPECT_LE(s.caret.col.v, std::max(kMaxCaretCol.v, s.lineLength(s.caret.line) + 1));
 }
 

@@ -2,6 +2,7 @@
 #include "editor_fixture.h"
 
 #include "core/moves.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,15 @@ using fixture::Make;
 
 TEST(GoToLine, CaretToColumnOneOfTheLineClamped)
 {
-    EditorState s = Make({"a", "b", "c"}, Pos(1, 2));
-    s.anchor = Pos(1, 1);
+    EditorState s = Make({"a", "b", "c"}, At(1, 2));
+    s.anchor = At(1, 1);
     moves::GoToLine(s, 2);
-    EXPECT_EQ(s.caret, Pos(2, 1));
+    EXPECT_EQ(s.caret, At(2, 1));
     EXPECT_FALSE(s.hasSelection());
     moves::GoToLine(s, 99999999999LL);
-    EXPECT_EQ(s.caret, Pos(3, 1));
+    EXPECT_EQ(s.caret, At(3, 1));
     moves::GoToLine(s, 0);
-    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.caret, At(1, 1));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/command_keys.h"
 #include "core/key_table.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -39,57 +40,57 @@ TEST_P(KeyBehaviour, ChangesTextAndCaret)
 
 const KeyCase kKeyCases[] = {
     // Enter
-    {"EnterOnEmptyLineTakesIndentOfLineAbove", {"\tx", ""}, Pos(2, 1), Command::ecLineBreak, {"\tx", "", ""}, Pos(3, 9)},
-    {"EnterOnEmptyLineWithNothingAbove", {""}, Pos(1, 4), Command::ecLineBreak, {"", ""}, Pos(2, 1)},
-    {"EnterInEmptyBufferMakesTwoLines", {}, Pos(1, 1), Command::ecLineBreak, {"", ""}, Pos(2, 1)},
-    {"EnterAtEndCopiesLeadingTab", {"\tab"}, Pos(1, 4), Command::ecLineBreak, {"\tab", "\t"}, Pos(2, 2)},
-    {"EnterBeyondEndCopiesWhitespaceNoPadding", {"  ab"}, Pos(1, 9), Command::ecLineBreak, {"  ab", "  "}, Pos(2, 3)},
-    {"EnterAtColumnOneOpensLineAbove", {"  ab"}, Pos(1, 1), Command::ecLineBreak, {"", "  ab"}, Pos(2, 1)},
-    {"EnterInsideTabLineIndentsWithBlanks", {"\tabc"}, Pos(1, 3), Command::ecLineBreak, {"\ta", "        bc"}, Pos(2, 9)},
-    {"EnterInsideUnindentedLine", {"abc"}, Pos(1, 2), Command::ecLineBreak, {"a", "bc"}, Pos(2, 1)},
+    {"EnterOnEmptyLineTakesIndentOfLineAbove", {"\tx", ""}, At(2, 1), Command::ecLineBreak, {"\tx", "", ""}, At(3, 9)},
+    {"EnterOnEmptyLineWithNothingAbove", {""}, At(1, 4), Command::ecLineBreak, {"", ""}, At(2, 1)},
+    {"EnterInEmptyBufferMakesTwoLines", {}, At(1, 1), Command::ecLineBreak, {"", ""}, At(2, 1)},
+    {"EnterAtEndCopiesLeadingTab", {"\tab"}, At(1, 4), Command::ecLineBreak, {"\tab", "\t"}, At(2, 2)},
+    {"EnterBeyondEndCopiesWhitespaceNoPadding", {"  ab"}, At(1, 9), Command::ecLineBreak, {"  ab", "  "}, At(2, 3)},
+    {"EnterAtColumnOneOpensLineAbove", {"  ab"}, At(1, 1), Command::ecLineBreak, {"", "  ab"}, At(2, 1)},
+    {"EnterInsideTabLineIndentsWithBlanks", {"\tabc"}, At(1, 3), Command::ecLineBreak, {"\ta", "        bc"}, At(2, 9)},
+    {"EnterInsideUnindentedLine", {"abc"}, At(1, 2), Command::ecLineBreak, {"a", "bc"}, At(2, 1)},
     // Ctrl+N
-    {"InsertLineAtEndCopiesNoWhitespace", {"\tab"}, Pos(1, 4), Command::ecInsertLine, {"\tab", ""}, Pos(1, 4)},
-    {"InsertLineInsideKeepsCaret", {"  abc"}, Pos(1, 4), Command::ecInsertLine, {"  a", "  bc"}, Pos(1, 4)},
+    {"InsertLineAtEndCopiesNoWhitespace", {"\tab"}, At(1, 4), Command::ecInsertLine, {"\tab", ""}, At(1, 4)},
+    {"InsertLineInsideKeepsCaret", {"  abc"}, At(1, 4), Command::ecInsertLine, {"  a", "  bc"}, At(1, 4)},
     // Backspace
-    {"BackspaceDeletesCharBefore", {"abc"}, Pos(1, 3), Command::ecDeleteLastChar, {"ac"}, Pos(1, 2)},
-    {"BackspaceAtColumnOneJoins", {"ab", "cd"}, Pos(2, 1), Command::ecDeleteLastChar, {"abcd"}, Pos(1, 3)},
-    {"BackspaceAtStartOfTextDoesNothing", {"ab"}, Pos(1, 1), Command::ecDeleteLastChar, {"ab"}, Pos(1, 1)},
-    {"BackspaceBeyondEndMovesToEnd", {"ab"}, Pos(1, 7), Command::ecDeleteLastChar, {"ab"}, Pos(1, 3)},
-    {"BackspaceOnEmptyLineGoesUnderShallowerIndent", {"  x", "        y", ""}, Pos(3, 9), Command::ecDeleteLastChar, {"  x", "        y", ""}, Pos(3, 3)},
-    {"BackspaceOnEmptyLineWithNoShallowerLine", {"    x", ""}, Pos(2, 3), Command::ecDeleteLastChar, {"    x", ""}, Pos(2, 1)},
-    {"BackspaceUnindentsToLineAbove", {"  a", "      b"}, Pos(2, 7), Command::ecDeleteLastChar, {"  a", "  b"}, Pos(2, 3)},
-    {"BackspaceUnindentsFully", {"x", "    b"}, Pos(2, 5), Command::ecDeleteLastChar, {"x", "b"}, Pos(2, 1)},
-    {"BackspaceInsideIndentDeletesOne", {"    b"}, Pos(1, 3), Command::ecDeleteLastChar, {"   b"}, Pos(1, 2)},
+    {"BackspaceDeletesCharBefore", {"abc"}, At(1, 3), Command::ecDeleteLastChar, {"ac"}, At(1, 2)},
+    {"BackspaceAtColumnOneJoins", {"ab", "cd"}, At(2, 1), Command::ecDeleteLastChar, {"abcd"}, At(1, 3)},
+    {"BackspaceAtStartOfTextDoesNothing", {"ab"}, At(1, 1), Command::ecDeleteLastChar, {"ab"}, At(1, 1)},
+    {"BackspaceBeyondEndMovesToEnd", {"ab"}, At(1, 7), Command::ecDeleteLastChar, {"ab"}, At(1, 3)},
+    {"BackspaceOnEmptyLineGoesUnderShallowerIndent", {"  x", "        y", ""}, At(3, 9), Command::ecDeleteLastChar, {"  x", "        y", ""}, At(3, 3)},
+    {"BackspaceOnEmptyLineWithNoShallowerLine", {"    x", ""}, At(2, 3), Command::ecDeleteLastChar, {"    x", ""}, At(2, 1)},
+    {"BackspaceUnindentsToLineAbove", {"  a", "      b"}, At(2, 7), Command::ecDeleteLastChar, {"  a", "  b"}, At(2, 3)},
+    {"BackspaceUnindentsFully", {"x", "    b"}, At(2, 5), Command::ecDeleteLastChar, {"x", "b"}, At(2, 1)},
+    {"BackspaceInsideIndentDeletesOne", {"    b"}, At(1, 3), Command::ecDeleteLastChar, {"   b"}, At(1, 2)},
     // Delete
-    {"DeleteRemovesCharAtCaret", {"abc"}, Pos(1, 2), Command::ecDeleteChar, {"ac"}, Pos(1, 2)},
-    {"DeleteAtEndJoins", {"ab", "cd"}, Pos(1, 3), Command::ecDeleteChar, {"abcd"}, Pos(1, 3)},
-    {"DeleteBeyondEndPadsThenJoins", {"ab", "cd"}, Pos(1, 5), Command::ecDeleteChar, {"ab  cd"}, Pos(1, 5)},
-    {"DeleteAtEndOfLastLineDoesNothing", {"ab"}, Pos(1, 3), Command::ecDeleteChar, {"ab"}, Pos(1, 3)},
+    {"DeleteRemovesCharAtCaret", {"abc"}, At(1, 2), Command::ecDeleteChar, {"ac"}, At(1, 2)},
+    {"DeleteAtEndJoins", {"ab", "cd"}, At(1, 3), Command::ecDeleteChar, {"abcd"}, At(1, 3)},
+    {"DeleteBeyondEndPadsThenJoins", {"ab", "cd"}, At(1, 5), Command::ecDeleteChar, {"ab  cd"}, At(1, 5)},
+    {"DeleteAtEndOfLastLineDoesNothing", {"ab"}, At(1, 3), Command::ecDeleteChar, {"ab"}, At(1, 3)},
     // Ctrl+Y, Ctrl+Shift+Y
-    {"DeleteLineInMiddle", {"a", "b", "c"}, Pos(2, 2), Command::ecDeleteLine, {"a", "c"}, Pos(2, 1)},
-    {"DeleteLastLineEmptiesIt", {"a", "b"}, Pos(2, 2), Command::ecDeleteLine, {"a", ""}, Pos(2, 1)},
-    {"DeleteEmptyLastLineDoesNothing", {"a", ""}, Pos(2, 1), Command::ecDeleteLine, {"a", ""}, Pos(2, 1)},
-    {"DeleteToLineEnd", {"abcd"}, Pos(1, 2), Command::ecDeleteEOL, {"a"}, Pos(1, 2)},
+    {"DeleteLineInMiddle", {"a", "b", "c"}, At(2, 2), Command::ecDeleteLine, {"a", "c"}, At(2, 1)},
+    {"DeleteLastLineEmptiesIt", {"a", "b"}, At(2, 2), Command::ecDeleteLine, {"a", ""}, At(2, 1)},
+    {"DeleteEmptyLastLineDoesNothing", {"a", ""}, At(2, 1), Command::ecDeleteLine, {"a", ""}, At(2, 1)},
+    {"DeleteToLineEnd", {"abcd"}, At(1, 2), Command::ecDeleteEOL, {"a"}, At(1, 2)},
     // Words: every non-blank character is a word character
-    {"DeleteLastWordKeepsPunctuationInWord", {"x = foo(a)"}, Pos(1, 11), Command::ecDeleteLastWord, {"x = "}, Pos(1, 5)},
-    {"DeleteWordTakesFollowingBlanks", {"foo  bar"}, Pos(1, 1), Command::ecDeleteWord, {"bar"}, Pos(1, 1)},
-    {"WordRightSkipsToNextWord", {"foo.x  bar"}, Pos(1, 1), Command::ecWordRight, {"foo.x  bar"}, Pos(1, 8)},
-    {"WordRightAtEndGoesToNextLine", {"ab", "cd"}, Pos(1, 3), Command::ecWordRight, {"ab", "cd"}, Pos(2, 1)},
-    {"WordLeftGoesToWordStart", {"ab  cd"}, Pos(1, 6), Command::ecWordLeft, {"ab  cd"}, Pos(1, 5)},
-    {"WordLeftAtColumnOneGoesToLineAbove", {"ab", "cd"}, Pos(2, 1), Command::ecWordLeft, {"ab", "cd"}, Pos(1, 3)},
+    {"DeleteLastWordKeepsPunctuationInWord", {"x = foo(a)"}, At(1, 11), Command::ecDeleteLastWord, {"x = "}, At(1, 5)},
+    {"DeleteWordTakesFollowingBlanks", {"foo  bar"}, At(1, 1), Command::ecDeleteWord, {"bar"}, At(1, 1)},
+    {"WordRightSkipsToNextWord", {"foo.x  bar"}, At(1, 1), Command::ecWordRight, {"foo.x  bar"}, At(1, 8)},
+    {"WordRightAtEndGoesToNextLine", {"ab", "cd"}, At(1, 3), Command::ecWordRight, {"ab", "cd"}, At(2, 1)},
+    {"WordLeftGoesToWordStart", {"ab  cd"}, At(1, 6), Command::ecWordLeft, {"ab  cd"}, At(1, 5)},
+    {"WordLeftAtColumnOneGoesToLineAbove", {"ab", "cd"}, At(2, 1), Command::ecWordLeft, {"ab", "cd"}, At(1, 3)},
     // End and Home
-    {"EndStopsAfterLastNonBlank", {"ab \t "}, Pos(1, 1), Command::ecLineEnd, {"ab \t "}, Pos(1, 3)},
-    {"EndAgainGoesToRealEnd", {"ab \t "}, Pos(1, 3), Command::ecLineEnd, {"ab \t "}, Pos(1, 6)},
-    {"HomeGoesToColumnOne", {"   ab"}, Pos(1, 5), Command::ecLineStart, {"   ab"}, Pos(1, 1)},
-    {"CtrlEndGoesToEndOfText", {"a", "bcd"}, Pos(1, 1), Command::ecEditorBottom, {"a", "bcd"}, Pos(2, 4)},
+    {"EndStopsAfterLastNonBlank", {"ab \t "}, At(1, 1), Command::ecLineEnd, {"ab \t "}, At(1, 3)},
+    {"EndAgainGoesToRealEnd", {"ab \t "}, At(1, 3), Command::ecLineEnd, {"ab \t "}, At(1, 6)},
+    {"HomeGoesToColumnOne", {"   ab"}, At(1, 5), Command::ecLineStart, {"   ab"}, At(1, 1)},
+    {"CtrlEndGoesToEndOfText", {"a", "bcd"}, At(1, 1), Command::ecEditorBottom, {"a", "bcd"}, At(2, 4)},
     // Plain moves
-    {"RightGoesBeyondLineEnd", {"a"}, Pos(1, 2), Command::ecRight, {"a"}, Pos(1, 3)},
-    {"RightStopsAtLimit", {"a"}, Pos(1, 1025), Command::ecRight, {"a"}, Pos(1, 1025)},
-    {"LeftAtColumnOneGoesToEndOfLineAbove", {"abc", "d"}, Pos(2, 1), Command::ecLeft, {"abc", "d"}, Pos(1, 4)},
-    {"DownKeepsColumnBeyondEnd", {"abcdef", "a"}, Pos(1, 6), Command::ecDown, {"abcdef", "a"}, Pos(2, 6)},
-    {"MatchBracketForward", {"f(a, (b))"}, Pos(1, 2), Command::ecMatchBracket, {"f(a, (b))"}, Pos(1, 9)},
-    {"MatchBracketBackwardAcrossLines", {"{", "  x", "}"}, Pos(3, 1), Command::ecMatchBracket, {"{", "  x", "}"}, Pos(1, 1)},
-    {"MatchBracketWithoutPartnerStays", {"(a"}, Pos(1, 1), Command::ecMatchBracket, {"(a"}, Pos(1, 1)},
+    {"RightGoesBeyondLineEnd", {"a"}, At(1, 2), Command::ecRight, {"a"}, At(1, 3)},
+    {"RightStopsAtLimit", {"a"}, At(1, 1025), Command::ecRight, {"a"}, At(1, 1025)},
+    {"LeftAtColumnOneGoesToEndOfLineAbove", {"abc", "d"}, At(2, 1), Command::ecLeft, {"abc", "d"}, At(1, 4)},
+    {"DownKeepsColumnBeyondEnd", {"abcdef", "a"}, At(1, 6), Command::ecDown, {"abcdef", "a"}, At(2, 6)},
+    {"MatchBracketForward", {"f(a, (b))"}, At(1, 2), Command::ecMatchBracket, {"f(a, (b))"}, At(1, 9)},
+    {"MatchBracketBackwardAcrossLines", {"{", "  x", "}"}, At(3, 1), Command::ecMatchBracket, {"{", "  x", "}"}, At(1, 1)},
+    {"MatchBracketWithoutPartnerStays", {"(a"}, At(1, 1), Command::ecMatchBracket, {"(a"}, At(1, 1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyBehaviour, ::testing::ValuesIn(kKeyCases),
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyBehaviour, ::testing::ValuesIn(kKeyCases),
 TEST(BlockIndent, IndentsTouchedLinesButNotALastLineEndingAtColumnOne)
 {
     EditorState s = Make({"a", "\tb", "c"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(3, 1);
+    s.anchor = At(1, 1);
+    s.caret = At(3, 1);
     Execute(s, Command::ecBlockIndent);
     EXPECT_EQ(Lines(s), (Text{"        a", "        \tb", "c"}));
     Execute(s, Command::ecBlockUnindent);
@@ -111,8 +112,8 @@ TEST(BlockIndent, IndentsTouchedLinesButNotALastLineEndingAtColumnOne)
 TEST(BlockIndent, UnindentTakesBlanksAndTheTabAfterThem)
 {
     EditorState s = Make({"   \tx", "          y", "\t\tz"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(3, 2);
+    s.anchor = At(1, 1);
+    s.caret = At(3, 2);
     Execute(s, Command::ecBlockUnindent);
     EXPECT_EQ(Lines(s), (Text{"x", "  y", "\tz"}));
 }
@@ -127,7 +128,7 @@ TEST(BlockIndent, WithoutSelectionDoesNothing)
 
 TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
 {
-    EditorState s = Make({"abc"}, Pos(1, 2));
+    EditorState s = Make({"abc"}, At(1, 2));
     Execute(s, Command::ecToggleMode);
     TypeChar(s, 'X');
     TypeChar(s, 'Y');
@@ -146,7 +147,7 @@ TEST(Overwrite, TypedCharacterReplacesTheOneUnderTheCaret)
 
 TEST(Typing, ControlCharactersAndDeleteAreIgnored)
 {
-    EditorState s = Make({"a"}, Pos(1, 2));
+    EditorState s = Make({"a"}, At(1, 2));
     for (unsigned char c : {0, 9, 13, 27, 31, 127}) TypeChar(s, c);
     EXPECT_EQ(Lines(s), (Text{"a"}));
     TypeChar(s, 0xE9);
@@ -155,19 +156,19 @@ TEST(Typing, ControlCharactersAndDeleteAreIgnored)
 
 TEST(SelectAll, SelectsWholeTextWithCaretAtEnd)
 {
-    EditorState s = Make({"ab", "cde"}, Pos(1, 2));
+    EditorState s = Make({"ab", "cde"}, At(1, 2));
     Execute(s, Command::ecSelectAll);
-    EXPECT_EQ(s.selectionBegin(), Pos(1, 1));
-    EXPECT_EQ(s.caret, Pos(2, 4));
+    EXPECT_EQ(s.selectionBegin(), At(1, 1));
+    EXPECT_EQ(s.caret, At(2, 4));
     EXPECT_EQ(SelectedText(s), "ab\r\ncde");
 }
 
 TEST(ShiftMoves, ExtendTheSelectionFromTheAnchor)
 {
-    EditorState s = Make({"abc", "def"}, Pos(1, 2));
+    EditorState s = Make({"abc", "def"}, At(1, 2));
     Execute(s, Command::ecSelRight);
     Execute(s, Command::ecSelDown);
-    EXPECT_EQ(s.anchor, Pos(1, 2));
+    EXPECT_EQ(s.anchor, At(1, 2));
     EXPECT_EQ(SelectedText(s), "bc\r\nde");
     Execute(s, Command::ecLeft);
     EXPECT_FALSE(s.hasSelection());
@@ -175,16 +176,16 @@ TEST(ShiftMoves, ExtendTheSelectionFromTheAnchor)
 
 TEST(Bookmarks, SetGotoClearAndFollowInsertedLines)
 {
-    EditorState s = Make({"a", "b", "c"}, Pos(3, 2));
+    EditorState s = Make({"a", "b", "c"}, At(3, 2));
     Execute(s, Command::ecSetMarker3);
-    SetCaret(s, Pos(1, 1));
+    SetCaret(s, At(1, 1));
     Execute(s, Command::ecLineBreak); // a line above the mark
     Execute(s, Command::ecGotoMarker3);
-    EXPECT_EQ(s.caret, Pos(4, 2));
+    EXPECT_EQ(s.caret, At(4, 2));
     Execute(s, Command::ecSetMarker3); // on its own line: cleared
-    SetCaret(s, Pos(1, 1));
+    SetCaret(s, At(1, 1));
     Execute(s, Command::ecGotoMarker3);
-    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.caret, At(1, 1));
 }
 
 TEST(PageMoves, MoveByTheVisibleLines)
@@ -239,23 +240,23 @@ TEST_P(ViewScroll, MovesTheCaretOnlyToKeepItInView)
 
 const ScrollCase kScrollCases[] = {
     // A script shorter than the window does not scroll at all.
-    {"ShortScriptDown", 3, 20, 1, Pos(1, 1), Command::ecScrollDown, 1, Pos(1, 1)},
-    {"ShortScriptUp", 3, 20, 1, Pos(3, 4), Command::ecScrollUp, 1, Pos(3, 4)},
+    {"ShortScriptDown", 3, 20, 1, At(1, 1), Command::ecScrollDown, 1, At(1, 1)},
+    {"ShortScriptUp", 3, 20, 1, At(3, 4), Command::ecScrollUp, 1, At(3, 4)},
     // 30 lines in 10 rows: the last top line is 21.
-    {"DownAtTheLastTopLine", 30, 10, 21, Pos(21, 2), Command::ecScrollDown, 21, Pos(21, 2)},
-    {"UpAtTheTop", 30, 10, 1, Pos(10, 2), Command::ecScrollUp, 1, Pos(10, 2)},
-    {"DownWithTheCaretStillInView", 30, 10, 5, Pos(8, 3), Command::ecScrollDown, 6, Pos(8, 3)},
-    {"UpWithTheCaretStillInView", 30, 10, 5, Pos(8, 3), Command::ecScrollUp, 4, Pos(8, 3)},
-    {"DownTakesTheCaretOffTheTopLine", 30, 10, 5, Pos(5, 7), Command::ecScrollDown, 6, Pos(6, 7)},
-    {"UpTakesTheCaretOffTheBottomLine", 30, 10, 5, Pos(14, 7), Command::ecScrollUp, 4, Pos(13, 7)},
-    {"DownOntoTheLastTopLine", 30, 10, 20, Pos(20, 1), Command::ecScrollDown, 21, Pos(21, 1)},
+    {"DownAtTheLastTopLine", 30, 10, 21, At(21, 2), Command::ecScrollDown, 21, At(21, 2)},
+    {"UpAtTheTop", 30, 10, 1, At(10, 2), Command::ecScrollUp, 1, At(10, 2)},
+    {"DownWithTheCaretStillInView", 30, 10, 5, At(8, 3), Command::ecScrollDown, 6, At(8, 3)},
+    {"UpWithTheCaretStillInView", 30, 10, 5, At(8, 3), Command::ecScrollUp, 4, At(8, 3)},
+    {"DownTakesTheCaretOffTheTopLine", 30, 10, 5, At(5, 7), Command::ecScrollDown, 6, At(6, 7)},
+    {"UpTakesTheCaretOffTheBottomLine", 30, 10, 5, At(14, 7), Command::ecScrollUp, 4, At(13, 7)},
+    {"DownOntoTheLastTopLine", 30, 10, 20, At(20, 1), Command::ecScrollDown, 21, At(21, 1)},
     // The view taken away from the caret (by the wheel): the scroll goes on
     // from the view, and the caret comes into it, also where the view
     // cannot move any further.
-    {"DownWithTheViewAwayFromTheCaret", 100, 20, 40, Pos(1, 3), Command::ecScrollDown, 41, Pos(41, 3)},
-    {"DownAtTheLastTopLineWithTheCaretAbove", 100, 24, 77, Pos(1, 1), Command::ecScrollDown, 77, Pos(77, 1)},
-    {"UpAtTheTopWithTheCaretBelow", 100, 10, 1, Pos(60, 2), Command::ecScrollUp, 1, Pos(10, 2)},
-    {"UpWithTheViewBelowTheCaret", 100, 10, 50, Pos(5, 2), Command::ecScrollUp, 49, Pos(49, 2)},
+    {"DownWithTheViewAwayFromTheCaret", 100, 20, 40, At(1, 3), Command::ecScrollDown, 41, At(41, 3)},
+    {"DownAtTheLastTopLineWithTheCaretAbove", 100, 24, 77, At(1, 1), Command::ecScrollDown, 77, At(77, 1)},
+    {"UpAtTheTopWithTheCaretBelow", 100, 10, 1, At(60, 2), Command::ecScrollUp, 1, At(10, 2)},
+    {"UpWithTheViewBelowTheCaret", 100, 10, 50, At(5, 2), Command::ecScrollUp, 49, At(49, 2)},
 };
 
 // A scroll that moves neither the view nor the caret adds no group break, so
@@ -269,11 +270,11 @@ TEST(ViewScrollGroups, OnlyAScrollThatMovesSomethingBreaksTheGroup)
         Command command;
         bool breaks;
     } rows[] = {
-        {1, Pos(3, 1), Command::ecScrollUp, false},   // at the top, caret in view
-        {21, Pos(25, 1), Command::ecScrollDown, false}, // at the last top line, caret in view
-        {21, Pos(30, 1), Command::ecScrollUp, true},  // the view moves, the caret with it
-        {1, Pos(30, 1), Command::ecScrollUp, true},   // only the caret moves
-        {5, Pos(8, 1), Command::ecScrollDown, true},  // only the view moves
+        {1, At(3, 1), Command::ecScrollUp, false},   // at the top, caret in view
+        {21, At(25, 1), Command::ecScrollDown, false}, // at the last top line, caret in view
+        {21, At(30, 1), Command::ecScrollUp, true},  // the view moves, the caret with it
+        {1, At(30, 1), Command::ecScrollUp, true},   // only the caret moves
+        {5, At(8, 1), Command::ecScrollDown, true},  // only the view moves
     };
     for (const Row& r : rows) {
         EditorState s;
@@ -349,13 +350,13 @@ TEST(LongLines, CaretReachesTheEndOfALineLongerThanTheExtent)
 {
     EditorState s = Make({std::string(2000, 'x')});
     Execute(s, Command::ecLineEnd);
-    EXPECT_EQ(s.caret, Pos(1, 2001));
+    EXPECT_EQ(s.caret, At(1, 2001));
     Execute(s, Command::ecRight);
-    EXPECT_EQ(s.caret, Pos(1, 2001));
+    EXPECT_EQ(s.caret, At(1, 2001));
     SetSelectionStart(s, CharIndex(1500));
-    EXPECT_EQ(s.caret, Pos(1, 1501));
-    SetCaret(s, Pos(1, 5000));
-    EXPECT_EQ(s.caret, Pos(1, 2001));
+    EXPECT_EQ(s.caret, At(1, 1501));
+    SetCaret(s, At(1, 5000));
+    EXPECT_EQ(s.caret, At(1, 2001));
 }
 
 } // namespace

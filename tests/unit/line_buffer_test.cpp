@@ -333,6 +333,35 @@ TEST(LineBufferSplit, PiecesGiveWhatOneScanGives)
     }
 }
 
+// Blocks of line feeds alone, which the scan searches many bytes at a time:
+// lines of every length around those steps, runs of empty lines, a last line
+// with and without its break, and pieces starting anywhere; the lines are
+// those the bytes hold, split one byte at a time here.
+TEST(LineBufferSplit, LineFeedsAloneGiveTheLinesTheBytesHold)
+{
+    std::mt19937 rng(1616);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int lines = 1 + int(rng() % 12);
+        for (int i = 0; i < lines; ++i) {
+            const int length = rng() % 4 == 0 ? 0 : int(rng() % 40);
+            for (int k = 0; k < length; ++k) bytes += char('a' + (i + k) % 26);
+            if (i + 1 < lines || rng() % 2) bytes += '\n';
+        }
+        std::vector<std::string> expected(1);
+        for (const char c : bytes) {
+            if (c == '\n') expected.emplace_back();
+            else expected.back() += c;
+        }
+        if (bytes.empty()) expected.clear();
+        for (const SplitPlan plan : {kOnePiece, SplitPlan{1 + rng() % 20, 3}}) {
+            const Loaded l = Load(bytes, plan);
+            ASSERT_EQ(l.lines, expected) << testing::PrintToString(bytes) << " in pieces of " << plan.pieceBytes;
+            ASSERT_EQ(l.style, bytes.find('\n') == std::string::npos ? LineBreakStyle::CrLf : LineBreakStyle::Lf);
+        }
+    }
+}
+
 // The breaks a read counts in stretches starting at `starts` (0 first).
 BlockBreaks Tallies(std::string_view bytes, const std::vector<std::size_t>& starts)
 {

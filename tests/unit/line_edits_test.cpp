@@ -5,6 +5,7 @@
 #include "core/document.h"
 
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -48,26 +49,26 @@ struct Case {
 TEST(LineEdits, LinesFollowTheEditsOfTheText)
 {
     const Case kCases[] = {
-        {"Enter at the end of line 2", [](Document& d) { d.insert(kEdit, Pos(2, 3), "\r\n"); }, "1 2 4 5 6 7"},
-        {"Enter at the start of line 3", [](Document& d) { d.insert(kEdit, Pos(3, 1), "\r\n"); }, "1 2 4 5 6 7"},
-        {"two lines pasted in front of line 3", [](Document& d) { d.insert(kEdit, Pos(3, 1), "a\r\nb\r\n"); },
+        {"Enter at the end of line 2", [](Document& d) { d.insert(kEdit, At(2, 3), "\r\n"); }, "1 2 4 5 6 7"},
+        {"Enter at the start of line 3", [](Document& d) { d.insert(kEdit, At(3, 1), "\r\n"); }, "1 2 4 5 6 7"},
+        {"two lines pasted in front of line 3", [](Document& d) { d.insert(kEdit, At(3, 1), "a\r\nb\r\n"); },
          "1 2 5 6 7 8"},
-        {"typing on line 3", [](Document& d) { d.insert(kEdit, Pos(3, 2), "x"); }, "1 2 - 4 5 6"},
-        {"lines pasted inside line 3", [](Document& d) { d.insert(kEdit, Pos(3, 2), "a\r\nb"); }, "1 2 - 5 6 7"},
-        {"line 3 removed whole", [](Document& d) { d.remove(kEdit, Pos(3, 1), Pos(4, 1)); }, "1 2 - 3 4 5"},
+        {"typing on line 3", [](Document& d) { d.insert(kEdit, At(3, 2), "x"); }, "1 2 - 4 5 6"},
+        {"lines pasted inside line 3", [](Document& d) { d.insert(kEdit, At(3, 2), "a\r\nb"); }, "1 2 - 5 6 7"},
+        {"line 3 removed whole", [](Document& d) { d.remove(kEdit, At(3, 1), At(4, 1)); }, "1 2 - 3 4 5"},
         {"lines 2 and 3 removed from the end of line 1",
-         [](Document& d) { d.remove(kEdit, Pos(1, 3), Pos(3, 3)); }, "1 - - 2 3 4"},
-        {"line 4 joined to line 3", [](Document& d) { d.remove(kEdit, Pos(3, 3), Pos(4, 1)); }, "1 2 - - 4 5"},
+         [](Document& d) { d.remove(kEdit, At(1, 3), At(3, 3)); }, "1 - - 2 3 4"},
+        {"line 4 joined to line 3", [](Document& d) { d.remove(kEdit, At(3, 3), At(4, 1)); }, "1 2 - - 4 5"},
         {"a column typed into lines 2 to 4",
-         [](Document& d) { d.insertColumn(kEdit, Pos(2, 1), "a\r\nb\r\nc"); }, "1 - - - 5 6"},
+         [](Document& d) { d.insertColumn(kEdit, At(2, 1), "a\r\nb\r\nc"); }, "1 - - - 5 6"},
         {"a column reaching past the last line",
-         [](Document& d) { d.insertColumn(kEdit, Pos(5, 1), "a\r\nb\r\nc"); }, "1 2 3 4 - -"},
+         [](Document& d) { d.insertColumn(kEdit, At(5, 1), "a\r\nb\r\nc"); }, "1 2 3 4 - -"},
         {"lines 2 and 5 indented", [](Document& d) {
              d.changePrefixes(kEdit, LineNo(2), {"  "});
              d.changePrefixes(kEdit, LineNo(5), {"  "});
          }, "1 - 3 4 - 6"},
         {"Enter taken back", [](Document& d) {
-             d.insert(kEdit, Pos(2, 3), "\r\n");
+             d.insert(kEdit, At(2, 3), "\r\n");
              d.takeLineEdits();
              d.addUndone(d.takeBack());
          }, "1 2 - 3 4 5"},
@@ -86,10 +87,10 @@ TEST(LineEdits, LinesFollowTheEditsOfTheText)
 TEST(LineEdits, TooManyStepsFollowNoLine)
 {
     Document d = Numbered(1000);
-    for (int n = 1; n <= static_cast<int>(LineEdits::kMostSteps) - 1; ++n) d.insert(kEdit, Pos(2 * n, 1), "x");
+    for (int n = 1; n <= static_cast<int>(LineEdits::kMostSteps) - 1; ++n) d.insert(kEdit, At(2 * n, 1), "x");
     LineEdits edits = d.takeLineEdits();
     EXPECT_EQ(edits.follow(LineNo(1)), LineNo(1));
-    for (int n = 1; n <= static_cast<int>(LineEdits::kMostSteps) + 1; ++n) d.insert(kEdit, Pos(2 * n, 1), "x");
+    for (int n = 1; n <= static_cast<int>(LineEdits::kMostSteps) + 1; ++n) d.insert(kEdit, At(2 * n, 1), "x");
     edits = d.takeLineEdits();
     EXPECT_FALSE(edits.empty());
     EXPECT_EQ(edits.follow(LineNo(1)), std::nullopt);
@@ -109,7 +110,7 @@ TEST(LineEdits, AFollowedLineHoldsItsOldText)
         const int edits = pick(4);
         for (int e = 0; e < edits; ++e) {
             const int count = d.lines().count();
-            const Pos at(pick(count), pick(4));
+            const Pos at = At(pick(count), pick(4));
             switch (rng() % 6) {
             case 0: d.insert(kEdit, at, rng() % 2 ? "q" : "p\r\nq\r\n"); break;
             case 1: d.insert(kEdit, Pos(at.line, ColNo(1)), "new\r\n"); break;

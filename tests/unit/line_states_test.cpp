@@ -2,6 +2,7 @@
 #include "core/highlight_line_states.h"
 #include "core/highlight_syntax.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -184,17 +185,17 @@ TEST_P(IsCodeTable, CommentsAndStringsAreNotCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Brackets, IsCodeTable,
-    ::testing::Values(CodeCase{{"f(a)"}, Pos(1, 4), true},
-                      CodeCase{{"f(a) // )"}, Pos(1, 9), false},
-                      CodeCase{{"f('(')"}, Pos(1, 4), false},
-                      CodeCase{{"f(\"(\")"}, Pos(1, 4), true},       // a double-quoted text is code
-                      CodeCase{{"f(a /* ) */ )"}, Pos(1, 8), false},
-                      CodeCase{{"f(a /* ) */ )"}, Pos(1, 13), true},
-                      CodeCase{{"/* x", "(", "*/ ("}, Pos(2, 1), false}, // in a comment from the line above
-                      CodeCase{{"/* x", "(", "*/ ("}, Pos(3, 4), true},
-                      CodeCase{{"#(", "$("}, Pos(1, 2), true},         // "#" strings hold digits only
-                      CodeCase{{std::string("a\0/*(x", 6)}, Pos(1, 5), true}, // nothing is tokenized after a NUL
-                      CodeCase{{"'abc"}, Pos(1, 9), true}));            // beyond the end of the line
+    ::testing::Values(CodeCase{{"f(a)"}, At(1, 4), true},
+                      CodeCase{{"f(a) // )"}, At(1, 9), false},
+                      CodeCase{{"f('(')"}, At(1, 4), false},
+                      CodeCase{{"f(\"(\")"}, At(1, 4), true},       // a double-quoted text is code
+                      CodeCase{{"f(a /* ) */ )"}, At(1, 8), false},
+                      CodeCase{{"f(a /* ) */ )"}, At(1, 13), true},
+                      CodeCase{{"/* x", "(", "*/ ("}, At(2, 1), false}, // in a comment from the line above
+                      CodeCase{{"/* x", "(", "*/ ("}, At(3, 4), true},
+                      CodeCase{{"#(", "$("}, At(1, 2), true},         // "#" strings hold digits only
+                      CodeCase{{std::string("a\0/*(x", 6)}, At(1, 5), true}, // nothing is tokenized after a NUL
+                      CodeCase{{"'abc"}, At(1, 9), true}));            // beyond the end of the line
 
 TEST(HighlightSyntax, WordCharactersAreTheHighlighters)
 {

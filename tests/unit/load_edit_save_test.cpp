@@ -7,6 +7,7 @@
 #include "core/commands.h"
 
 #include "script_file_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -38,40 +39,40 @@ using Lines = std::vector<std::string>;
 int Index(int line) { return line - 1; }
 
 const Edit kEdits[] = {
-    {"delete a line", [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); Execute(s, Command::ecDeleteLine); },
+    {"delete a line", [](EditorState& s, int n) { SetCaret(s, At(n, 1)); Execute(s, Command::ecDeleteLine); },
      [](Lines& l, int n) { l.erase(l.begin() + Index(n)); }},
-    {"delete the first line", [](EditorState& s, int) { SetCaret(s, Pos(1, 1)); Execute(s, Command::ecDeleteLine); },
+    {"delete the first line", [](EditorState& s, int) { SetCaret(s, At(1, 1)); Execute(s, Command::ecDeleteLine); },
      [](Lines& l, int) { l.erase(l.begin()); }},
     {"empty the last line",
-     [](EditorState& s, int) { SetCaret(s, Pos(s.lines().count(), 1)); Execute(s, Command::ecDeleteLine); },
+     [](EditorState& s, int) { SetCaret(s, At(s.lines().count(), 1)); Execute(s, Command::ecDeleteLine); },
      [](Lines& l, int) { l.back().clear(); }},
     {"delete three lines as a selection",
-     [](EditorState& s, int n) { Select(s, Pos(n, 1), Pos(n + 3, 1)); Execute(s, Command::ecDeleteChar); },
+     [](EditorState& s, int n) { Select(s, At(n, 1), At(n + 3, 1)); Execute(s, Command::ecDeleteChar); },
      [](Lines& l, int n) { l.erase(l.begin() + Index(n), l.begin() + Index(n) + 3); }},
     {"join a line with the next",
-     [](EditorState& s, int n) { SetCaret(s, Pos(n, s.lines().length(LineNo(n)) + 1)); Execute(s, Command::ecDeleteChar); },
+     [](EditorState& s, int n) { SetCaret(s, At(n, s.lines().length(LineNo(n)) + 1)); Execute(s, Command::ecDeleteChar); },
      [](Lines& l, int n) { l[Index(n)] += l[Index(n) + 1]; l.erase(l.begin() + Index(n) + 1); }},
     {"join a line with the one above",
-     [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); Execute(s, Command::ecDeleteLastChar); },
+     [](EditorState& s, int n) { SetCaret(s, At(n, 1)); Execute(s, Command::ecDeleteLastChar); },
      [](Lines& l, int n) { l[Index(n) - 1] += l[Index(n)]; l.erase(l.begin() + Index(n)); }},
-    {"empty a line", [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); Execute(s, Command::ecDeleteEOL); },
+    {"empty a line", [](EditorState& s, int n) { SetCaret(s, At(n, 1)); Execute(s, Command::ecDeleteEOL); },
      [](Lines& l, int n) { l[Index(n)].clear(); }},
-    {"insert a line", [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); ReplaceSelection(s, "new\r\n"); },
+    {"insert a line", [](EditorState& s, int n) { SetCaret(s, At(n, 1)); ReplaceSelection(s, "new\r\n"); },
      [](Lines& l, int n) { l.insert(l.begin() + Index(n), "new"); }},
-    {"insert an empty line", [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); Execute(s, Command::ecInsertLine); },
+    {"insert an empty line", [](EditorState& s, int n) { SetCaret(s, At(n, 1)); Execute(s, Command::ecInsertLine); },
      [](Lines& l, int n) { l.insert(l.begin() + Index(n), ""); }},
-    {"break a line", [](EditorState& s, int n) { SetCaret(s, Pos(n, 3)); ReplaceSelection(s, "\r\n"); },
+    {"break a line", [](EditorState& s, int n) { SetCaret(s, At(n, 3)); ReplaceSelection(s, "\r\n"); },
      [](Lines& l, int n) {
          const std::string tail = l[Index(n)].substr(2);
          l[Index(n)].resize(2);
          l.insert(l.begin() + Index(n) + 1, tail);
      }},
     {"delete a line and take it back",
-     [](EditorState& s, int n) { SetCaret(s, Pos(n, 1)); Execute(s, Command::ecDeleteLine); Undo(s); },
+     [](EditorState& s, int n) { SetCaret(s, At(n, 1)); Execute(s, Command::ecDeleteLine); Undo(s); },
      [](Lines&, int) {}},
     {"delete a line, undo and redo",
      [](EditorState& s, int n) {
-         SetCaret(s, Pos(n, 1));
+         SetCaret(s, At(n, 1));
          Execute(s, Command::ecDeleteLine);
          Undo(s);
          Redo(s);
@@ -80,7 +81,7 @@ const Edit kEdits[] = {
     {"delete every other line of ten",
      [](EditorState& s, int n) {
          for (int i = 0; i < 5; ++i) {
-             SetCaret(s, Pos(n + i, 1));
+             SetCaret(s, At(n + i, 1));
              Execute(s, Command::ecDeleteLine);
          }
      },

@@ -4,6 +4,7 @@
 
 #include "core/failure.h"
 #include "core/text_digest.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,12 @@ TEST(SelectionStartIndex, MovesTheCaretToACharacterIndex)
         std::int64_t index;
         Pos caret;
     } rows[] = {
-        {0, Pos(1, 1)}, {2, Pos(1, 3)}, {3, Pos(1, 4)}, {4, Pos(2, 1)},
-        {7, Pos(2, 4)}, {8, Pos(2, 1)}, {100, Pos(2, 1)}, {-5, Pos(1, 1)},
+        {0, At(1, 1)}, {2, At(1, 3)}, {3, At(1, 4)}, {4, At(2, 1)},
+        {7, At(2, 4)}, {8, At(2, 1)}, {100, At(2, 1)}, {-5, At(1, 1)},
     };
     for (const Row& r : rows) {
-        EditorState s = Make({"ab", "cd"}, Pos(1, 2));
-        s.anchor = Pos(2, 2);
+        EditorState s = Make({"ab", "cd"}, At(1, 2));
+        s.anchor = At(2, 2);
         SetSelectionStart(s, CharIndex(r.index));
         EXPECT_EQ(s.caret, r.caret) << r.index;
         EXPECT_FALSE(s.hasSelection());
@@ -54,12 +55,12 @@ TEST(SelectionStartIndex, MovesTheCaretToACharacterIndex)
 
 TEST(SelectionStartIndex, ReadsTheSelectionStartOrTheCaret)
 {
-    EXPECT_EQ(SelectionStart(Make({"ab"}, Pos(1, 5))).v, 4);
-    EXPECT_EQ(SelectionStart(Make({}, Pos(1, 3))).v, 2);
-    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, Pos(2, 2))).v, 5);
-    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, Pos(7, 2))).v, 5); // line limited to the count
-    EditorState s = Make({"ab", "cd"}, Pos(2, 3));
-    s.anchor = Pos(1, 2);
+    EXPECT_EQ(SelectionStart(Make({"ab"}, At(1, 5))).v, 4);
+    EXPECT_EQ(SelectionStart(Make({}, At(1, 3))).v, 2);
+    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, At(2, 2))).v, 5);
+    EXPECT_EQ(SelectionStart(Make({"ab", "cd"}, At(7, 2))).v, 5); // line limited to the count
+    EditorState s = Make({"ab", "cd"}, At(2, 3));
+    s.anchor = At(1, 2);
     EXPECT_EQ(SelectionStart(s).v, 1);
 }
 
@@ -73,11 +74,11 @@ TEST(SelectionStartIndex, ColumnModeTakesTheEndThatComesFirst)
         Pos caret;
         std::int64_t start;
     } rows[] = {
-        {Pos(3, 2), Pos(1, 5), 4},   // caret first, at the right of the block
-        {Pos(1, 5), Pos(3, 2), 4},   // anchor first
-        {Pos(1, 2), Pos(3, 5), 1},   // first end at the top-left
-        {Pos(2, 9), Pos(2, 3), 10},  // one line: the left end
-        {Pos(3, 1), Pos(1, 12), 11}, // beyond the end of line 1
+        {At(3, 2), At(1, 5), 4},   // caret first, at the right of the block
+        {At(1, 5), At(3, 2), 4},   // anchor first
+        {At(1, 2), At(3, 5), 1},   // first end at the top-left
+        {At(2, 9), At(2, 3), 10},  // one line: the left end
+        {At(3, 1), At(1, 12), 11}, // beyond the end of line 1
     };
     for (const Row& r : rows) {
         EditorState s = Make({"abcdef", "gh", "ijklmn"});
@@ -111,13 +112,13 @@ TEST(ReplaceSelection, PutsTextInPlaceOfTheSelection)
 {
     using namespace std::string_view_literals;
     const ReplaceCase rows[] = {
-        {{"ab"}, Pos(1, 2), Pos(1, 2), "x\ny", {"ax", "yb"}, Pos(2, 2)},
-        {{"ab"}, Pos(1, 3), Pos(1, 5), "x\ny", {"ab  x", "y"}, Pos(2, 2)},
-        {{"ab"}, Pos(1, 1), Pos(1, 1), "1\r\n2\r3\n\r4", {"1", "2", "3", "", "4ab"}, Pos(5, 2)},
-        {{"abcd"}, Pos(1, 2), Pos(1, 4), "X", {"aXd"}, Pos(1, 3)},
-        {{"ab", "cd"}, Pos(2, 2), Pos(1, 2), "", {"ad"}, Pos(1, 2)},
-        {{"ab"}, Pos(1, 2), Pos(1, 2), "x\0y"sv, {"axb"}, Pos(1, 3)},
-        {{}, Pos(1, 1), Pos(1, 1), "new", {"new"}, Pos(1, 4)},
+        {{"ab"}, At(1, 2), At(1, 2), "x\ny", {"ax", "yb"}, At(2, 2)},
+        {{"ab"}, At(1, 3), At(1, 5), "x\ny", {"ab  x", "y"}, At(2, 2)},
+        {{"ab"}, At(1, 1), At(1, 1), "1\r\n2\r3\n\r4", {"1", "2", "3", "", "4ab"}, At(5, 2)},
+        {{"abcd"}, At(1, 2), At(1, 4), "X", {"aXd"}, At(1, 3)},
+        {{"ab", "cd"}, At(2, 2), At(1, 2), "", {"ad"}, At(1, 2)},
+        {{"ab"}, At(1, 2), At(1, 2), "x\0y"sv, {"axb"}, At(1, 3)},
+        {{}, At(1, 1), At(1, 1), "new", {"new"}, At(1, 4)},
     };
     for (const ReplaceCase& r : rows) {
         EditorState s = Make(r.before);
@@ -132,7 +133,7 @@ TEST(ReplaceSelection, PutsTextInPlaceOfTheSelection)
 
 TEST(ReplaceSelection, EmptyTextWithoutSelectionChangesNothing)
 {
-    EditorState s = Make({"ab"}, Pos(1, 2));
+    EditorState s = Make({"ab"}, At(1, 2));
     ReplaceSelection(s, "");
     EXPECT_EQ(Lines(s), (Text{"ab"}));
     EXPECT_TRUE(s.doc.undoList().empty());
@@ -140,7 +141,7 @@ TEST(ReplaceSelection, EmptyTextWithoutSelectionChangesNothing)
 
 TEST(ReplaceSelection, UndoRestoresPaddedLineExactly)
 {
-    EditorState s = Make({"ab"}, Pos(1, 5));
+    EditorState s = Make({"ab"}, At(1, 5));
     ReplaceSelection(s, "x");
     EXPECT_EQ(Lines(s), (Text{"ab  x"}));
     Undo(s);
@@ -150,23 +151,23 @@ TEST(ReplaceSelection, UndoRestoresPaddedLineExactly)
 TEST(Clipboard, CopyPutsTextAndModeAndPasteInsertsIt)
 {
     MemoryClipboard clip;
-    EditorState s = Make({"hello", "world"}, Pos(2, 3));
-    s.anchor = Pos(1, 2);
+    EditorState s = Make({"hello", "world"}, At(2, 3));
+    s.anchor = At(1, 2);
     CopySelection(s, clip);
     ASSERT_TRUE(clip.content);
     EXPECT_EQ(clip.content->text, "ello\r\nwo");
     EXPECT_EQ(clip.content->mode, SelectionMode::Normal);
-    SetCaret(s, Pos(2, 6));
+    SetCaret(s, At(2, 6));
     PasteClipboard(s, clip);
     EXPECT_EQ(Lines(s), (Text{"hello", "worldello", "wo"}));
-    EXPECT_EQ(s.caret, Pos(3, 3));
+    EXPECT_EQ(s.caret, At(3, 3));
 }
 
 TEST(Clipboard, NothingToActOnChangesNothing)
 {
     MemoryClipboard clip;
     clip.content = ClipboardContent{"kept", SelectionMode::Normal, false};
-    EditorState s = Make({"ab"}, Pos(1, 2));
+    EditorState s = Make({"ab"}, At(1, 2));
     CopySelection(s, clip);
     CutSelection(s, clip);
     EXPECT_EQ(clip.content->text, "kept");
@@ -183,25 +184,25 @@ TEST(Clipboard, PasteUsesTheModeOfTheBlock)
     MemoryClipboard clip;
     EditorState s = Make({"abc", "def", "ghi"});
     s.selectionMode = SelectionMode::Column;
-    s.anchor = Pos(1, 2);
-    s.caret = Pos(2, 3);
+    s.anchor = At(1, 2);
+    s.caret = At(2, 3);
     CutSelection(s, clip);
     EXPECT_EQ(clip.content->text, "b\r\ne");
     EXPECT_EQ(clip.content->mode, SelectionMode::Column);
     EXPECT_EQ(Lines(s), (Text{"ac", "df", "ghi"}));
     s.selectionMode = SelectionMode::Normal;
-    SetCaret(s, Pos(2, 3));
+    SetCaret(s, At(2, 3));
     PasteClipboard(s, clip);
     EXPECT_EQ(Lines(s), (Text{"ac", "dfb", "ghei"}));
 
-    EditorState t = Make({"one", "two", "three"}, Pos(2, 2));
+    EditorState t = Make({"one", "two", "three"}, At(2, 2));
     t.selectionMode = SelectionMode::Line;
-    t.anchor = Pos(1, 1);
+    t.anchor = At(1, 1);
     CutSelection(t, clip);
     EXPECT_EQ(clip.content->text, "one\r\ntwo\r\n");
     EXPECT_EQ(Lines(t), (Text{"three"}));
     t.selectionMode = SelectionMode::Normal;
-    SetCaret(t, Pos(1, 3));
+    SetCaret(t, At(1, 3));
     PasteClipboard(t, clip);
     EXPECT_EQ(Lines(t), (Text{"one", "two", "three"}));
 }
@@ -219,49 +220,49 @@ TEST(Clipboard, PlainTextPastesUpToItsNul)
 TEST(DragAndDrop, MovesOrCopiesTheSelectionInOneUndoGroup)
 {
     EditorState s = Make({"one two three"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(1, 5); // "one "
-    DropSelection(s, Pos(1, 14), false);
+    s.anchor = At(1, 1);
+    s.caret = At(1, 5); // "one "
+    DropSelection(s, At(1, 14), false);
     EXPECT_EQ(Lines(s), (Text{"two threeone "}));
     EXPECT_EQ(SelectedText(s), "one ");
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"one two three"}));
 
-    SetCaret(s, Pos(1, 5));
-    SetAnchor(s, Pos(1, 8)); // "two"
-    DropSelection(s, Pos(1, 1), true);
+    SetCaret(s, At(1, 5));
+    SetAnchor(s, At(1, 8)); // "two"
+    DropSelection(s, At(1, 1), true);
     EXPECT_EQ(Lines(s), (Text{"twoone two three"}));
-    DropSelection(s, Pos(1, 2), false); // inside itself
+    DropSelection(s, At(1, 2), false); // inside itself
     EXPECT_EQ(Lines(s), (Text{"twoone two three"}));
 }
 
 TEST(DragAndDrop, MovesAcrossLines)
 {
     EditorState s = Make({"ab", "cd", "ef"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(2, 1); // "ab\r\n"
-    DropSelection(s, Pos(3, 3), false);
+    s.anchor = At(1, 1);
+    s.caret = At(2, 1); // "ab\r\n"
+    DropSelection(s, At(3, 3), false);
     EXPECT_EQ(Lines(s), (Text{"cd", "efab", ""}));
 }
 
 TEST(SelectWord, SelectsRunOfNonBlankCharacters)
 {
     EditorState s = Make({"x = draw_text(a);  y"});
-    SelectWordAt(s, Pos(1, 8));
+    SelectWordAt(s, At(1, 8));
     EXPECT_EQ(SelectedText(s), "draw_text(a);");
-    SelectWordAt(s, Pos(1, 18)); // just after the word
+    SelectWordAt(s, At(1, 18)); // just after the word
     EXPECT_EQ(SelectedText(s), "draw_text(a);");
-    SelectWordAt(s, Pos(1, 19)); // between blanks
+    SelectWordAt(s, At(1, 19)); // between blanks
     EXPECT_FALSE(s.hasSelection());
 }
 
 TEST(Anchor, ClampsToTheLineInNormalMode)
 {
     EditorState s = Make({"ab", "cdef"});
-    SetAnchor(s, Pos(9, 40));
-    EXPECT_EQ(s.anchor, Pos(2, 5));
-    SetCaret(s, Pos(1, 2000), true);
-    EXPECT_EQ(s.caret, Pos(1, 1025));
+    SetAnchor(s, At(9, 40));
+    EXPECT_EQ(s.anchor, At(2, 5));
+    SetCaret(s, At(1, 2000), true);
+    EXPECT_EQ(s.caret, At(1, 1025));
     EXPECT_EQ(SelectedText(s), "\r\ncdef");
 }
 
@@ -272,17 +273,17 @@ TEST(LoadScript, ReplacesTheTextAndStartsFresh)
     const std::string path = (dir / "s.gml").string();
     std::ofstream(path, std::ios::binary) << "x = 1;\ny = 2;";
 
-    EditorState s = Make({"old"}, Pos(1, 4));
+    EditorState s = Make({"old"}, At(1, 4));
     TypeChar(s, 'z');
     Undo(s);
-    s.doc.bookmarks[1] = Pos(1, 1);
+    s.doc.bookmarks[1] = At(1, 1);
     s.topLine = LineNo(5);
     LoadScriptFile(s, path);
     EXPECT_EQ(Lines(s), (Text{"x = 1;", "y = 2;"}));
     EXPECT_EQ(s.doc.lineBreakStyle(), LineBreakStyle::Lf);
     EXPECT_TRUE(s.doc.undoList().empty());
     EXPECT_TRUE(s.doc.redoList().empty());
-    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.caret, At(1, 1));
     EXPECT_EQ(s.topLine, LineNo(1));
     EXPECT_FALSE(s.doc.bookmarks[1]);
 

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <filesystem>
 
@@ -24,11 +25,11 @@ TEST_F(ScriptFileTest, FileBiggerThanTheIndexCountsIsRefusedUnread)
     std::filesystem::resize_file(big, std::uintmax_t(2200) << 20);
     EditorState s;
     RawLines::insertLine(s.doc, LineNo(1), "kept");
-    s.caret = s.anchor = Pos(1, 3);
+    s.caret = s.anchor = At(1, 3);
     EXPECT_EQ(MessageOf([&] { LoadScriptFile(s, big); }), "Cannot open file \"" + big + "\". " + SystemErrorText(kFileTooLarge));
     EXPECT_EQ(s.lines().count(), 1);
     EXPECT_EQ(s.lines().text(LineNo(1)), "kept");
-    EXPECT_EQ(s.caret, Pos(1, 3));
+    EXPECT_EQ(s.caret, At(1, 3));
 #ifndef _WIN32
     EXPECT_EQ(SystemErrorText(kFileTooLarge), "File too large");
 #endif

@@ -35,16 +35,16 @@ std::vector<std::string> Loaded(const std::string& bytes)
 }
 
 // The lines of the block from line `from` on, `batch` at a time.
-std::vector<std::string> Read(const BlockLines& block, int from, int batch)
+std::vector<std::string> Read(const BlockLines& block, LineNo from, int batch)
 {
     std::vector<std::string> out;
     const auto reader = block.reader();
     std::vector<std::string_view> views(static_cast<std::size_t>(batch));
-    for (int n = from;;) {
+    for (LineNo n = from;;) {
         const int got = reader->views(n, views.data(), batch);
         if (got == 0) break;
         for (int i = 0; i < got; ++i) out.emplace_back(views[static_cast<std::size_t>(i)]);
-        n += got;
+        n = n + got;
     }
     return out;
 }
@@ -59,8 +59,8 @@ TEST(BlockLines, LinesAsALoadFindsThem)
         const BlockLines block(Copy(bytes), bytes.size());
         const std::vector<std::string> expected = Loaded(bytes);
         EXPECT_EQ(block.count(), static_cast<int>(expected.size())) << bytes;
-        EXPECT_EQ(Read(block, 1, 1), expected) << bytes;
-        EXPECT_EQ(Read(block, 1, 1000), expected) << bytes;
+        EXPECT_EQ(Read(block, LineNo(1), 1), expected) << bytes;
+        EXPECT_EQ(Read(block, LineNo(1), 1000), expected) << bytes;
     }
 }
 
@@ -82,14 +82,14 @@ TEST(BlockLines, AnyLineOfABigBlock)
     const BlockLines four(Copy(bytes), bytes.size(), 4);
     ASSERT_EQ(one.count(), static_cast<int>(expected.size()));
     EXPECT_EQ(four.count(), one.count());
-    EXPECT_EQ(Read(four, 1, 777), expected);
+    EXPECT_EQ(Read(four, LineNo(1), 777), expected);
     EXPECT_LT(one.memoryUsed(), 64u << 10);
 
     const auto reader = one.reader();
     for (int round = 0; round < 300; ++round) {
         const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(one.count()));
         std::string_view views[3];
-        const int got = reader->views(n, views, 3);
+        const int got = reader->views(LineNo(n), views, 3);
         ASSERT_EQ(got, std::min(3, one.count() - n + 1)) << n;
         for (int i = 0; i < got; ++i) ASSERT_EQ(views[i], expected[static_cast<std::size_t>(n - 1 + i)]) << n + i;
     }
@@ -97,14 +97,15 @@ TEST(BlockLines, AnyLineOfABigBlock)
     std::int64_t start = 0;
     for (std::size_t k = 0; k < expected.size(); ++k) {
         if (k % 97 == 0) {
-            ASSERT_EQ(one.lineAt(start), static_cast<int>(k) + 1) << start;
-            ASSERT_EQ(one.lineAt(start + static_cast<std::int64_t>(expected[k].size()) / 2), static_cast<int>(k) + 1);
+            ASSERT_EQ(one.lineAt(start), LineNo::fromOffset(static_cast<int>(k))) << start;
+            ASSERT_EQ(one.lineAt(start + static_cast<std::int64_t>(expected[k].size()) / 2),
+                      LineNo::fromOffset(static_cast<int>(k)));
         }
         start += static_cast<std::int64_t>(expected[k].size());
         if (start < one.size() && bytes[static_cast<std::size_t>(start)] == '\r') ++start;
         if (start < one.size() && bytes[static_cast<std::size_t>(start)] == '\n') ++start;
     }
-    EXPECT_EQ(one.lineAt(one.size()), one.count());
+    EXPECT_EQ(one.lineAt(one.size()), LineNo(one.count()));
 }
 
 } // namespace

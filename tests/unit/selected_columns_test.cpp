@@ -2,6 +2,7 @@
 #include "core/selected_columns.h"
 
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,24 @@ struct SpanCase {
 TEST(SelectedColumns, PerModeAndLine)
 {
     const SpanCase cases[] = {
-        {"no selection", SelectionMode::Normal, Pos(1, 2), Pos(1, 2), 1, 0, 0},
-        {"within one line", SelectionMode::Normal, Pos(1, 2), Pos(1, 4), 1, 2, 4},
-        {"backwards", SelectionMode::Normal, Pos(1, 4), Pos(1, 2), 1, 2, 4},
-        {"a line above", SelectionMode::Normal, Pos(2, 1), Pos(3, 2), 1, 0, 0},
-        {"a line below", SelectionMode::Normal, Pos(1, 1), Pos(2, 1), 3, 0, 0},
-        {"first line, its break", SelectionMode::Normal, Pos(1, 3), Pos(3, 2), 1, 3, 6},
-        {"an empty middle line shows its break", SelectionMode::Normal, Pos(1, 3), Pos(3, 2), 2, 1, 2},
-        {"last line up to the caret", SelectionMode::Normal, Pos(1, 3), Pos(3, 2), 3, 1, 2},
-        {"last line at column 1", SelectionMode::Normal, Pos(1, 3), Pos(3, 1), 3, 0, 0},
-        {"just the break", SelectionMode::Normal, Pos(1, 5), Pos(2, 1), 1, 5, 6},
-        {"from beyond the end: from just after it", SelectionMode::Normal, Pos(3, 9), Pos(4, 1), 3, 3, 4},
-        {"column block", SelectionMode::Column, Pos(1, 2), Pos(4, 5), 2, 2, 5},
-        {"column block backwards", SelectionMode::Column, Pos(4, 5), Pos(1, 2), 4, 2, 5},
-        {"column block beyond the ends", SelectionMode::Column, Pos(1, 7), Pos(3, 12), 3, 7, 12},
-        {"column block of no width", SelectionMode::Column, Pos(1, 3), Pos(4, 3), 2, 0, 0},
-        {"line mode, a line inside", SelectionMode::Line, Pos(1, 3), Pos(3, 1), 2, 1, kToBorder},
-        {"line mode, the caret's line", SelectionMode::Line, Pos(1, 3), Pos(3, 1), 3, 1, kToBorder},
-        {"line mode, outside", SelectionMode::Line, Pos(1, 3), Pos(3, 1), 4, 0, 0},
+        {"no selection", SelectionMode::Normal, At(1, 2), At(1, 2), 1, 0, 0},
+        {"within one line", SelectionMode::Normal, At(1, 2), At(1, 4), 1, 2, 4},
+        {"backwards", SelectionMode::Normal, At(1, 4), At(1, 2), 1, 2, 4},
+        {"a line above", SelectionMode::Normal, At(2, 1), At(3, 2), 1, 0, 0},
+        {"a line below", SelectionMode::Normal, At(1, 1), At(2, 1), 3, 0, 0},
+        {"first line, its break", SelectionMode::Normal, At(1, 3), At(3, 2), 1, 3, 6},
+        {"an empty middle line shows its break", SelectionMode::Normal, At(1, 3), At(3, 2), 2, 1, 2},
+        {"last line up to the caret", SelectionMode::Normal, At(1, 3), At(3, 2), 3, 1, 2},
+        {"last line at column 1", SelectionMode::Normal, At(1, 3), At(3, 1), 3, 0, 0},
+        {"just the break", SelectionMode::Normal, At(1, 5), At(2, 1), 1, 5, 6},
+        {"from beyond the end: from just after it", SelectionMode::Normal, At(3, 9), At(4, 1), 3, 3, 4},
+        {"column block", SelectionMode::Column, At(1, 2), At(4, 5), 2, 2, 5},
+        {"column block backwards", SelectionMode::Column, At(4, 5), At(1, 2), 4, 2, 5},
+        {"column block beyond the ends", SelectionMode::Column, At(1, 7), At(3, 12), 3, 7, 12},
+        {"column block of no width", SelectionMode::Column, At(1, 3), At(4, 3), 2, 0, 0},
+        {"line mode, a line inside", SelectionMode::Line, At(1, 3), At(3, 1), 2, 1, kToBorder},
+        {"line mode, the caret's line", SelectionMode::Line, At(1, 3), At(3, 1), 3, 1, kToBorder},
+        {"line mode, outside", SelectionMode::Line, At(1, 3), At(3, 1), 4, 0, 0},
     };
     for (const SpanCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,16 +75,16 @@ TEST(SelectedColumns, TheCellsThatAPressFindsSelected)
         Pos anchor, caret, cell;
         bool selected;
     } cases[] = {
-        {"a selected character", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(1, 4), true},
-        {"before the selection", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(1, 1), false},
-        {"the selected break", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(1, 5), false},
-        {"an empty selected line", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(2, 1), false},
-        {"the caret's cell", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(3, 2), false},
-        {"left of the caret", SelectionMode::Normal, Pos(1, 2), Pos(3, 2), Pos(3, 1), true},
-        {"column block beyond an end", SelectionMode::Column, Pos(1, 2), Pos(3, 6), Pos(3, 5), true},
-        {"column block, its right edge", SelectionMode::Column, Pos(1, 2), Pos(3, 6), Pos(2, 6), false},
-        {"line mode beyond an end", SelectionMode::Line, Pos(1, 2), Pos(2, 1), Pos(2, 40), true},
-        {"line mode, a line outside", SelectionMode::Line, Pos(1, 2), Pos(2, 1), Pos(3, 1), false},
+        {"a selected character", SelectionMode::Normal, At(1, 2), At(3, 2), At(1, 4), true},
+        {"before the selection", SelectionMode::Normal, At(1, 2), At(3, 2), At(1, 1), false},
+        {"the selected break", SelectionMode::Normal, At(1, 2), At(3, 2), At(1, 5), false},
+        {"an empty selected line", SelectionMode::Normal, At(1, 2), At(3, 2), At(2, 1), false},
+        {"the caret's cell", SelectionMode::Normal, At(1, 2), At(3, 2), At(3, 2), false},
+        {"left of the caret", SelectionMode::Normal, At(1, 2), At(3, 2), At(3, 1), true},
+        {"column block beyond an end", SelectionMode::Column, At(1, 2), At(3, 6), At(3, 5), true},
+        {"column block, its right edge", SelectionMode::Column, At(1, 2), At(3, 6), At(2, 6), false},
+        {"line mode beyond an end", SelectionMode::Line, At(1, 2), At(2, 1), At(2, 40), true},
+        {"line mode, a line outside", SelectionMode::Line, At(1, 2), At(2, 1), At(3, 1), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // dragging a block, and what Undo and Redo give back after a deletion or a
 // block indent, in the normal, column and line modes alike.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,11 @@ TEST(OverwriteInEveryMode, ReplacesOnlyTheCharacterUnderTheCaret)
         Pos caretAfter;
     };
     const Case cases[] = {
-        {Pos(2, 2), {"abc", "dxf", "ghi"}, Pos(2, 3)},
-        {Pos(2, 1), {"abc", "xef", "ghi"}, Pos(2, 2)},
-        {Pos(2, 3), {"abc", "dex", "ghi"}, Pos(2, 4)},
-        {Pos(2, 4), {"abc", "defx", "ghi"}, Pos(2, 5)},
-        {Pos(3, 6), {"abc", "def", "ghi  x"}, Pos(3, 7)},
+        {At(2, 2), {"abc", "dxf", "ghi"}, At(2, 3)},
+        {At(2, 1), {"abc", "xef", "ghi"}, At(2, 2)},
+        {At(2, 3), {"abc", "dex", "ghi"}, At(2, 4)},
+        {At(2, 4), {"abc", "defx", "ghi"}, At(2, 5)},
+        {At(3, 6), {"abc", "def", "ghi  x"}, At(3, 7)},
     };
     for (const SelectionMode mode : {kNormal, kColumn, kLine}) {
         for (const Case& c : cases) {
@@ -86,19 +87,19 @@ TEST(SelectAllInEveryMode, SelectsEveryCharacterWithTheCaretAtTheEnd)
         const char* copied;
     };
     const Case cases[] = {
-        {kNormal, {"abcd", "ef", ""}, Pos(3, 1), "abcd\r\nef\r\n"},
-        {kLine, {"abcd", "ef", ""}, Pos(3, 1), "abcd\r\nef\r\n\r\n"},
+        {kNormal, {"abcd", "ef", ""}, At(3, 1), "abcd\r\nef\r\n"},
+        {kLine, {"abcd", "ef", ""}, At(3, 1), "abcd\r\nef\r\n\r\n"},
         // A rectangle as wide as the longest line, whichever line that is.
-        {kColumn, {"abcd", "ef", ""}, Pos(3, 5), "abcd\r\nef\r\n"},
-        {kColumn, {"ab", "cdef", "g"}, Pos(3, 5), "ab\r\ncdef\r\ng"},
-        {kColumn, {"a\tb"}, Pos(1, 4), "a\tb"},
+        {kColumn, {"abcd", "ef", ""}, At(3, 5), "abcd\r\nef\r\n"},
+        {kColumn, {"ab", "cdef", "g"}, At(3, 5), "ab\r\ncdef\r\ng"},
+        {kColumn, {"a\tb"}, At(1, 4), "a\tb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ModeName(c.mode));
-        EditorState s = Make(c.lines, Pos(1, 2));
+        EditorState s = Make(c.lines, At(1, 2));
         s.selectionMode = c.mode;
         Execute(s, Command::ecSelectAll);
-        EXPECT_EQ(s.anchor, Pos(1, 1));
+        EXPECT_EQ(s.anchor, At(1, 1));
         EXPECT_EQ(s.caret, c.caret);
         EXPECT_EQ(SelectedText(s), c.copied);
         s.checkInvariant();
@@ -110,9 +111,9 @@ TEST(SelectAllInEveryMode, SelectsEveryCharacterWithTheCaretAtTheEnd)
 TEST(DropColumnBlock, InsideItselfChangesNothing)
 {
     for (const bool copy : {false, true}) {
-        for (const Pos target : {Pos(2, 3), Pos(1, 2), Pos(3, 5), Pos(1, 5), Pos(3, 2), Pos(2, 4)}) {
+        for (const Pos target : {At(2, 3), At(1, 2), At(3, 5), At(1, 5), At(3, 2), At(2, 4)}) {
             SCOPED_TRACE(testing::Message() << (copy ? "copy" : "move") << " to " << target.line.v << ":" << target.col.v);
-            EditorState s = MakeSelected({"abcdef", "ghijkl", "mnopqr"}, kColumn, Pos(1, 2), Pos(3, 5));
+            EditorState s = MakeSelected({"abcdef", "ghijkl", "mnopqr"}, kColumn, At(1, 2), At(3, 5));
             DropSelection(s, target, copy);
             EXPECT_EQ(Lines(s), (Text{"abcdef", "ghijkl", "mnopqr"}));
             EXPECT_TRUE(s.doc.undoList().empty());
@@ -134,16 +135,16 @@ TEST(DropColumnBlock, LandsWhereTheDropMarkWas)
         Pos anchorAfter, caretAfter;
     };
     const Case cases[] = {
-        {"right on its lines", {"abcdefgh", "ijklmnop"}, Pos(1, 2), Pos(2, 4), Pos(1, 7), false,
-         {"adefbcgh", "ilmnjkop"}, Pos(1, 5), Pos(2, 7)},
-        {"right, caret at the top", {"abcdefgh", "ijklmnop"}, Pos(2, 4), Pos(1, 2), Pos(2, 9), false,
-         {"adefgh", "ilmnopbc", "      jk"}, Pos(2, 7), Pos(3, 9)},
-        {"left on its lines", {"abcdefgh", "ijklmnop"}, Pos(1, 4), Pos(2, 6), Pos(2, 1), false,
-         {"abcfgh", "deijknop", "lm"}, Pos(2, 1), Pos(3, 3)},
-        {"below", {"abc", "def", "ghi", "jkl"}, Pos(1, 2), Pos(2, 3), Pos(3, 1), false,
-         {"ac", "df", "bghi", "ejkl"}, Pos(3, 1), Pos(4, 2)},
-        {"copied to the right", {"abcdefgh", "ijklmnop"}, Pos(1, 2), Pos(2, 4), Pos(1, 7), true,
-         {"abcdefbcgh", "ijklmnjkop"}, Pos(1, 7), Pos(2, 9)},
+        {"right on its lines", {"abcdefgh", "ijklmnop"}, At(1, 2), At(2, 4), At(1, 7), false,
+         {"adefbcgh", "ilmnjkop"}, At(1, 5), At(2, 7)},
+        {"right, caret at the top", {"abcdefgh", "ijklmnop"}, At(2, 4), At(1, 2), At(2, 9), false,
+         {"adefgh", "ilmnopbc", "      jk"}, At(2, 7), At(3, 9)},
+        {"left on its lines", {"abcdefgh", "ijklmnop"}, At(1, 4), At(2, 6), At(2, 1), false,
+         {"abcfgh", "deijknop", "lm"}, At(2, 1), At(3, 3)},
+        {"below", {"abc", "def", "ghi", "jkl"}, At(1, 2), At(2, 3), At(3, 1), false,
+         {"ac", "df", "bghi", "ejkl"}, At(3, 1), At(4, 2)},
+        {"copied to the right", {"abcdefgh", "ijklmnop"}, At(1, 2), At(2, 4), At(1, 7), true,
+         {"abcdefbcgh", "ijklmnjkop"}, At(1, 7), At(2, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,16 +169,16 @@ TEST(DropUndo, IsOneStepOfItsOwn)
     for (const SelectionMode mode : {kNormal, kColumn, kLine}) {
         for (const bool copy : {false, true}) {
             SCOPED_TRACE(testing::Message() << ModeName(mode) << (copy ? " copy" : " move"));
-            EditorState s = Make({"one", "two", "three"}, Pos(3, 6));
+            EditorState s = Make({"one", "two", "three"}, At(3, 6));
             Type(s, "!?");
             s.selectionMode = mode;
-            s.anchor = Pos(1, 1);
-            s.caret = Pos(1, 3);
+            s.anchor = At(1, 1);
+            s.caret = At(1, 3);
             const Text typed = Lines(s);
-            DropSelection(s, Pos(3, 8), copy);
+            DropSelection(s, At(3, 8), copy);
             const Text dropped = Lines(s);
             ASSERT_NE(dropped, typed);
-            SetCaret(s, Pos(1, 1)); // a click: no break of its own
+            SetCaret(s, At(1, 1)); // a click: no break of its own
             Type(s, "#");
             Undo(s);
             EXPECT_EQ(Lines(s), dropped);
@@ -207,14 +208,14 @@ TEST(UndoOfADeletedSelection, PutsItBackWithTheCaretAtItsEnd)
         Pos anchorAfter, caretAfter;
     };
     const Case cases[] = {
-        {kNormal, Pos(1, 2), Pos(3, 2), Pos(1, 2), Pos(3, 2)},
-        {kNormal, Pos(3, 2), Pos(1, 2), Pos(1, 2), Pos(3, 2)},
-        {kColumn, Pos(1, 2), Pos(3, 4), Pos(1, 2), Pos(3, 4)},
-        {kColumn, Pos(3, 4), Pos(1, 2), Pos(1, 2), Pos(3, 4)},
-        {kColumn, Pos(1, 4), Pos(3, 2), Pos(1, 2), Pos(3, 4)},
-        {kColumn, Pos(3, 2), Pos(1, 4), Pos(1, 2), Pos(3, 4)},
-        {kLine, Pos(2, 3), Pos(3, 2), Pos(2, 3), Pos(3, 2)},
-        {kLine, Pos(3, 2), Pos(2, 3), Pos(2, 3), Pos(3, 2)},
+        {kNormal, At(1, 2), At(3, 2), At(1, 2), At(3, 2)},
+        {kNormal, At(3, 2), At(1, 2), At(1, 2), At(3, 2)},
+        {kColumn, At(1, 2), At(3, 4), At(1, 2), At(3, 4)},
+        {kColumn, At(3, 4), At(1, 2), At(1, 2), At(3, 4)},
+        {kColumn, At(1, 4), At(3, 2), At(1, 2), At(3, 4)},
+        {kColumn, At(3, 2), At(1, 4), At(1, 2), At(3, 4)},
+        {kLine, At(2, 3), At(3, 2), At(2, 3), At(3, 2)},
+        {kLine, At(3, 2), At(2, 3), At(2, 3), At(3, 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << ModeName(c.mode) << " from " << c.anchor.line.v << ":" << c.anchor.col.v
@@ -245,12 +246,12 @@ TEST(RedoOfABlockIndent, GivesBackTheSelectionTheIndentLeft)
         Pos anchor, caret;
     };
     const Case cases[] = {
-        {"indent", Command::ecBlockIndent, kNormal, {"a", "b", "c"}, Pos(1, 1), Pos(2, 2)},
-        {"indent from the caret up", Command::ecBlockIndent, kNormal, {"ab", "cd", "e"}, Pos(3, 1), Pos(1, 2)},
-        {"indent in column mode", Command::ecBlockIndent, kColumn, {"abc", "def"}, Pos(1, 2), Pos(2, 3)},
-        {"indent in line mode", Command::ecBlockIndent, kLine, {"abc", "def"}, Pos(1, 2), Pos(2, 3)},
-        {"unindent", Command::ecBlockUnindent, kNormal, {"        a", "    b", "\tc"}, Pos(1, 3), Pos(3, 2)},
-        {"unindent from the caret up", Command::ecBlockUnindent, kNormal, {"  \tx", "          y"}, Pos(2, 11), Pos(1, 5)},
+        {"indent", Command::ecBlockIndent, kNormal, {"a", "b", "c"}, At(1, 1), At(2, 2)},
+        {"indent from the caret up", Command::ecBlockIndent, kNormal, {"ab", "cd", "e"}, At(3, 1), At(1, 2)},
+        {"indent in column mode", Command::ecBlockIndent, kColumn, {"abc", "def"}, At(1, 2), At(2, 3)},
+        {"indent in line mode", Command::ecBlockIndent, kLine, {"abc", "def"}, At(1, 2), At(2, 3)},
+        {"unindent", Command::ecBlockUnindent, kNormal, {"        a", "    b", "\tc"}, At(1, 3), At(3, 2)},
+        {"unindent from the caret up", Command::ecBlockUnindent, kNormal, {"  \tx", "          y"}, At(2, 11), At(1, 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +278,7 @@ TEST(RedoOfABlockIndent, GivesBackTheSelectionTheIndentLeft)
 
 TEST(RedoOfABlockIndent, ASecondIndentAfterUndoAndRedoIndentsAgain)
 {
-    EditorState s = MakeSelected({"a", "b", "c"}, kNormal, Pos(1, 1), Pos(2, 2));
+    EditorState s = MakeSelected({"a", "b", "c"}, kNormal, At(1, 1), At(2, 2));
     Execute(s, Command::ecBlockIndent);
     Undo(s);
     Redo(s);

@@ -4,6 +4,7 @@
 // books, the history limit, the order of group numbers, the changed range)
 // are left to the fuzzers.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +39,23 @@ TEST_P(StateInvariantTable, ABrokenRuleStopsTheProgramNamingIt)
 INSTANTIATE_TEST_SUITE_P(
     Rules, StateInvariantTable,
     ::testing::Values(
-        Broken{"CaretBelowTheLastLine", [](EditorState& s) { s.caret = Pos(3, 1); }, "caret stands within its limits"},
-        Broken{"CaretAtColumn0", [](EditorState& s) { s.caret = Pos(1, 0); }, "caret stands within its limits"},
-        Broken{"CaretPastColumn1025", [](EditorState& s) { s.caret = Pos(1, 1026); }, "caret stands within its limits"},
-        Broken{"AnchorBeyondItsLine", [](EditorState& s) { s.anchor = Pos(1, 4); }, "anchor stands within the text"},
+        Broken{"CaretBelowTheLastLine", [](EditorState& s) { s.caret = At(3, 1); }, "caret stands within its limits"},
+        Broken{"CaretAtColumn0", [](EditorState& s) { s.caret = At(1, 0); }, "caret stands within its limits"},
+        Broken{"CaretPastColumn1025", [](EditorState& s) { s.caret = At(1, 1026); }, "caret stands within its limits"},
+        Broken{"AnchorBeyondItsLine", [](EditorState& s) { s.anchor = At(1, 4); }, "anchor stands within the text"},
         Broken{"AnchorBeyondItsLineInLineMode",
                [](EditorState& s) {
                    s.selectionMode = SelectionMode::Line;
-                   s.anchor = Pos(2, 5);
+                   s.anchor = At(2, 5);
                },
                "anchor stands within the text"},
         Broken{"AnchorPastColumn1025InColumnMode",
                [](EditorState& s) {
                    s.selectionMode = SelectionMode::Column;
-                   s.anchor = Pos(1, 1026);
+                   s.anchor = At(1, 1026);
                },
                "anchor stands within a caret's limits"},
-        Broken{"BookmarkBelowTheLastLine", [](EditorState& s) { s.doc.bookmarks[4] = Pos(3, 1); },
+        Broken{"BookmarkBelowTheLastLine", [](EditorState& s) { s.doc.bookmarks[4] = At(3, 1); },
                "every bookmark stands on a line of the text"},
         Broken{"ViewAboveLine1", [](EditorState& s) { s.topLine = LineNo(0); }, "view starts at line 1"},
         Broken{"GroupLeftOpen", [](EditorState& s) { s.doc.beginUndoGroup(); }, "no undo group is open"},
@@ -76,15 +77,15 @@ TEST(StateInvariant, SoundStatesPass)
     EditorState empty;
     empty.checkInvariant();
 
-    EditorState s = Make({"ab", "cd"}, Pos(1, 1025));
+    EditorState s = Make({"ab", "cd"}, At(1, 1025));
     s.selectionMode = SelectionMode::Column;
-    s.anchor = Pos(2, 1025);
+    s.anchor = At(2, 1025);
     s.checkInvariant();
 
     MemoryClipboard clip;
     clip.content = ClipboardContent{"x\r\ny", SelectionMode::Normal, false};
     s.selectionMode = SelectionMode::Normal;
-    SetCaret(s, Pos(1, 2));
+    SetCaret(s, At(1, 2));
     PasteClipboard(s, clip);
     s.checkInvariant();
     for (std::size_t i = 0; i + 1 < kMaxUndo; ++i) TypeChar(s, 'z');
@@ -103,7 +104,7 @@ TEST(StateInvariant, ACommandThatLeavesABrokenStateStopsTheProgram)
     GTEST_SKIP() << "commands check the state only in builds with assertions";
 #else
     EditorState s = Make({"ab", "cd"});
-    s.caret = Pos(3, 1);
+    s.caret = At(3, 1);
     EXPECT_DEATH(Execute(s, Command::ecToggleMode), "caret stands within its limits");
 #endif
 }

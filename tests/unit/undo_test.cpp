@@ -1,5 +1,6 @@
 // Undo and redo: what one step takes back and does again.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(UndoGrouping, MouseClickDoesNotBreakTheRun)
 {
     EditorState s = Make({"xy"});
     Type(s, "ab");
-    SetCaret(s, Pos(1, 1)); // a click
+    SetCaret(s, At(1, 1)); // a click
     Type(s, "c");
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"xy"}));
@@ -99,7 +100,7 @@ TEST(UndoGrouping, MouseClickDoesNotBreakTheRun)
 
 TEST(UndoGrouping, ReplaceSelectionInsertionsJoinTypedRun)
 {
-    EditorState s = Make({"x"}, Pos(1, 2));
+    EditorState s = Make({"x"}, At(1, 2));
     Type(s, "ab");
     SetSelectionStart(s, CharIndex(0));
     ReplaceSelection(s, "with(self) {\r\n");
@@ -138,14 +139,14 @@ TEST(UndoGrouping, PasteOverSelectionUndoesBoth)
 {
     MemoryClipboard clip;
     clip.content = ClipboardContent{"X\r\nY", SelectionMode::Normal, false};
-    EditorState s = Make({"abcd"}, Pos(1, 4));
-    s.anchor = Pos(1, 2);
+    EditorState s = Make({"abcd"}, At(1, 4));
+    s.anchor = At(1, 2);
     PasteClipboard(s, clip);
     EXPECT_EQ(Lines(s), (Text{"aX", "Yd"}));
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"abcd"}));
     EXPECT_EQ(SelectedText(s), "bc"); // the deleted selection comes back selected
-    EXPECT_EQ(s.caret, Pos(1, 4));
+    EXPECT_EQ(s.caret, At(1, 4));
     Redo(s);
     EXPECT_EQ(Lines(s), (Text{"aX", "Yd"}));
 }
@@ -153,8 +154,8 @@ TEST(UndoGrouping, PasteOverSelectionUndoesBoth)
 TEST(UndoGrouping, IndentNeverJoinsItsNeighbours)
 {
     EditorState s = Make({"a", "b"});
-    s.anchor = Pos(1, 1);
-    s.caret = Pos(2, 2);
+    s.anchor = At(1, 1);
+    s.caret = At(2, 2);
     Execute(s, Command::ecBlockIndent);
     Execute(s, Command::ecBlockIndent);
     Undo(s);
@@ -176,17 +177,17 @@ TEST(UndoGrouping, ArrowsDoNotPileUpBreaks)
 
 TEST(UndoGrouping, CaretPlacementAfterUndo)
 {
-    EditorState s = Make({"abc", "def"}, Pos(1, 3));
+    EditorState s = Make({"abc", "def"}, At(1, 3));
     Execute(s, Command::ecDeleteChar); // removes c, caret stays
     Undo(s);
-    EXPECT_EQ(s.caret, Pos(1, 3)); // before the restored text
+    EXPECT_EQ(s.caret, At(1, 3)); // before the restored text
     Execute(s, Command::ecDeleteLastChar); // removes b
     Undo(s);
-    EXPECT_EQ(s.caret, Pos(1, 3)); // after the restored text
+    EXPECT_EQ(s.caret, At(1, 3)); // after the restored text
     Execute(s, Command::ecDeleteLine);
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"abc", "def"}));
-    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.caret, At(1, 1));
 }
 
 TEST(Redo, DoesAgainWhatOneUndoTookBack)
@@ -231,12 +232,12 @@ TEST(Redo, LeavesTheBreakBeforeTheRedoneEdit)
 TEST(Redo, NeverStopsInsideAGroup)
 {
     MemoryClipboard clip;
-    EditorState s = Make({"abc"}, Pos(1, 3));
-    s.anchor = Pos(1, 2);
+    EditorState s = Make({"abc"}, At(1, 3));
+    s.anchor = At(1, 2);
     CutSelection(s, clip); // b
     ASSERT_EQ(Lines(s), (Text{"ac"}));
-    s.anchor = Pos(1, 2);
-    s.caret = Pos(1, 3);
+    s.anchor = At(1, 2);
+    s.caret = At(1, 3);
     clip.content = ClipboardContent{"P", SelectionMode::Normal, false};
     PasteClipboard(s, clip); // over c
     ASSERT_EQ(Lines(s), (Text{"aP"}));
@@ -313,7 +314,7 @@ TEST(UndoProperty, UndoAllAndRedoAllAfterRandomEdits)
                 TypeChar(s, static_cast<unsigned char>(c));
                 log += std::string("type ") + c + "\n";
             } else if (what < 14) {
-                const Pos p(1 + static_cast<int>(rng() % 6), 1 + static_cast<int>(rng() % 14));
+                const Pos p = At(1 + static_cast<int>(rng() % 6), 1 + static_cast<int>(rng() % 14));
                 const bool keep = rng() % 2 == 0;
                 SetCaret(s, p, keep);
                 log += "caret " + std::to_string(p.line.v) + "," + std::to_string(p.col.v) + (keep ? " keep\n" : "\n");

@@ -2,6 +2,7 @@
 // the blank and the control bytes below it part words, '!' and every byte
 // above, 0x7F and the upper half included, belong to them.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(WordChars, TheWordCommandsPartWordsJustBelow0x21)
         line += "cd";
 
         EditorState s = Make({line});
-        SelectWordAt(s, Pos(1, 1));
-        EXPECT_EQ(s.caret, Pos(1, word ? 6 : 3));
+        SelectWordAt(s, At(1, 1));
+        EXPECT_EQ(s.caret, At(1, word ? 6 : 3));
 
         s = Make({line});
         Execute(s, Command::ecWordRight);
@@ -42,7 +43,7 @@ TEST(WordChars, TheWordCommandsPartWordsJustBelow0x21)
         if (word) EXPECT_EQ(s.caret.col, ColNo(6));
         else EXPECT_LE(s.caret.col, ColNo(4));
 
-        s = Make({line}, Pos(1, 6));
+        s = Make({line}, At(1, 6));
         Execute(s, Command::ecDeleteLastWord);
         EXPECT_EQ(fixture::Lines(s)[0], word ? std::string() : line.substr(0, 3));
     }

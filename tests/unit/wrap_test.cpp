@@ -6,6 +6,7 @@
 
 #include "core/caret_view.h"
 #include "raw_lines.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -81,30 +82,30 @@ TEST_P(WrapResult, TextAndCaret)
 }
 
 const WrapCase kWrapCases[] = {
-        WrapCase{"empty, self", {}, {1, 1}, {1, 1}, Self(), {"with(self) {}"}, {1, 13}},
-        WrapCase{"empty, other", {}, {1, 1}, {1, 1}, Other(), {"with(other) {}"}, {1, 14}},
-        WrapCase{"object name of eight", {"x = 1;"}, {1, 3}, {1, 3}, Object("obj_ball"),
-                 {"with(obj_ball) {x = 1;}"}, {1, 19}},
-        WrapCase{"empty object name", {"ab"}, {1, 2}, {1, 2}, Object(""), {"with() {ab}"}, {1, 10}},
-        WrapCase{"object name taken as typed", {"x"}, {1, 1}, {1, 1}, Object(" a){ "), {"with( a){ ) {x}"}, {1, 14}},
-        WrapCase{"two lines, caret after the last character", {"a", "b"}, {2, 2}, {2, 2}, Self(),
-                 {"with(self) {a", "b}"}, {2, 2}},
-        WrapCase{"script ending in a line break", {"x", ""}, {1, 1}, {1, 1}, Other(), {"with(other) {x", "}"},
-                 {1, 14}},
+        WrapCase{"empty, self", {}, At(1, 1), At(1, 1), Self(), {"with(self) {}"}, At(1, 13)},
+        WrapCase{"empty, other", {}, At(1, 1), At(1, 1), Other(), {"with(other) {}"}, At(1, 14)},
+        WrapCase{"object name of eight", {"x = 1;"}, At(1, 3), At(1, 3), Object("obj_ball"),
+                 {"with(obj_ball) {x = 1;}"}, At(1, 19)},
+        WrapCase{"empty object name", {"ab"}, At(1, 2), At(1, 2), Object(""), {"with() {ab}"}, At(1, 10)},
+        WrapCase{"object name taken as typed", {"x"}, At(1, 1), At(1, 1), Object(" a){ "), {"with( a){ ) {x}"}, At(1, 14)},
+        WrapCase{"two lines, caret after the last character", {"a", "b"}, At(2, 2), At(2, 2), Self(),
+                 {"with(self) {a", "b}"}, At(2, 2)},
+        WrapCase{"script ending in a line break", {"x", ""}, At(1, 1), At(1, 1), Other(), {"with(other) {x", "}"},
+                 At(1, 14)},
         // The selection is neither replaced nor wrapped alone: the caret
         // comes back where it began.
-        WrapCase{"selection", {"abc", "def"}, {2, 2}, {1, 2}, Self(), {"with(self) {abc", "def}"}, {1, 14}},
-        WrapCase{"selection made backwards", {"abc", "def"}, {1, 2}, {2, 2}, Self(), {"with(self) {abc", "def}"},
-                 {1, 14}},
+        WrapCase{"selection", {"abc", "def"}, At(2, 2), At(1, 2), Self(), {"with(self) {abc", "def}"}, At(1, 14)},
+        WrapCase{"selection made backwards", {"abc", "def"}, At(1, 2), At(2, 2), Self(), {"with(self) {abc", "def}"},
+                 At(1, 14)},
         // Index 5 (beyond "ab") plus 12 is 17, which lies on line 2 once
         // line 1 has grown to 14 characters.
-        WrapCase{"caret beyond the end of its line", {"ab", "cd"}, {1, 6}, {1, 6}, Self(),
-                 {"with(self) {ab", "cd}"}, {2, 2}},
-        WrapCase{"nothing checked", {"ab"}, {1, 2}, {1, 2}, AppliesToBar{}, {"ab"}, {1, 2}},
+        WrapCase{"caret beyond the end of its line", {"ab", "cd"}, At(1, 6), At(1, 6), Self(),
+                 {"with(self) {ab", "cd}"}, At(2, 2)},
+        WrapCase{"nothing checked", {"ab"}, At(1, 2), At(1, 2), AppliesToBar{}, {"ab"}, At(1, 2)},
         // A column selection starts at its end that comes first in the
         // text: anchor 3:2, caret 1:5 gives index 4, the caret's place.
-        WrapCase{"column selection from the bottom left", {"abcdef", "gh", "ijklmn"}, {1, 5}, {3, 2}, Self(),
-                 {"with(self) {abcdef", "gh", "ijklmn}"}, {1, 17}, SelectionMode::Column},
+        WrapCase{"column selection from the bottom left", {"abcdef", "gh", "ijklmn"}, At(1, 5), At(3, 2), Self(),
+                 {"with(self) {abcdef", "gh", "ijklmn}"}, At(1, 17), SelectionMode::Column},
 };
 
 INSTANTIATE_TEST_SUITE_P(AppliesTo, WrapResult, ::testing::ValuesIn(kWrapCases));
@@ -122,16 +123,16 @@ TEST(Wrap, ChoicesAreTestedObjectOtherSelf)
 
 TEST(Wrap, RepeatingAddsOneMoreHeaderAndBrace)
 {
-    EditorState s = Make({"a", "b"}, Pos(1, 2));
+    EditorState s = Make({"a", "b"}, At(1, 2));
     Wrap(s, Self());
     Wrap(s, Self());
     EXPECT_EQ(Lines(s), (Text{"with(self) {with(self) {a", "b}}"}));
-    EXPECT_EQ(s.caret, Pos(1, 26));
+    EXPECT_EQ(s.caret, At(1, 26));
 }
 
 TEST(Wrap, LeavesTwoInsertionGroupsAndNoGroupBreak)
 {
-    EditorState s = Make({"abc", "de"}, Pos(2, 2));
+    EditorState s = Make({"abc", "de"}, At(2, 2));
     Wrap(s, Other());
 
     ASSERT_EQ(s.doc.undoList().size(), 2u);
@@ -146,7 +147,7 @@ TEST(Wrap, LeavesTwoInsertionGroupsAndNoGroupBreak)
 
 TEST(Wrap, OneUndoTakesBackTheWrapWithTheTypingBeforeIt)
 {
-    EditorState s = Make({"x"}, Pos(1, 2));
+    EditorState s = Make({"x"}, At(1, 2));
     Type(s, "abc");
     Wrap(s, Self());
 
@@ -160,14 +161,14 @@ TEST(Wrap, OneUndoTakesBackTheWrapWithTheTypingBeforeIt)
 
 TEST(Wrap, AfterAKeyboardMoveOneUndoTakesBackOnlyTheWrap)
 {
-    EditorState s = Make({"x"}, Pos(1, 2));
+    EditorState s = Make({"x"}, At(1, 2));
     Type(s, "abc");
     Execute(s, Command::ecLeft);
     Wrap(s, Self());
 
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"xabc"}));
-    EXPECT_EQ(s.caret, Pos(1, 1));
+    EXPECT_EQ(s.caret, At(1, 1));
 
     Undo(s);
     EXPECT_EQ(Lines(s), (Text{"x"}));
@@ -341,37 +342,37 @@ AppliesToBar Checked(bool object, bool other, bool self, std::string name = "o")
 }
 
 const DiffCase kDiffCases[] = {
-    {"empty buffer", Start({}, {1, 1}, {1, 1}), Self()},
-    {"empty buffer, caret beyond the end", Start({}, {1, 5}, {1, 5}), Other()},
-    {"one empty line", Start({""}, {1, 1}, {1, 1}), Self()},
-    {"one empty line, caret beyond the end", Start({""}, {1, 4}, {1, 4}), Object("ob")},
-    {"caret beyond the end onto the next line", Start({"ab", "cd"}, {1, 6}, {1, 6}), Self()},
-    {"caret far beyond the end over many short lines", Start(ShortLines(30, "x"), {2, 40}, {2, 40}), Self()},
-    {"caret beyond the end of the last line", Start({"ab", "cd"}, {2, 9}, {2, 9}), Self()},
+    {"empty buffer", Start({}, At(1, 1), At(1, 1)), Self()},
+    {"empty buffer, caret beyond the end", Start({}, At(1, 5), At(1, 5)), Other()},
+    {"one empty line", Start({""}, At(1, 1), At(1, 1)), Self()},
+    {"one empty line, caret beyond the end", Start({""}, At(1, 4), At(1, 4)), Object("ob")},
+    {"caret beyond the end onto the next line", Start({"ab", "cd"}, At(1, 6), At(1, 6)), Self()},
+    {"caret far beyond the end over many short lines", Start(ShortLines(30, "x"), At(2, 40), At(2, 40)), Self()},
+    {"caret beyond the end of the last line", Start({"ab", "cd"}, At(2, 9), At(2, 9)), Self()},
     {"caret at the end of a line longer than the caret limit",
-     Start({std::string(1100, 'a'), "b"}, {1, 1101}, {1, 1101}), Other()},
-    {"selection", Start({"abc", "def"}, {2, 2}, {1, 2}), Self()},
-    {"selection made backwards", Start({"abc", "def"}, {1, 2}, {2, 2}), Self()},
-    {"column selection", Start({"abcdef", "gh", "ijklmn"}, {3, 5}, {1, 2}, SelectionMode::Column), Self()},
-    {"column selection beyond the line ends", Start({"ab", "c", "de"}, {3, 9}, {1, 7}, SelectionMode::Column),
+     Start({std::string(1100, 'a'), "b"}, At(1, 1101), At(1, 1101)), Other()},
+    {"selection", Start({"abc", "def"}, At(2, 2), At(1, 2)), Self()},
+    {"selection made backwards", Start({"abc", "def"}, At(1, 2), At(2, 2)), Self()},
+    {"column selection", Start({"abcdef", "gh", "ijklmn"}, At(3, 5), At(1, 2), SelectionMode::Column), Self()},
+    {"column selection beyond the line ends", Start({"ab", "c", "de"}, At(3, 9), At(1, 7), SelectionMode::Column),
      Other()},
-    {"column mode, no selection", Start({"ab", "cd"}, {2, 2}, {2, 2}, SelectionMode::Column), Self()},
-    {"line selection", Start({"ab", "cd", "ef"}, {3, 1}, {2, 2}, SelectionMode::Line), Self()},
-    {"all three checked", Start({"x", "y"}, {2, 2}, {2, 2}), Checked(true, true, true)},
-    {"other and self checked", Start({"x"}, {1, 2}, {1, 2}), Checked(false, true, true)},
-    {"nothing checked", Start({"x"}, {1, 2}, {1, 2}), Checked(false, false, false)},
-    {"a last line that is empty", Start({"x", ""}, {2, 1}, {2, 1}), Other()},
-    {"a last line that is empty, caret beyond it", Start({"x", ""}, {2, 3}, {2, 3}), Self()},
-    {"a NUL in the object name, caret on line 1", Start({"ab", "cd"}, {1, 2}, {1, 2}),
+    {"column mode, no selection", Start({"ab", "cd"}, At(2, 2), At(2, 2), SelectionMode::Column), Self()},
+    {"line selection", Start({"ab", "cd", "ef"}, At(3, 1), At(2, 2), SelectionMode::Line), Self()},
+    {"all three checked", Start({"x", "y"}, At(2, 2), At(2, 2)), Checked(true, true, true)},
+    {"other and self checked", Start({"x"}, At(1, 2), At(1, 2)), Checked(false, true, true)},
+    {"nothing checked", Start({"x"}, At(1, 2), At(1, 2)), Checked(false, false, false)},
+    {"a last line that is empty", Start({"x", ""}, At(2, 1), At(2, 1)), Other()},
+    {"a last line that is empty, caret beyond it", Start({"x", ""}, At(2, 3), At(2, 3)), Self()},
+    {"a NUL in the object name, caret on line 1", Start({"ab", "cd"}, At(1, 2), At(1, 2)),
      Object(std::string("a\0b", 3))},
-    {"a NUL in the object name, caret on line 2", Start({"ab", "cd"}, {2, 2}, {2, 2}),
+    {"a NUL in the object name, caret on line 2", Start({"ab", "cd"}, At(2, 2), At(2, 2)),
      Object(std::string("a\0b", 3))},
-    {"view in the middle of a long script", Start(ShortLines(40, "line"), {20, 3}, {20, 3}).view(LineNo(18), 5),
+    {"view in the middle of a long script", Start(ShortLines(40, "line"), At(20, 3), At(20, 3)).view(LineNo(18), 5),
      Self()},
     {"view scrolled sideways, tabs on the last line",
-     Start({"a", "\t\tb\tc"}, {1, 2}, {1, 2}).view(LineNo(1), 3, DisplayCol(6), 4), Object("a_long_object_name")},
-    {"typing just before", Start({"x"}, {1, 2}, {1, 2}).typed("abc"), Self()},
-    {"typing just before, then taken back", Start({"x"}, {1, 2}, {1, 2}).typed("ab", 1), Self()},
+     Start({"a", "\t\tb\tc"}, At(1, 2), At(1, 2)).view(LineNo(1), 3, DisplayCol(6), 4), Object("a_long_object_name")},
+    {"typing just before", Start({"x"}, At(1, 2), At(1, 2)).typed("abc"), Self()},
+    {"typing just before, then taken back", Start({"x"}, At(1, 2), At(1, 2)).typed("ab", 1), Self()},
 };
 
 TEST(WrapSameAsThroughIndexes, Cases)
@@ -396,7 +397,7 @@ TEST(WrapSameAsThroughIndexes, RandomStates)
         const auto randomPos = [&] {
             const int line = 1 + pick(std::max(1, count) + 1);
             const int col = pick(4) == 0 ? 1 + pick(1100) : 1 + pick(12);
-            return Pos(line, col);
+            return At(line, col);
         };
         st.caret = randomPos();
         st.anchor = pick(2) == 0 ? st.caret : randomPos();

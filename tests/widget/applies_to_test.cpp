@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/unit1.h"
 #include "widgets/script_editor.h"
+#include "pos_at.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -102,7 +103,7 @@ void AppliesToTest::okWrapsForTheChoice()
         f.Edit1->setText(QLatin1String(c.name));
         QTest::mouseClick(f.BitBtn1, c.button);
         QCOMPARE(text(), QLatin1String(c.text));
-        QCOMPARE(f.SynEdit1->State().caret, Pos(1, c.caretCol));
+        QCOMPARE(f.SynEdit1->State().caret, At(1, c.caretCol));
         QVERIFY(!f.SynEdit1->State().hasSelection());
         if (c.button == Qt::LeftButton) QVERIFY(f.SynEdit1->hasFocus());
         // The bar keeps the choice and the name.
@@ -169,9 +170,9 @@ void AppliesToTest::twoInsertionsAndNoGroupBreak()
     const UndoRecord& brace = s.doc.undoList().at(1);
     QCOMPARE(int(header.kind), int(UndoKind::Insert));
     QCOMPARE(int(brace.kind), int(UndoKind::Insert));
-    QCOMPARE(std::get<TextInserted>(header.change).start, Pos(1, 1));
-    QCOMPARE(std::get<TextInserted>(header.change).end, Pos(1, 13));
-    QCOMPARE(std::get<TextInserted>(brace.change).start, Pos(1, 16));
+    QCOMPARE(std::get<TextInserted>(header.change).start, At(1, 1));
+    QCOMPARE(std::get<TextInserted>(header.change).end, At(1, 13));
+    QCOMPARE(std::get<TextInserted>(brace.change).start, At(1, 16));
     QVERIFY(header.group != brace.group);
 }
 
@@ -183,8 +184,8 @@ void AppliesToTest::oneUndoTakesTheTypingWithTheWrap()
         Pos caret;
     };
     const Case cases[] = {
-        {false, "abc", Pos(1, 1)},
-        {true, "xyzabc", Pos(1, 1)},
+        {false, "abc", At(1, 1)},
+        {true, "xyzabc", At(1, 1)},
     };
     Form1& f = *form_;
     for (const Case& c : cases) {
@@ -244,7 +245,7 @@ void AppliesToTest::nameBoxHoldsOneScriptLine()
         QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
         const std::string header = c.header;
         QCOMPARE(f.SynEdit1->WholeText(), header + "abc}");
-        QCOMPARE(f.SynEdit1->State().caret, Pos(1, 2 + int(header.size()))); // back after the "a"
+        QCOMPARE(f.SynEdit1->State().caret, At(1, 2 + int(header.size()))); // back after the "a"
     }
 }
 

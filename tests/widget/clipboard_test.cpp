@@ -4,6 +4,7 @@
 #include "editor_fixture.h"
 
 #include "widgets/qt_clipboard.h"
+#include "pos_at.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,11 +71,11 @@ void ClipboardTest::copiesPasteBackInTheirMode()
     const EditorState& s = editor->State();
     editor->Apply([](EditorState& s) {
         s.selectionMode = SelectionMode::Column;
-        s.anchor = Pos(1, 2);
-        s.caret = Pos(2, 4);
+        s.anchor = At(1, 2);
+        s.caret = At(2, 4);
     });
     editor->CopySelection();
-    editor->Apply([](EditorState& s) { SetCaret(s, Pos(3, 1)); });
+    editor->Apply([](EditorState& s) { SetCaret(s, At(3, 1)); });
     editor->PasteClipboard();
     QCOMPARE(Lines(s), QStringList({"abcd", "efgh", "bcijkl", "fg"}));
 }
@@ -84,7 +85,7 @@ void ClipboardTest::plainTextPastesInTheEditorsMode()
     QGuiApplication::clipboard()->setText(QStringLiteral("x\u00E9\ny\u0416"));
     auto editor = ShownEditor();
     SetLines(*editor, {"ab"});
-    editor->Apply([](EditorState& s) { SetCaret(s, Pos(1, 2)); });
+    editor->Apply([](EditorState& s) { SetCaret(s, At(1, 2)); });
     editor->PasteClipboard();
     QCOMPARE(QByteArray::fromStdString(std::string(editor->State().lines().text(LineNo(1)))), QByteArray("ax\xE9"));
     QCOMPARE(Lines(editor->State()).at(1), QStringLiteral("y?b"));

@@ -16,6 +16,7 @@
 
 #ifndef Q_MOC_RUN
 #include "widgets/syntax_marks.h"
+#include "pos_at.h"
 #endif
 
 using namespace scrivelle;
@@ -60,7 +61,7 @@ void CommandKeysTest::eachKeyEndsThePopupsThenDoesItsWork()
     // The script's one error stands just after the "1" (1:7); the caret and
     // the "." that starts or opens a popup are in the comment below it, so
     // that they leave the error where it is.
-    const Pos error(1, 7);
+    const Pos error = At(1, 7);
     const auto findShown = [](Form1& f) { return f.findWindow()->isVisible(); };
     const Key keys[] = {
         {"Ctrl+H", Qt::Key_H, Qt::ControlModifier, findShown},
@@ -81,7 +82,7 @@ void CommandKeysTest::eachKeyEndsThePopupsThenDoesItsWork()
             editor->setFocus();
             editor->Apply([](EditorState& s) {
                 s.doc.load({}, LineBreakStyle::CrLf);
-                s.caret = s.anchor = Pos(1, 1);
+                s.caret = s.anchor = At(1, 1);
                 ReplaceSelection(s, "x = (1\r\n// ");
             });
             // "." starts a popup's delay (no start-up adjustment without a

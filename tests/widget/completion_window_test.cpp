@@ -18,6 +18,7 @@
 #ifndef Q_MOC_RUN
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
+#include "pos_at.h"
 #endif
 
 using namespace scrivelle;
@@ -128,7 +129,7 @@ private slots:
 
 void CompletionWindowTest::opensAtTheBottomLeftOfTheCaretCell()
 {
-    Setup t({"x = ab"}, Pos(1, 7));
+    Setup t({"x = ab"}, At(1, 7));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     QVERIFY(w->isVisible());
@@ -150,7 +151,7 @@ void CompletionWindowTest::opensAtTheBottomLeftOfTheCaretCell()
 
 void CompletionWindowTest::staysOnTheDesktop()
 {
-    Setup t({""}, Pos(1, 1));
+    Setup t({""}, At(1, 1));
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const QSize desk = CompletionWindow::desktopSize();
     const int h = PopupHeight(w->metrics(), 8);
@@ -167,7 +168,7 @@ void CompletionWindowTest::staysOnTheDesktop()
 
 void CompletionWindowTest::frameSnapsToWholeRows()
 {
-    Setup t({"d"}, Pos(1, 2));
+    Setup t({"d"}, At(1, 2));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const PopupMetrics m = w->metrics();
@@ -192,7 +193,7 @@ void CompletionWindowTest::frameSnapsToWholeRows()
 
 void CompletionWindowTest::keepsItsSizeForTheNextOpening()
 {
-    Setup t({"d"}, Pos(1, 2));
+    Setup t({"d"}, At(1, 2));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     const PopupMetrics m = w->metrics();
@@ -214,7 +215,7 @@ void CompletionWindowTest::keepsItsSizeForTheNextOpening()
 
 void CompletionWindowTest::wheelMovesTheSelection()
 {
-    Setup t({""}, Pos(1, 1));
+    Setup t({""}, At(1, 1));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, RowPoint(w, 2));
@@ -242,7 +243,7 @@ void CompletionWindowTest::wheelMovesTheSelection()
 
 void CompletionWindowTest::scrollBarMovesTheListAndTheSelection()
 {
-    Setup t({"x = "}, Pos(1, 5));
+    Setup t({"x = "}, At(1, 5));
     CompletionMachine& m = t.popups->machine();
     m.settings(F2).itemList = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"};
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
@@ -270,13 +271,13 @@ void CompletionWindowTest::scrollBarMovesTheListAndTheSelection()
 
 void CompletionWindowTest::doubleClickCompletes()
 {
-    Setup t({"x = "}, Pos(1, 5));
+    Setup t({"x = "}, At(1, 5));
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal2);
     QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, RowPoint(w, 1));
     QCOMPARE(t.line(), QStringLiteral("x = argument0"));
     QVERIFY(!w->isVisible());
-    QCOMPARE(t.editor->State().caret, Pos(1, 14));
+    QCOMPARE(t.editor->State().caret, At(1, 14));
     QVERIFY(t.editor->hasFocus());
 }
 
@@ -285,7 +286,7 @@ void CompletionWindowTest::doubleClickCompletes()
 void CompletionWindowTest::completingShowsTheEditorsChange()
 {
     for (const bool byMouse : {true, false}) {
-        Setup t({std::string(36, ' ') + "x = "}, Pos(1, 41));
+        Setup t({std::string(36, ' ') + "x = "}, At(1, 41));
         const EditorState& s = t.editor->State();
         QVERIFY(s.visibleColumns < 48);
         QCOMPARE(s.leftColumn, DisplayCol(1));
@@ -299,7 +300,7 @@ void CompletionWindowTest::completingShowsTheEditorsChange()
             QTest::keyClick(t.editor, Qt::Key_Return);
         }
         QCOMPARE(t.line(), QString::fromStdString(std::string(36, ' ') + "x = argument0"));
-        QCOMPARE(s.caret, Pos(1, 50));
+        QCOMPARE(s.caret, At(1, 50));
         QVERIFY(changed.count() >= 1);
         QVERIFY(s.leftColumn > DisplayCol(1));
         QVERIFY(DisplayCol(50) - s.leftColumn < s.visibleColumns);
@@ -308,7 +309,7 @@ void CompletionWindowTest::completingShowsTheEditorsChange()
 
 void CompletionWindowTest::keysReachTheOpenPopupThroughTheEditor()
 {
-    Setup t({"ab"}, Pos(1, 3));
+    Setup t({"ab"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::keyClick(t.editor, Qt::Key_S);
@@ -334,12 +335,12 @@ void CompletionWindowTest::keysReachTheOpenPopupThroughTheEditor()
 
 void CompletionWindowTest::clickIntoTheEditorClosesAndPlacesTheCaret()
 {
-    Setup t({"ab    cd"}, Pos(1, 3));
+    Setup t({"ab    cd"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
-    QTest::mouseClick(t.editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, Pos(1, 6)));
+    QTest::mouseClick(t.editor->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*t.editor, At(1, 6)));
     QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
-    QCOMPARE(t.editor->State().caret, Pos(1, 6));
+    QCOMPARE(t.editor->State().caret, At(1, 6));
     QCOMPARE(t.line(), QStringLiteral("ab    cd"));
 }
 
@@ -363,7 +364,7 @@ void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
         {"Shift", Qt::Key_Shift, Qt::ShiftModifier, false},
     };
     for (const Case& c : cases) {
-        Setup t({""}, Pos(1, 1));
+        Setup t({""}, At(1, 1));
         QTest::keyClicks(t.editor, QStringLiteral("ab"));
         QVERIFY2(t.popups->timerRunning(), c.name);
         QTest::keyClick(t.editor, c.key, c.mods);
@@ -381,7 +382,7 @@ void CompletionWindowTest::everyCharacterReachesTheClosedPopupsFirst()
 // nothing for Ctrl+6, a blank for Ctrl+Space.
 void CompletionWindowTest::ctrlKeysGiveTheCharactersOfWindows()
 {
-    Setup t({"ab"}, Pos(1, 3));
+    Setup t({"ab"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal1);
     QVERIFY(w->isVisible());
@@ -402,7 +403,7 @@ void CompletionWindowTest::ctrlKeysGiveTheCharactersOfWindows()
 
 void CompletionWindowTest::delayOpensThePopup()
 {
-    Setup t({""}, Pos(1, 1));
+    Setup t({""}, At(1, 1));
     QTest::keyClicks(t.editor, QStringLiteral("dr"));
     QVERIFY(t.popups->timerRunning());
     QVERIFY(!t.window(Popup::SynCompletionProposal1)->isVisible());
@@ -421,7 +422,7 @@ void CompletionWindowTest::delayOpensThePopup()
 
 void CompletionWindowTest::drawsTheSelectedRowInTheHighlightColours()
 {
-    Setup t({"x = "}, Pos(1, 5));
+    Setup t({"x = "}, At(1, 5));
     QTest::keyClick(t.editor, Qt::Key_G, Qt::ControlModifier);
     CompletionWindow* w = t.window(Popup::SynCompletionProposal2);
     QTest::keyClick(t.editor, Qt::Key_Down);
@@ -439,7 +440,7 @@ void CompletionWindowTest::clickIntoAnEditBoxClosesAndLeavesItTheKeyboard()
 {
     // The box keeps the focus that the click gave it: the next letter goes
     // into the box, not into the script.
-    Setup t({"ab"}, Pos(1, 3));
+    Setup t({"ab"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::mouseClick(t.box, Qt::LeftButton, Qt::NoModifier, t.box->rect().center());
@@ -452,7 +453,7 @@ void CompletionWindowTest::clickIntoAnEditBoxClosesAndLeavesItTheKeyboard()
 
 void CompletionWindowTest::clickOnARadioButtonClosesAndChecksIt()
 {
-    Setup t({"ab"}, Pos(1, 3));
+    Setup t({"ab"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     QTest::mouseClick(t.radios[1], Qt::LeftButton, Qt::NoModifier, QPoint(6, t.radios[1]->height() / 2));
@@ -464,7 +465,7 @@ void CompletionWindowTest::clickOnARadioButtonClosesAndChecksIt()
 
 void CompletionWindowTest::movingOrResizingTheMainWindowCloses()
 {
-    Setup t({"ab"}, Pos(1, 3));
+    Setup t({"ab"}, At(1, 3));
     QTest::keyClick(t.editor, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(t.window(Popup::SynCompletionProposal1)->isVisible());
     t.mainWindow->move(t.mainWindow->pos() + QPoint(30, 20));

@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "widgets/script_editor.h"
 #include "../unit/raw_lines.h"
+#include "pos_at.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines
     editor.Apply([&](EditorState& s) {
         RawLines::clear(s.doc);
         for (std::size_t i = 0; i < lines.size(); ++i) RawLines::insertLine(s.doc, LineNo(static_cast<int>(i) + 1), lines[i]);
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = At(1, 1);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
 #include "windows/match_highlight.h"
+#include "pos_at.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,7 @@ inline char* toString(const LineNo& n) { return QTest::toString(n.v); }
 
 namespace {
 
-void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = Pos(1, 1))
+void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1))
 {
     e->Apply([&](EditorState& s) {
         auto block = std::make_unique<char[]>(bytes.size() + 1);
@@ -117,7 +118,7 @@ void FindComfortsTest::openWith(const QString& text)
 
 void FindComfortsTest::theStatusLineCountsTheMatches()
 {
-    SetText(editor, "hp = max_hp;\nhp -= 1;\nHP\n", Pos(1, 1));
+    SetText(editor, "hp = max_hp;\nhp -= 1;\nHP\n", At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(find->FindWhat->text(), QStringLiteral("hp"));
     QCOMPARE(find->Count->text(), QStringLiteral("4 matches")); // counted as the window opens
@@ -154,7 +155,7 @@ void FindComfortsTest::aBigScriptIsCountedInTheBackground()
     const std::string line = "draw_sprite(spr_player, image_index, x, y); // the player\n";
     while (bytes.size() < (40u << 20)) bytes += line;
     bytes += "needle\n";
-    SetText(editor, bytes, Pos(1, 1));
+    SetText(editor, bytes, At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->setText(QStringLiteral("player"));
     QTRY_VERIFY(!find->counting());
@@ -167,7 +168,7 @@ void FindComfortsTest::aBigScriptIsCountedInTheBackground()
     QCOMPARE(find->Count->text(), QStringLiteral("1 match"));
     // A change of the script counts again.
     editor->Apply([](EditorState& s) {
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = At(1, 1);
         ReplaceSelection(s, "needle ");
     });
     QTRY_COMPARE_WITH_TIMEOUT(find->Count->text(), QStringLiteral("2 matches"), 20000);
@@ -175,7 +176,7 @@ void FindComfortsTest::aBigScriptIsCountedInTheBackground()
 
 void FindComfortsTest::matchesInViewGetASoftBackground()
 {
-    SetText(editor, "hp = 1;\nx = hp + hp;\ny = 2;\n", Pos(3, 1));
+    SetText(editor, "hp = 1;\nx = hp + hp;\ny = 2;\n", At(3, 1));
     openWith(QStringLiteral("hp"));
     const MatchHighlight* h = find->highlight();
     QVERIFY(h->showing());
@@ -191,18 +192,18 @@ void FindComfortsTest::matchesInViewGetASoftBackground()
         return picture.pixelColor(cell.x() + editor->CharWidth() / 2, cell.y() + editor->LineHeight() - 1);
     };
     const QColor base = editor->palette().color(QPalette::Active, QPalette::Base);
-    QCOMPARE(at(Pos(3, 3)), base);
-    QVERIFY2(at(Pos(2, 5)) != base, "no background behind the match");
-    QVERIFY(at(Pos(2, 5)).blue() < at(Pos(2, 5)).red()); // yellowish
-    QCOMPARE(at(Pos(2, 5)), at(Pos(2, 10)));
-    QCOMPARE(at(Pos(2, 7)), base);
+    QCOMPARE(at(At(3, 3)), base);
+    QVERIFY2(at(At(2, 5)) != base, "no background behind the match");
+    QVERIFY(at(At(2, 5)).blue() < at(At(2, 5)).red()); // yellowish
+    QCOMPARE(at(At(2, 5)), at(At(2, 10)));
+    QCOMPARE(at(At(2, 7)), base);
     // The backgrounds follow the search and go with the window.
     find->FindWhat->setText(QStringLiteral("y"));
     QTRY_COMPARE(h->shownOn(LineNo(3)).size(), std::size_t(1));
     QTest::keyClick(find->FindWhatList, Qt::Key_Escape);
     QVERIFY(!find->isVisible());
     QVERIFY(!h->showing());
-    QCOMPARE(editor->viewport()->grab().toImage().pixelColor(editor->CellTopLeft(Pos(2, 5)) +
+    QCOMPARE(editor->viewport()->grab().toImage().pixelColor(editor->CellTopLeft(At(2, 5)) +
                                                              QPoint(editor->CharWidth() / 2, editor->LineHeight() - 1)),
              base);
 }
@@ -212,50 +213,50 @@ void FindComfortsTest::typingFindsFromWhereTheSearchBegan()
     // 300 lines; the caret at line 100. Typing selects the first match from
     // there and brings it into view; more letters search again from there.
     std::string bytes = Numbered(300);
-    SetText(editor, bytes, Pos(100, 1));
+    SetText(editor, bytes, At(100, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->clear();
     QTest::keyClicks(find->FindWhatList, QStringLiteral("= 2"));
-    QCOMPARE(editor->State().anchor, Pos(200, 3)); // "x = 200;": from line 100 on
-    QCOMPARE(editor->State().caret, Pos(200, 6));
+    QCOMPARE(editor->State().anchor, At(200, 3)); // "x = 200;": from line 100 on
+    QCOMPARE(editor->State().caret, At(200, 6));
     const int top = editor->State().topLine.v;
     QVERIFY(top <= 200 - 3 && 200 + 3 < top + editor->State().visibleLines);
     QTest::keyClicks(find->FindWhatList, QStringLiteral("5"));
-    QCOMPARE(editor->State().anchor, Pos(250, 3));
+    QCOMPARE(editor->State().anchor, At(250, 3));
     QTest::keyClick(find->FindWhatList, Qt::Key_Backspace); // "= 2" again: back to 200
-    QCOMPARE(editor->State().anchor, Pos(200, 3));
+    QCOMPARE(editor->State().anchor, At(200, 3));
     QTest::keyClicks(find->FindWhatList, QStringLiteral("99;"));
-    QCOMPARE(editor->State().anchor, Pos(299, 3));
+    QCOMPARE(editor->State().anchor, At(299, 3));
     QTest::keyClicks(find->FindWhatList, QStringLiteral("x")); // nothing: the caret goes back
     QCOMPARE(find->Status->text(), QStringLiteral("Not found"));
-    QCOMPARE(editor->State().caret, Pos(100, 1));
+    QCOMPARE(editor->State().caret, At(100, 1));
     QVERIFY(!editor->State().hasSelection());
     QCOMPARE(Text(editor).left(8), QStringLiteral("x = 1;\r\n")); // nothing typed into the script
     // Round the end, as Find Next goes.
     find->FindWhat->clear();
     QTest::keyClicks(find->FindWhatList, QStringLiteral("= 7;"));
-    QCOMPARE(editor->State().anchor, Pos(7, 3));
+    QCOMPARE(editor->State().anchor, At(7, 3));
     QCOMPARE(find->Status->text(), QStringLiteral("Wrapped around"));
     // Enter goes on from the match; typing then searches from there.
     find->FindWhat->clear();
     QTest::keyClicks(find->FindWhatList, QStringLiteral("= 1"));
-    QCOMPARE(editor->State().anchor, Pos(100, 3));
+    QCOMPARE(editor->State().anchor, At(100, 3));
     QTest::keyClick(find->FindWhatList, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(101, 3));
+    QCOMPARE(editor->State().anchor, At(101, 3));
     QTest::keyClicks(find->FindWhatList, QStringLiteral("0")); // "= 10": line 101 holds it
-    QCOMPARE(editor->State().anchor, Pos(101, 3));
+    QCOMPARE(editor->State().anchor, At(101, 3));
 }
 
 void FindComfortsTest::escapeGivesBackTheCaretAndTheView()
 {
-    SetText(editor, Numbered(300), Pos(20, 3));
-    Select(editor, Pos(20, 1), Pos(20, 3));
+    SetText(editor, Numbered(300), At(20, 3));
+    Select(editor, At(20, 1), At(20, 3));
     const Pos anchor = editor->State().anchor, caret = editor->State().caret;
     const LineNo top = editor->State().topLine;
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->clear();
     QTest::keyClicks(find->FindWhatList, QStringLiteral("= 250"));
-    QCOMPARE(editor->State().anchor, Pos(250, 3));
+    QCOMPARE(editor->State().anchor, At(250, 3));
     QVERIFY(editor->State().topLine != top);
     QTest::keyClick(find->FindWhatList, Qt::Key_Escape);
     QVERIFY(!find->isVisible());
@@ -266,17 +267,17 @@ void FindComfortsTest::escapeGivesBackTheCaretAndTheView()
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->setText(QStringLiteral("= 260"));
     QTest::keyClick(find->FindWhatList, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(260, 3));
+    QCOMPARE(editor->State().anchor, At(260, 3));
     QTest::keyClick(find->FindWhatList, Qt::Key_Escape);
-    QCOMPARE(editor->State().anchor, Pos(260, 3));
+    QCOMPARE(editor->State().anchor, At(260, 3));
 }
 
 void FindComfortsTest::inSelectionKeepsToTheSelection()
 {
-    SetText(editor, "hp = 1;\nhp = hp + 1;\nhp = 2;\nhp\n", Pos(1, 1));
+    SetText(editor, "hp = 1;\nhp = hp + 1;\nhp = 2;\nhp\n", At(1, 1));
     QCOMPARE(find->InSelection->text(), QStringLiteral("In &selection"));
     // Lines 2 and 3 selected down to column 1 of line 4: ticked on opening.
-    Select(editor, Pos(2, 1), Pos(4, 1));
+    Select(editor, At(2, 1), At(4, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(find->InSelection->isChecked());
     find->FindWhat->setText(QStringLiteral("hp"));
@@ -284,16 +285,16 @@ void FindComfortsTest::inSelectionKeepsToTheSelection()
     QCOMPARE(find->Count->text(), QStringLiteral("3 matches"));
     // Find Next and Previous go round within it.
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(2, 1));
+    QCOMPARE(editor->State().anchor, At(2, 1));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(2, 6));
+    QCOMPARE(editor->State().anchor, At(2, 6));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(3, 1));
+    QCOMPARE(editor->State().anchor, At(3, 1));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(2, 1));
+    QCOMPARE(editor->State().anchor, At(2, 1));
     QCOMPARE(find->Status->text(), QStringLiteral("Wrapped around"));
     QTest::mouseClick(find->FindPreviousButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(3, 1));
+    QCOMPARE(editor->State().anchor, At(3, 1));
     // Replace All replaces only there, and the range still holds its lines
     // afterwards.
     find->ReplaceWith->setText(QStringLiteral("health"));
@@ -310,7 +311,7 @@ void FindComfortsTest::inSelectionKeepsToTheSelection()
     QCOMPARE(find->Count->text(), QStringLiteral("2 matches"));
     // A selection within one line opens the window unticked; Alt+S ticks it.
     find->hide();
-    Select(editor, Pos(1, 1), Pos(1, 3));
+    Select(editor, At(1, 1), At(1, 3));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(!find->InSelection->isChecked());
     find->activateWindow();
@@ -323,7 +324,7 @@ void FindComfortsTest::inSelectionKeepsToTheSelection()
 
 void FindComfortsTest::theWindowMovesOffTheMatch()
 {
-    SetText(editor, Numbered(400), Pos(1, 1));
+    SetText(editor, Numbered(400), At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     // The window stands over the middle of the editor, where a match far
     // down will show.
@@ -331,12 +332,12 @@ void FindComfortsTest::theWindowMovesOffTheMatch()
     find->move(editor->viewport()->mapToGlobal(QPoint(0, 0)).x(), middle.y() - find->frameGeometry().height() / 2);
     find->FindWhat->setText(QStringLiteral("x = 300;"));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(300, 1));
+    QCOMPARE(editor->State().anchor, At(300, 1));
     const EditorState& s = editor->State();
     // The match line has three lines around it in the view...
     QVERIFY(s.topLine.v <= 297 && 303 < s.topLine.v + s.visibleLines);
     // ... and the window does not cover it.
-    const QRect match(editor->viewport()->mapToGlobal(editor->CellTopLeft(Pos(300, 1))),
+    const QRect match(editor->viewport()->mapToGlobal(editor->CellTopLeft(At(300, 1))),
                       QSize(8 * editor->CharWidth(), editor->LineHeight()));
     QVERIFY2(!find->frameGeometry().intersects(match), "the window covers the match");
     // The next line's match, in view already and not covered: the view
@@ -345,9 +346,9 @@ void FindComfortsTest::theWindowMovesOffTheMatch()
     const LineNo top = s.topLine;
     find->FindWhat->setText(QStringLiteral("x = 302;"));
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
-    QCOMPARE(editor->State().anchor, Pos(302, 1));
+    QCOMPARE(editor->State().anchor, At(302, 1));
     QCOMPARE(editor->State().topLine, top);
-    const QRect next(editor->viewport()->mapToGlobal(editor->CellTopLeft(Pos(302, 1))),
+    const QRect next(editor->viewport()->mapToGlobal(editor->CellTopLeft(At(302, 1))),
                      QSize(8 * editor->CharWidth(), editor->LineHeight()));
     QVERIFY(!find->frameGeometry().intersects(next));
     if (at.y() < match.top()) QCOMPARE(find->pos(), at); // it went above: line 302 is further from it
@@ -355,7 +356,7 @@ void FindComfortsTest::theWindowMovesOffTheMatch()
 
 void FindComfortsTest::theWindowMovesOffTheLineGoneTo()
 {
-    SetText(editor, Numbered(400), Pos(1, 1));
+    SetText(editor, Numbered(400), At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     const QPoint middle = editor->viewport()->mapToGlobal(editor->viewport()->rect().center());
     find->move(editor->viewport()->mapToGlobal(QPoint(0, 0)).x(), middle.y() - find->frameGeometry().height() / 2);
@@ -367,16 +368,16 @@ void FindComfortsTest::theWindowMovesOffTheLineGoneTo()
     QCOMPARE(went.count(), 1); // one Enter, one go
     QVERIFY(!go->isVisible());
     const EditorState& s = editor->State();
-    QCOMPARE(s.caret, Pos(250, 1));
+    QCOMPARE(s.caret, At(250, 1));
     QVERIFY(s.topLine.v <= 247 && 253 < s.topLine.v + s.visibleLines);
-    const QRect line(editor->viewport()->mapToGlobal(editor->CellTopLeft(Pos(250, 1))),
+    const QRect line(editor->viewport()->mapToGlobal(editor->CellTopLeft(At(250, 1))),
                      QSize(6 * editor->CharWidth(), editor->LineHeight()));
     QVERIFY2(!find->frameGeometry().intersects(line), "the window covers the line gone to");
 }
 
 void FindComfortsTest::theBoxesRememberTheRunsTexts()
 {
-    SetText(editor, "a b c\n", Pos(1, 1));
+    SetText(editor, "a b c\n", At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     for (const char* text : {"a", "b", "a"}) {
         find->FindWhat->setText(QLatin1String(text));

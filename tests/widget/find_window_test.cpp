@@ -10,6 +10,7 @@
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
 #include "windows/help_window.h"
+#include "pos_at.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@ using namespace scrivelle;
 
 namespace {
 
-void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = Pos(1, 1))
+void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1))
 {
     e->Apply([&](EditorState& s) {
         auto block = std::make_unique<char[]>(bytes.size() + 1);
@@ -91,7 +92,7 @@ void FindWindowTest::cleanup()
 
 void FindWindowTest::ctrlHOpensTheWindowWithTheWordAtTheCaret()
 {
-    SetText(editor, "hp = max_hp;\n", Pos(1, 8));
+    SetText(editor, "hp = max_hp;\n", At(1, 8));
     QVERIFY(!find->isVisible()); // made at start-up, hidden
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(find->isVisible());
@@ -102,8 +103,8 @@ void FindWindowTest::ctrlHOpensTheWindowWithTheWordAtTheCaret()
     // A selection within one line comes first.
     find->hide();
     editor->Apply([](EditorState& s) {
-        s.anchor = Pos(1, 4);
-        s.caret = Pos(1, 7);
+        s.anchor = At(1, 4);
+        s.caret = At(1, 7);
     });
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(find->FindWhat->text(), QStringLiteral("= m"));
@@ -136,28 +137,28 @@ void FindWindowTest::theWindowsControls()
 
 void FindWindowTest::f3FindsOnAndShiftF3Back()
 {
-    SetText(editor, "ab ab\nab\n", Pos(1, 1));
+    SetText(editor, "ab ab\nab\n", At(1, 1));
     find->FindWhat->setText(QStringLiteral("ab"));
     QTest::keyClick(editor, Qt::Key_F3);
-    QCOMPARE(editor->State().anchor, Pos(1, 1));
-    QCOMPARE(editor->State().caret, Pos(1, 3));
+    QCOMPARE(editor->State().anchor, At(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 3));
     QTest::keyClick(editor, Qt::Key_F3);
-    QCOMPARE(editor->State().anchor, Pos(1, 4));
+    QCOMPARE(editor->State().anchor, At(1, 4));
     QTest::keyClick(editor, Qt::Key_F3);
-    QCOMPARE(editor->State().anchor, Pos(2, 1));
+    QCOMPARE(editor->State().anchor, At(2, 1));
     QTest::keyClick(editor, Qt::Key_F3); // around the end
-    QCOMPARE(editor->State().anchor, Pos(1, 1));
+    QCOMPARE(editor->State().anchor, At(1, 1));
     QCOMPARE(find->Status->text(), QStringLiteral("Wrapped around"));
     QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier); // around the start
-    QCOMPARE(editor->State().anchor, Pos(2, 1));
-    QCOMPARE(editor->State().caret, Pos(2, 3));
+    QCOMPARE(editor->State().anchor, At(2, 1));
+    QCOMPARE(editor->State().caret, At(2, 3));
     QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(editor->State().anchor, Pos(1, 4));
+    QCOMPARE(editor->State().anchor, At(1, 4));
     QVERIFY(!find->isVisible()); // F3 needs no window
     find->FindWhat->setText(QStringLiteral("zz"));
     QTest::keyClick(editor, Qt::Key_F3);
     QCOMPARE(find->Status->text(), QStringLiteral("Not found"));
-    QCOMPARE(editor->State().anchor, Pos(1, 4));
+    QCOMPARE(editor->State().anchor, At(1, 4));
 }
 
 void FindWindowTest::f3WithNothingToFindOpensTheWindow()
@@ -170,7 +171,7 @@ void FindWindowTest::f3WithNothingToFindOpensTheWindow()
 
 void FindWindowTest::keysEndPopupsAndTypeNothing()
 {
-    SetText(editor, "\n", Pos(1, 1));
+    SetText(editor, "\n", At(1, 1));
     CompletionPopups* popups = form->completion_;
     // "." starts a popup's delay (no start-up adjustment without a load);
     // Ctrl+H ends it.
@@ -192,7 +193,7 @@ void FindWindowTest::keysEndPopupsAndTypeNothing()
 
 void FindWindowTest::replaceAndReplaceAllAreOneUndoEach()
 {
-    SetText(editor, "x = 1; x = 2;\nx = 3;\n", Pos(1, 1));
+    SetText(editor, "x = 1; x = 2;\nx = 3;\n", At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->setText(QStringLiteral("x = (\\d)"));
     find->ReplaceWith->setText(QStringLiteral("y = $1\\n"));
@@ -202,7 +203,7 @@ void FindWindowTest::replaceAndReplaceAllAreOneUndoEach()
     QTest::mouseClick(find->ReplaceButton, Qt::LeftButton); // replaces it, selects the next
     QCOMPARE(Line(editor, 1), QStringLiteral("y = 1"));
     QCOMPARE(Line(editor, 2), QStringLiteral("; x = 2;"));
-    QCOMPARE(editor->State().anchor, Pos(2, 3));
+    QCOMPARE(editor->State().anchor, At(2, 3));
     QTest::mouseClick(find->ReplaceAllButton, Qt::LeftButton);
     QCOMPARE(find->Status->text(), QStringLiteral("2 replaced"));
     QCOMPARE(QString::fromLatin1(WholeText(editor->State())), QStringLiteral("y = 1\r\n; y = 2\r\n;\r\ny = 3\r\n;\r\n"));
@@ -214,7 +215,7 @@ void FindWindowTest::replaceAndReplaceAllAreOneUndoEach()
 
 void FindWindowTest::aBadPatternShowsItsError()
 {
-    SetText(editor, "a(b\n", Pos(1, 1));
+    SetText(editor, "a(b\n", At(1, 1));
     find->open();
     find->FindWhat->setText(QStringLiteral("a("));
     find->RegularExpression->setChecked(true);
@@ -226,8 +227,8 @@ void FindWindowTest::aBadPatternShowsItsError()
     find->FindWhat->setText(QStringLiteral("b"));
     find->RegularExpression->setFocus();
     QTest::keyClick(find->RegularExpression, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(1, 3));
-    QCOMPARE(editor->State().caret, Pos(1, 4));
+    QCOMPARE(editor->State().anchor, At(1, 3));
+    QCOMPARE(editor->State().caret, At(1, 4));
     // A character outside the code page matches nothing.
     find->RegularExpression->setChecked(false);
     find->FindWhat->setText(QString(QChar(0x0416)));
@@ -247,7 +248,7 @@ void FindWindowTest::escapeClosesAndTheEditorGetsTheKeyboard()
 
 void FindWindowTest::goToLine()
 {
-    SetText(editor, "a\nb\nc", Pos(2, 1));
+    SetText(editor, "a\nb\nc", At(2, 1));
     GoToLineWindow* w = form->goToLineWindow();
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(w->isVisible());
@@ -257,22 +258,22 @@ void FindWindowTest::goToLine()
     QTest::keyClicks(w->LineNumber, QStringLiteral("x1"));
     QTest::keyClick(w->LineNumber, Qt::Key_Return);
     QVERIFY(w->isVisible()); // not a number: nothing happens
-    QCOMPARE(editor->State().caret, Pos(2, 1));
+    QCOMPARE(editor->State().caret, At(2, 1));
     w->LineNumber->setText(QStringLiteral("99"));
     QTest::keyClick(w->LineNumber, Qt::Key_Return);
     QVERIFY(!w->isVisible());
-    QCOMPARE(editor->State().caret, Pos(3, 1));
+    QCOMPARE(editor->State().caret, At(3, 1));
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     w->LineNumber->setText(QStringLiteral("123456789012345678901234567890"));
     QTest::mouseClick(w->OkButton, Qt::LeftButton);
-    QCOMPARE(editor->State().caret, Pos(3, 1));
+    QCOMPARE(editor->State().caret, At(3, 1));
     QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("-4")), std::optional<long long>(-4));
     QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("4-")), std::nullopt);
     QCOMPARE(GoToLineWindow::LineNumberOf(QStringLiteral("")), std::nullopt);
     QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
     w->LineNumber->setText(QStringLiteral(" 1 "));
     QTest::mouseClick(w->OkButton, Qt::LeftButton);
-    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 1));
 }
 
 namespace {
@@ -290,7 +291,7 @@ std::string BigScript()
 
 void FindWindowTest::aLongSearchShowsProgressAndStopsOnEscape()
 {
-    SetText(editor, BigScript(), Pos(1, 1));
+    SetText(editor, BigScript(), At(1, 1));
     find->open();
     find->setProgressDelay(0);
     find->setSliceTime(1);
@@ -302,7 +303,7 @@ void FindWindowTest::aLongSearchShowsProgressAndStopsOnEscape()
     QVERIFY(!find->running());
     QCOMPARE(find->Status->text(), QStringLiteral("Stopped"));
     QVERIFY(find->isVisible()); // Escape stopped the search; a second one closes
-    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 1));
     // Left to run, it finds the needle.
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!find->running(), 20000);
@@ -311,7 +312,7 @@ void FindWindowTest::aLongSearchShowsProgressAndStopsOnEscape()
 
 void FindWindowTest::aStoppedReplaceAllChangesNothing()
 {
-    SetText(editor, BigScript(), Pos(1, 1));
+    SetText(editor, BigScript(), At(1, 1));
     find->open();
     find->setProgressDelay(0);
     find->setSliceTime(1);
@@ -369,21 +370,21 @@ void FindWindowTest::theWindowsComeAfterTheFirstFrame()
 // handling of the key and the window's must not both run it.
 void FindWindowTest::oneEnterIsOneFindNextInEachBox()
 {
-    SetText(editor, "var abc = 1;\nabc_def = abc + 2;\n", Pos(1, 1));
+    SetText(editor, "var abc = 1;\nabc_def = abc + 2;\n", At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->FindWhat->setText(QStringLiteral("abc"));
     // The keys go where the keyboard sends them (the box's list, which hands
     // them to its line edit), and to the line edit itself.
     QTest::keyClick(find->FindWhatList, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(1, 5));
-    QCOMPARE(editor->State().caret, Pos(1, 8));
+    QCOMPARE(editor->State().anchor, At(1, 5));
+    QCOMPARE(editor->State().caret, At(1, 8));
     QTest::keyClick(find->FindWhat, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(editor->State().anchor, Pos(2, 1));
+    QCOMPARE(editor->State().anchor, At(2, 1));
     find->ReplaceWith->setFocus();
     QTest::keyClick(find->ReplaceWithList, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(2, 11));
+    QCOMPARE(editor->State().anchor, At(2, 11));
     QTest::keyClick(find->ReplaceWith, Qt::Key_Return);
-    QCOMPARE(editor->State().anchor, Pos(1, 5)); // round the end
+    QCOMPARE(editor->State().anchor, At(1, 5)); // round the end
     QCOMPARE(Line(editor, 1), QStringLiteral("var abc = 1;")); // Enter replaces nothing
 }
 
@@ -431,7 +432,7 @@ void FindWindowTest::aCostlyPatternStopsWithItsLineNamed()
 {
     std::string bytes;
     for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// the player loses one life when an enemy touches it.\n";
-    SetText(editor, bytes, Pos(1, 1));
+    SetText(editor, bytes, At(1, 1));
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     find->RegularExpression->setChecked(true);
     find->FindWhat->setText(QStringLiteral("(\\w+\\s?)+$"));
@@ -439,7 +440,7 @@ void FindWindowTest::aCostlyPatternStopsWithItsLineNamed()
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
     QTRY_VERIFY(!find->running());
     QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the pattern was too costly on line 2"));
-    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 1));
     QTest::mouseClick(find->ReplaceAllButton, Qt::LeftButton);
     QTRY_VERIFY(!find->running());
     QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the pattern was too costly on line 2; nothing was replaced"));

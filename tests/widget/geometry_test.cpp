@@ -2,6 +2,7 @@
 // in use, the line numbers, where text starts, tabs, placeholders, the
 // selection and the right edge at column 80.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -79,8 +80,8 @@ void GeometryTest::textStartsTwoPixelsRightOfTheGutter()
 
     SetLines(*editor, {"M", "\tM", "x\tM", "\x01", "MM"});
     editor->Apply([](EditorState& s) {
-        s.anchor = Pos(5, 2);
-        s.caret = Pos(5, 3);
+        s.anchor = At(5, 2);
+        s.caret = At(5, 3);
     });
     const QImage img = Shot(*editor);
     const int lh = editor->LineHeight();

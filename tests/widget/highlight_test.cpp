@@ -4,6 +4,7 @@
 
 #ifndef Q_MOC_RUN
 #include "widgets/gml_styler.h"
+#include "pos_at.h"
 #endif
 
 #include <QImage>
@@ -55,7 +56,7 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     GmlStyler* styler = nullptr;
     auto editor = HighlightedEditor(styler);
     SetLines(*editor, {"// note here", "var", "vaz", "x = 1; /* c */"});
-    editor->Apply([](EditorState& s) { SetCaret(s, Pos(4, 30)); }); // the caret's ink out of the way
+    editor->Apply([](EditorState& s) { SetCaret(s, At(4, 30)); }); // the caret's ink out of the way
     QTest::qWait(20);
 
     const Ink comment = InkOf(*editor, 0);
@@ -66,7 +67,7 @@ void HighlightTest::commentsAreGreenAndKeywordsBold()
     // editor without highlighting; "vaz" is an identifier, drawn plain.
     auto plain = ShownEditor(500, 200);
     SetLines(*plain, {"// note here", "var", "vaz", ""});
-    plain->Apply([](EditorState& s) { SetCaret(s, Pos(4, 30)); });
+    plain->Apply([](EditorState& s) { SetCaret(s, At(4, 30)); });
     QTest::qWait(20);
     const Ink keyword = InkOf(*editor, 1);
     const Ink plainKeyword = InkOf(*plain, 1);
@@ -87,7 +88,7 @@ void HighlightTest::typingBlockCommentStartTurnsLinesBelowGreen()
     QTest::qWait(20);
     QCOMPARE(InkOf(*editor, 2).green, 0);
 
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     editor->TypeChar('/');
     editor->TypeChar('*');
     QTest::qWait(20);

@@ -1,6 +1,7 @@
 // Keys reach the editor core: the key table, typed characters in the code
 // page, Tab leaving the editor, and the view following the caret.
 #include "editor_fixture.h"
+#include "pos_at.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -52,9 +53,9 @@ void KeysTest::keyTableCommandsRun()
     QCOMPARE(Lines(editor->State()), QStringList({"ab", "cd"}));
 
     QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 1));
     QTest::keyClick(editor.get(), Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(editor->State().caret, Pos(1, 3));
+    QCOMPARE(editor->State().caret, At(1, 3));
     QVERIFY(editor->State().hasSelection());
 
     QTest::keyClick(editor.get(), Qt::Key_Y, Qt::ControlModifier); // deletes the line, never redoes
@@ -146,7 +147,7 @@ void KeysTest::viewFollowsTheCaret()
     // Far right on a long line, then back to column 1.
     for (int i = 0; i < 50; ++i) QTest::keyClick(editor.get(), Qt::Key_Up);
     QTest::keyClick(editor.get(), Qt::Key_End);
-    QCOMPARE(s.caret, Pos(50, 301));
+    QCOMPARE(s.caret, At(50, 301));
     QVERIFY(s.leftColumn.v <= 301 && 301 < s.leftColumn.v + s.visibleColumns);
     QCOMPARE(editor->horizontalScrollBar()->value(), s.leftColumn.v - 1);
     QTest::keyClick(editor.get(), Qt::Key_Home);
@@ -188,7 +189,7 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
     if (setColumn == 0) {
         QTest::keyClick(editor.get(), Qt::Key_End);
     } else {
-        editor->Apply([&](EditorState& s) { SetCaret(s, Pos(1, setColumn)); });
+        editor->Apply([&](EditorState& s) { SetCaret(s, At(1, setColumn)); });
     }
     const EditorState& s = editor->State();
     const QScrollBar* h = editor->horizontalScrollBar();
@@ -199,14 +200,14 @@ void KeysTest::viewFollowsTheCaretBeyondColumn1025()
         const int x = editor->CellTopLeft(s.caret).x();
         QVERIFY(x >= editor->TextOrigin() && x + 2 <= editor->viewport()->width());
     };
-    QCOMPARE(s.caret, Pos(1, column));
+    QCOMPARE(s.caret, At(1, column));
     caretShown(displayColumn);
     QCOMPARE(h->maximum() + h->pageStep(), extent);
 
     // On a short line the caret stops at column 1025 and the bar spans that.
     QTest::keyClick(editor.get(), Qt::Key_Down);
     const int below = std::min(column, 1025);
-    QCOMPARE(s.caret, Pos(2, below));
+    QCOMPARE(s.caret, At(2, below));
     caretShown(below);
     QCOMPARE(h->maximum() + h->pageStep(), 1025);
 }
@@ -221,13 +222,13 @@ void KeysTest::viewStaysWhileTheCaretStaysInView()
     const EditorState& s = editor->State();
     QVERIFY(s.visibleColumns > 8);
     // The caret just before "a", drawn at column 81: the view's last column.
-    editor->Apply([](EditorState& s) { SetCaret(s, Pos(1, 11)); });
+    editor->Apply([](EditorState& s) { SetCaret(s, At(1, 11)); });
     const DisplayCol left = DisplayCol(81) - (s.visibleColumns - 1);
     QCOMPARE(s.leftColumn, left);
 
     // Before the last tab, at column 73: still in view, so the view stays.
     QTest::keyClick(editor.get(), Qt::Key_Left);
-    QCOMPARE(s.caret, Pos(1, 10));
+    QCOMPARE(s.caret, At(1, 10));
     QCOMPARE(s.leftColumn, left);
     QCOMPARE(editor->horizontalScrollBar()->value(), left.offset());
     QTest::keyClick(editor.get(), Qt::Key_Right);

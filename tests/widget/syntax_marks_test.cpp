@@ -9,6 +9,7 @@
 #ifndef Q_MOC_RUN
 #include "widgets/syntax_marks.h"
 #include "windows/help_window.h"
+#include "pos_at.h"
 #endif
 
 #include <QHelpEvent>
@@ -72,7 +73,7 @@ void SyntaxMarksTest::brokenLineGetsGutterMarkAndUnderline()
     SyntaxMarks marks(editor.get());
     QVERIFY(SyntaxMarks::kDelayMs <= 300 - 50); // room for the check itself within 300 ms
     SetLines(*editor, {"a = 1", "b = (2 + 3", "c = 4", "#define two", "else d = 5"});
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 6); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(3, 6); });
     QVERIFY(marks.Checking());
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()),
@@ -87,7 +88,7 @@ void SyntaxMarksTest::brokenLineGetsGutterMarkAndUnderline()
         // The underline runs under the token only: one cell at the end of
         // line 2, where the ")" is missing; "else" on line 5.
         const auto [x0, x1] = marks.UnderlineSpan(marks.Errors()[row == 1 ? 0 : 1]);
-        QCOMPARE(x0, row == 1 ? editor->CellTopLeft(Pos(2, 11)).x() : editor->TextOrigin());
+        QCOMPARE(x0, row == 1 ? editor->CellTopLeft(At(2, 11)).x() : editor->TextOrigin());
         QCOMPARE(x1 - x0, editor->CharWidth() * (row == 1 ? 1 : 4));
         QRect under = TextRow(*editor, row);
         QVERIFY(RedIn(*editor, QRect(x0, under.top(), x1 - x0, under.height())) >= (x1 - x0) / 2);
@@ -102,7 +103,7 @@ void SyntaxMarksTest::fixingTheErrorRemovesTheMarks()
     SetLines(*editor, {"x = (1 + 2"});
     WaitForCheck(marks);
     QCOMPARE(marks.Errors().size(), std::size_t(1));
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 11); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 11); });
     editor->TypeChar(')');
     QVERIFY(marks.Checking());
     WaitForCheck(marks);
@@ -123,7 +124,7 @@ void SyntaxMarksTest::aChangeDuringACheckStartsItAfresh()
     // Line 1 broken, the last line mended, while the check runs.
     editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(LineNo(s.lines().count()), ColNo(6)); });
     editor->TypeChar(')');
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     editor->TypeChar('+');
     WaitForCheck(marks);
     QCOMPARE(Described(marks.Errors()), QStringLiteral("1:1 a statement cannot start with '+'"));
@@ -150,7 +151,7 @@ void SyntaxMarksTest::marksFollowInsertedAndRemovedLines()
     QCOMPARE(markedRows(), QList<int>({2, 5}));
 
     // Enter at the end of line 1: the marks go down with their lines.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 6); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 6); });
     QTest::keyClick(editor.get(), Qt::Key_Return);
     QVERIFY(marks.Checking()); // no check has run since
     QCOMPARE(Described(marks.Errors()), QStringLiteral("3:7 ") + first + QStringLiteral("2:5\n6:5 a value expected before ')'"));
@@ -163,7 +164,7 @@ void SyntaxMarksTest::marksFollowInsertedAndRemovedLines()
     // Back again, and then line 1 taken out whole: they go up.
     QTest::keyClick(editor.get(), Qt::Key_Backspace);
     QCOMPARE(markedRows(), QList<int>({2, 5}));
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     QTest::keyClick(editor.get(), Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(editor.get(), Qt::Key_Delete);
     QCOMPARE(Lines(editor->State()).first(), QStringLiteral("b = (3"));
@@ -172,7 +173,7 @@ void SyntaxMarksTest::marksFollowInsertedAndRemovedLines()
 
     // Typing on the marked line hides its mark; the other one stays. The
     // next check says where the error now is.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     editor->TypeChar(' ');
     QCOMPARE(Described(marks.Errors()), QStringLiteral("4:5 a value expected before ')'"));
     QCOMPARE(markedRows(), QList<int>({4}));
@@ -190,10 +191,10 @@ void SyntaxMarksTest::restingTheMouseShowsTheMessage()
     const QString message = QStringLiteral("an assignment operator expected after 'b'");
     const int y = editor->LineHeight() + editor->LineHeight() / 2;
     QCOMPARE(marks.MessageAt(QPoint(2, y)), message);                                  // the gutter mark
-    QCOMPARE(marks.MessageAt(CellPoint(*editor, Pos(2, 7))), message);                 // on "=="
-    QCOMPARE(marks.MessageAt(CellPoint(*editor, Pos(2, 5))), QString());               // "b" is not underlined
+    QCOMPARE(marks.MessageAt(CellPoint(*editor, At(2, 7))), message);                 // on "=="
+    QCOMPARE(marks.MessageAt(CellPoint(*editor, At(2, 5))), QString());               // "b" is not underlined
     QCOMPARE(marks.MessageAt(QPoint(2, editor->LineHeight() / 2)), QString());         // line 1
-    QCOMPARE(marks.MessageAt(CellPoint(*editor, Pos(2, 10))), QString());              // after the token
+    QCOMPARE(marks.MessageAt(CellPoint(*editor, At(2, 10))), QString());              // after the token
 
     QHelpEvent help(QEvent::ToolTip, QPoint(2, y), editor->viewport()->mapToGlobal(QPoint(2, y)));
     QApplication::sendEvent(editor->viewport(), &help);
@@ -208,27 +209,27 @@ void SyntaxMarksTest::f9GoesToTheNextErrorAndRoundToTheFirst()
     SetLines(*editor, {"a = )", "#define two", "b = 1", "#define three", "c = = 3"});
     WaitForCheck(marks);
     QCOMPARE(marks.Errors().size(), std::size_t(2));
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(3, 1); });
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    QCOMPARE(editor->State().caret, Pos(5, 5));
+    QCOMPARE(editor->State().caret, At(5, 5));
     QVERIFY(!editor->State().hasSelection());
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("a value expected before '='"));
     // From the last error round to the first.
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    QCOMPARE(editor->State().caret, Pos(1, 5));
+    QCOMPARE(editor->State().caret, At(1, 5));
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("a value expected before ')'"));
     QCOMPARE(Lines(editor->State()), QStringList({"a = )", "#define two", "b = 1", "#define three", "c = = 3"}));
     QToolTip::hideText();
 
     // F9 right after a change checks the text as it now is.
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(3, 6); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(3, 6); });
     editor->TypeChar('*');
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     QVERIFY(marks.Checking());
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    QCOMPARE(editor->State().caret, Pos(1, 5));
+    QCOMPARE(editor->State().caret, At(1, 5));
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    QCOMPARE(editor->State().caret, Pos(3, 7));
+    QCOMPARE(editor->State().caret, At(3, 7));
     QToolTip::hideText();
 }
 
@@ -237,9 +238,9 @@ void SyntaxMarksTest::f9WithoutErrorsSaysSo()
     auto editor = ShownEditor(500, 200);
     SyntaxMarks marks(editor.get());
     SetLines(*editor, {"if a = 1 then b = 2 else { c[1, 2] = other.d }"});
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 4); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 4); });
     QTest::keyClick(editor.get(), Qt::Key_F9);
-    QCOMPARE(editor->State().caret, Pos(1, 4));
+    QCOMPARE(editor->State().caret, At(1, 4));
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("No syntax errors"));
     QVERIFY(QToolTip::isVisible());
     QToolTip::hideText();
@@ -265,10 +266,10 @@ void SyntaxMarksTest::f9DuringACheckAnswersForTheTextAsItIs()
     const LineNo last(static_cast<int>(lines.size()));
     editor->Apply([&](EditorState& s) { s.caret = s.anchor = Pos(last, ColNo(6)); });
     editor->TypeChar(')');
-    editor->Apply([](EditorState& s) { s.caret = s.anchor = Pos(1, 1); });
+    editor->Apply([](EditorState& s) { s.caret = s.anchor = At(1, 1); });
     QTest::keyClick(editor.get(), Qt::Key_F9);
     QVERIFY(marks.AnswerWaiting());
-    QCOMPARE(editor->State().caret, Pos(1, 1));
+    QCOMPARE(editor->State().caret, At(1, 1));
 
     // Meanwhile the window takes keys: the last line broken, so that the
     // check starts again. The tip says that it is checking, and the answer

@@ -4,6 +4,7 @@
 #include "editor_fixture.h"
 #include "search/count.h"
 #include "search/find_commands.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST(CostlyPattern, FindOverManyStepsFindsWhatOneStepFinds)
     for (const char* pattern : {"\\d+", "(?<!q)\\d+", "4\\d", "\\bab"}) {
         const Matcher m(pattern, Regex());
         for (bool forward : {true, false}) {
-            s.caret = s.anchor = forward ? Pos(100, 3) : Pos(2900, 2);
+            s.caret = s.anchor = forward ? At(100, 3) : At(2900, 2);
             FindRun one(s, m, forward);
             while (!one.step(s.lines())) {
             }

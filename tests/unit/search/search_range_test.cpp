@@ -6,6 +6,7 @@
 #include "search/count.h"
 #include "search/find_commands.h"
 #include "search/line_matches.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -56,25 +57,25 @@ TEST(SearchRange, HoldsTheMatchesThatLieInside)
     const auto N = SelectionMode::Normal, L = SelectionMode::Line, C = SelectionMode::Column;
     // Lines "abcd", "efgh", "ijkl".
     const Case cases[] = {
-        {"inside", N, {1, 2}, {3, 2}, 2, {1, 2}, true},
-        {"starts before", N, {1, 2}, {3, 2}, 1, {0, 2}, false},
-        {"at the start", N, {1, 2}, {3, 2}, 1, {1, 3}, true},
-        {"ends past the end", N, {1, 2}, {3, 2}, 3, {0, 2}, false},
-        {"ends at the end", N, {1, 2}, {3, 2}, 3, {0, 1}, true},
-        {"empty at the start", N, {1, 2}, {3, 2}, 1, {1, 0}, true},
-        {"empty at the end within a line", N, {1, 2}, {3, 2}, 3, {1, 0}, false},
-        {"empty at column 1 of the end line", N, {1, 1}, {3, 1}, 3, {0, 0}, false},
-        {"nothing of the end line", N, {1, 1}, {3, 1}, 3, {0, 1}, false},
-        {"empty at the end of a line inside", N, {1, 1}, {3, 1}, 2, {4, 0}, true},
-        {"empty at the end of the last line, its end selected", N, {1, 1}, {2, 5}, 2, {4, 0}, true},
-        {"below the range", N, {1, 1}, {2, 5}, 3, {0, 1}, false},
-        {"line mode: the whole end line", L, {1, 3}, {2, 1}, 2, {2, 2}, true},
-        {"line mode: not the line after", L, {1, 3}, {2, 1}, 3, {0, 0}, false},
-        {"column: within the columns", C, {1, 2}, {3, 4}, 2, {1, 2}, true},
-        {"column: past the right edge", C, {1, 2}, {3, 4}, 2, {2, 2}, false},
-        {"column: empty at the right edge", C, {1, 2}, {3, 4}, 2, {3, 0}, false},
-        {"column: empty at the left edge", C, {1, 2}, {3, 4}, 3, {1, 0}, true},
-        {"an empty selection holds nothing", N, {2, 2}, {2, 2}, 2, {1, 0}, false},
+        {"inside", N, At(1, 2), At(3, 2), 2, {1, 2}, true},
+        {"starts before", N, At(1, 2), At(3, 2), 1, {0, 2}, false},
+        {"at the start", N, At(1, 2), At(3, 2), 1, {1, 3}, true},
+        {"ends past the end", N, At(1, 2), At(3, 2), 3, {0, 2}, false},
+        {"ends at the end", N, At(1, 2), At(3, 2), 3, {0, 1}, true},
+        {"empty at the start", N, At(1, 2), At(3, 2), 1, {1, 0}, true},
+        {"empty at the end within a line", N, At(1, 2), At(3, 2), 3, {1, 0}, false},
+        {"empty at column 1 of the end line", N, At(1, 1), At(3, 1), 3, {0, 0}, false},
+        {"nothing of the end line", N, At(1, 1), At(3, 1), 3, {0, 1}, false},
+        {"empty at the end of a line inside", N, At(1, 1), At(3, 1), 2, {4, 0}, true},
+        {"empty at the end of the last line, its end selected", N, At(1, 1), At(2, 5), 2, {4, 0}, true},
+        {"below the range", N, At(1, 1), At(2, 5), 3, {0, 1}, false},
+        {"line mode: the whole end line", L, At(1, 3), At(2, 1), 2, {2, 2}, true},
+        {"line mode: not the line after", L, At(1, 3), At(2, 1), 3, {0, 0}, false},
+        {"column: within the columns", C, At(1, 2), At(3, 4), 2, {1, 2}, true},
+        {"column: past the right edge", C, At(1, 2), At(3, 4), 2, {2, 2}, false},
+        {"column: empty at the right edge", C, At(1, 2), At(3, 4), 2, {3, 0}, false},
+        {"column: empty at the left edge", C, At(1, 2), At(3, 4), 3, {1, 0}, true},
+        {"an empty selection holds nothing", N, At(2, 2), At(2, 2), 2, {1, 0}, false},
     };
     for (const Case& c : cases) {
         EditorState s = Make({"abcd", "efgh", "ijkl"});
@@ -88,22 +89,22 @@ TEST(SearchRange, HoldsTheMatchesThatLieInside)
 TEST(SearchRange, FindKeepsToItAndWrapsWithinIt)
 {
     EditorState s = Make({"ab ab", "ab ab", "ab ab", "ab ab"});
-    const SearchRange range = Selected(s, Pos(2, 4), Pos(3, 3)); // "ab" of line 2 from column 4, "ab" of line 3
+    const SearchRange range = Selected(s, At(2, 4), At(3, 3)); // "ab" of line 2 from column 4, "ab" of line 3
     const Matcher m("ab", {});
-    s.caret = s.anchor = Pos(1, 1); // before the range: from its start
+    s.caret = s.anchor = At(1, 1); // before the range: from its start
     auto r = FindNext(s, m, true, range);
     ASSERT_TRUE(r.found);
-    EXPECT_EQ(s.anchor, Pos(2, 4));
+    EXPECT_EQ(s.anchor, At(2, 4));
     r = FindNext(s, m, true, range);
-    EXPECT_EQ(s.anchor, Pos(3, 1));
+    EXPECT_EQ(s.anchor, At(3, 1));
     EXPECT_FALSE(r.wrapped);
     r = FindNext(s, m, true, range); // round to the range's start, not the script's
     EXPECT_TRUE(r.wrapped);
-    EXPECT_EQ(s.anchor, Pos(2, 4));
+    EXPECT_EQ(s.anchor, At(2, 4));
     r = FindNext(s, m, false, range); // back round the range's start to its end
     EXPECT_TRUE(r.wrapped);
-    EXPECT_EQ(s.anchor, Pos(3, 1));
-    EXPECT_EQ(s.caret, Pos(3, 3));
+    EXPECT_EQ(s.anchor, At(3, 1));
+    EXPECT_EQ(s.caret, At(3, 3));
     EXPECT_FALSE(FindNext(s, Matcher("b a", {}), true, range).found); // lies across the range's start
 }
 
@@ -122,12 +123,12 @@ TEST(SearchRange, ReplaceAllAndTheCountKeepToIt)
     };
     const auto N = SelectionMode::Normal;
     const Case cases[] = {
-        {"within one line", {"aaaa", "aaaa"}, "a", "", N, {1, 2}, {1, 4}, "b", V{"abba", "aaaa"}, 2},
-        {"two lines", {"aaaa", "aaaa", "aaaa"}, "a", "", N, {1, 4}, {2, 2}, "b", V{"aaab", "baaa", "aaaa"}, 2},
-        {"line starts down to column 1", {"a", "b", "c"}, "^", "x", N, {1, 1}, {3, 1}, "// ", V{"// a", "// b", "c"}, 2},
-        {"whole words in a column", {"ab ab", "ab ab"}, "ab", "w", SelectionMode::Column, {1, 3}, {2, 6}, "x",
+        {"within one line", {"aaaa", "aaaa"}, "a", "", N, At(1, 2), At(1, 4), "b", V{"abba", "aaaa"}, 2},
+        {"two lines", {"aaaa", "aaaa", "aaaa"}, "a", "", N, At(1, 4), At(2, 2), "b", V{"aaab", "baaa", "aaaa"}, 2},
+        {"line starts down to column 1", {"a", "b", "c"}, "^", "x", N, At(1, 1), At(3, 1), "// ", V{"// a", "// b", "c"}, 2},
+        {"whole words in a column", {"ab ab", "ab ab"}, "ab", "w", SelectionMode::Column, At(1, 3), At(2, 6), "x",
          V{"ab x", "ab x"}, 2},
-        {"groups", {"a=1 b=2", "c=3"}, "(\\w)=(\\d)", "x", N, {1, 5}, {2, 4}, "$2=$1", V{"a=1 2=b", "3=c"}, 2},
+        {"groups", {"a=1 b=2", "c=3"}, "(\\w)=(\\d)", "x", N, At(1, 5), At(2, 4), "$2=$1", V{"a=1 2=b", "3=c"}, 2},
     };
     for (const Case& c : cases) {
         EditorState s = Make({});
@@ -147,31 +148,31 @@ TEST(SearchRange, FollowsTheReplacementsInsideIt)
 {
     // A Replace inside the range moves its end with the text after it.
     EditorState s = Make({"x a x", "x b x", "x c"});
-    SearchRange range = Selected(s, Pos(1, 3), Pos(2, 4)); // "a x", "x b"
+    SearchRange range = Selected(s, At(1, 3), At(2, 4)); // "a x", "x b"
     const Matcher m("x", {});
-    s.caret = s.anchor = Pos(1, 3);
+    s.caret = s.anchor = At(1, 3);
     FindNext(s, m, true, range);
-    ASSERT_EQ(s.anchor, Pos(1, 5));
+    ASSERT_EQ(s.anchor, At(1, 5));
     EXPECT_TRUE(ReplaceSelectedMatch(s, m, "yyy", &range));
-    EXPECT_EQ(range.end, Pos(2, 4)); // another line: unmoved
+    EXPECT_EQ(range.end, At(2, 4)); // another line: unmoved
     FindNext(s, m, true, range);
-    ASSERT_EQ(s.anchor, Pos(2, 1));
+    ASSERT_EQ(s.anchor, At(2, 1));
     EXPECT_TRUE(ReplaceSelectedMatch(s, Matcher("x", Opt("x")), "z\\nzz", &range));
     EXPECT_EQ(Lines(s), (V{"x a yyy", "z", "zz b x", "x c"}));
-    EXPECT_EQ(range.end, Pos(3, 5)); // still just after "b"
+    EXPECT_EQ(range.end, At(3, 5)); // still just after "b"
     EXPECT_EQ(ReplaceAll(s, Matcher("z", {}), "", range), 3u);
     EXPECT_EQ(Lines(s), (V{"x a yyy", "", " b x", "x c"}));
 
     // After a run: the end goes along with every replacement before it.
     EditorState t = Make({"ab ab", "ab", "ab ab"});
-    SearchRange r = Selected(t, Pos(1, 1), Pos(3, 3));
+    SearchRange r = Selected(t, At(1, 1), At(3, 3));
     const Matcher b("b", Opt("x"));
     ReplaceAllRun run(t, b, "B\\nb", r);
     while (!run.step(t.lines())) {
     }
     ASSERT_EQ(run.count(), 4u);
-    EXPECT_EQ(AfterRun(r, *run.run()).end, Pos(7, 2));
-    SearchRange lines = Selected(t, Pos(1, 1), Pos(3, 3), SelectionMode::Line);
+    EXPECT_EQ(AfterRun(r, *run.run()).end, At(7, 2));
+    SearchRange lines = Selected(t, At(1, 1), At(3, 3), SelectionMode::Line);
     EXPECT_EQ(AfterRun(lines, *run.run()).end.line, LineNo(7));
 }
 
@@ -217,7 +218,7 @@ TEST(LineMatches, TheMatchesOfAShownLine)
     // Only those that start before the view's right edge...
     EXPECT_EQ(MatchesInLine(m, s.lines(), LineNo(1), SearchRange::Whole(), 5, Deadline()).matches.size(), 2u);
     // ... and inside the range.
-    const SearchRange range = Selected(s, Pos(1, 4), Pos(1, 11));
+    const SearchRange range = Selected(s, At(1, 4), At(1, 11));
     EXPECT_EQ(MatchesInLine(m, s.lines(), LineNo(1), range, 100, Deadline()).matches, (std::vector<Match>{{4, 3}, {7, 3}}));
     EXPECT_TRUE(MatchesInLine(m, s.lines(), LineNo(2), range, 100, Deadline()).matches.empty());
     EXPECT_TRUE(MatchesInLine(Matcher("(\\w+\\s?)+$", Opt("x")), s.lines(), LineNo(1), SearchRange::Whole(), 100, Deadline())
@@ -252,9 +253,9 @@ TEST(MatchView, AMatchOrATargetGetsLinesAroundIt)
         s.topLine = LineNo(c.top);
         moves::GoToLine(s, c.line);
         EXPECT_EQ(s.topLine, LineNo(c.wantTop)) << c.name;
-        EXPECT_EQ(s.caret, Pos(c.line, 1)) << c.name;
+        EXPECT_EQ(s.caret, At(c.line, 1)) << c.name;
         s.topLine = LineNo(c.top);
-        s.caret = s.anchor = Pos(1, 1);
+        s.caret = s.anchor = At(1, 1);
         SelectMatch(s, FoundMatch{LineNo(c.line), Match{0, 1}});
         EXPECT_EQ(s.topLine, LineNo(c.wantTop)) << c.name << " (a match)";
     }

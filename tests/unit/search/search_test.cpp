@@ -1,6 +1,7 @@
 // Find, Replace and Replace All over the core's state.
 #include "editor_fixture.h"
 #include "search/find_commands.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -209,55 +210,55 @@ TEST(FindNext, SelectsTheMatchWithTheCaretAtItsEndAndWraps)
 {
     EditorState s = Loaded("one\ntwo one\nthree");
     const Matcher m("one", {});
-    s.caret = s.anchor = Pos(1, 2);
+    s.caret = s.anchor = At(1, 2);
     auto r = FindNext(s, m);
     EXPECT_TRUE(r.found);
     EXPECT_FALSE(r.wrapped);
-    EXPECT_EQ(s.anchor, Pos(2, 5));
-    EXPECT_EQ(s.caret, Pos(2, 8));
+    EXPECT_EQ(s.anchor, At(2, 5));
+    EXPECT_EQ(s.caret, At(2, 8));
     r = FindNext(s, m);
     EXPECT_TRUE(r.wrapped);
-    EXPECT_EQ(s.anchor, Pos(1, 1));
-    EXPECT_EQ(s.caret, Pos(1, 4));
+    EXPECT_EQ(s.anchor, At(1, 1));
+    EXPECT_EQ(s.caret, At(1, 4));
     r = FindNext(s, m); // on from the caret at the match's end
-    EXPECT_EQ(s.anchor, Pos(2, 5));
+    EXPECT_EQ(s.anchor, At(2, 5));
     EXPECT_FALSE(FindNext(s, Matcher("four", {})).found);
-    EXPECT_EQ(s.anchor, Pos(2, 5)); // nothing found, nothing moves
+    EXPECT_EQ(s.anchor, At(2, 5)); // nothing found, nothing moves
 }
 
 TEST(FindNext, PreviousGoesBackFromTheMatchAndWrapsAroundTheStart)
 {
-    EditorState s = Make({"ab ab", "ab"}, Pos(2, 3));
+    EditorState s = Make({"ab ab", "ab"}, At(2, 3));
     const Matcher m("ab", {});
     FindNext(s, m, false);
-    EXPECT_EQ(s.anchor, Pos(2, 1));
+    EXPECT_EQ(s.anchor, At(2, 1));
     FindNext(s, m, false);
-    EXPECT_EQ(s.anchor, Pos(1, 4));
+    EXPECT_EQ(s.anchor, At(1, 4));
     FindNext(s, m, false);
-    EXPECT_EQ(s.anchor, Pos(1, 1));
+    EXPECT_EQ(s.anchor, At(1, 1));
     const auto r = FindNext(s, m, false);
     EXPECT_TRUE(r.wrapped);
-    EXPECT_EQ(s.anchor, Pos(2, 1));
-    EXPECT_EQ(s.caret, Pos(2, 3));
+    EXPECT_EQ(s.anchor, At(2, 1));
+    EXPECT_EQ(s.caret, At(2, 3));
 }
 
 TEST(FindNext, EmptyMatchesMoveOnByOneCharacter)
 {
-    EditorState s = Make({"ab"}, Pos(1, 1));
+    EditorState s = Make({"ab"}, At(1, 1));
     const Matcher m("x*", Opt("x"));
     FindNext(s, m);
-    EXPECT_EQ(s.caret, Pos(1, 2));
+    EXPECT_EQ(s.caret, At(1, 2));
     FindNext(s, m);
-    EXPECT_EQ(s.caret, Pos(1, 3));
+    EXPECT_EQ(s.caret, At(1, 3));
     FindNext(s, m);
-    EXPECT_EQ(s.caret, Pos(1, 1)); // wrapped
+    EXPECT_EQ(s.caret, At(1, 1)); // wrapped
     FindNext(s, m, false);
-    EXPECT_EQ(s.caret, Pos(1, 3)); // back past the start
+    EXPECT_EQ(s.caret, At(1, 3)); // back past the start
 }
 
 TEST(FindNext, IsAKeyboardCaretMoveForUndo)
 {
-    EditorState s = Make({"abc abc"}, Pos(1, 8));
+    EditorState s = Make({"abc abc"}, At(1, 8));
     TypeChar(s, 'x');
     FindNext(s, Matcher("abc", {}));
     TypeChar(s, 'y'); // replaces the match
@@ -272,14 +273,14 @@ TEST(FindNext, IsAKeyboardCaretMoveForUndo)
 
 TEST(Replace, ReplacesTheSelectedMatchAndFindsTheNext)
 {
-    EditorState s = Make({"a=1 b=2"}, Pos(1, 1));
+    EditorState s = Make({"a=1 b=2"}, At(1, 1));
     const Matcher m("(\\w)=(\\d)", Opt("x"));
     EXPECT_FALSE(ReplaceCurrent(s, m, "$2:$1")); // the selection is no match yet: find it
-    EXPECT_EQ(s.anchor, Pos(1, 1));
+    EXPECT_EQ(s.anchor, At(1, 1));
     EXPECT_TRUE(ReplaceCurrent(s, m, "$2:$1"));
     EXPECT_EQ(Lines(s), std::vector<std::string>{"1:a b=2"});
-    EXPECT_EQ(s.anchor, Pos(1, 5));
-    EXPECT_EQ(s.caret, Pos(1, 8));
+    EXPECT_EQ(s.anchor, At(1, 5));
+    EXPECT_EQ(s.caret, At(1, 8));
     EXPECT_TRUE(ReplaceCurrent(s, m, "$2\\n$1"));
     EXPECT_EQ(Lines(s), (std::vector<std::string>{"1:a 2", "b"}));
     Undo(s);
@@ -305,36 +306,36 @@ TEST(ReplaceAll, TableOfCases)
     using V = std::vector<std::string>;
     const auto N = SelectionMode::Normal;
     const ReplaceAllCase cases[] = {
-        {"plain", {"a-b", "b-a"}, "a", "", "xy", N, {1, 1}, {1, 1}, V{"xy-b", "b-xy"}, 2},
-        {"case", {"Aa"}, "a", "c", "_", N, {1, 1}, {1, 1}, V{"A_"}, 1},
-        {"whole word", {"foo foobar _foo foo"}, "foo", "w", "x", N, {1, 1}, {1, 1}, V{"x foobar _foo x"}, 2},
-        {"overlapping", {"aaaaa"}, "aa", "", "b", N, {1, 1}, {1, 1}, V{"bba"}, 2},
-        {"to nothing", {"abcabc", "c"}, "c", "", "", N, {1, 1}, {1, 1}, V{"abab", ""}, 3},
-        {"groups", {"f(a, b)"}, "(\\w), (\\w)", "x", "$2, $1", N, {1, 1}, {1, 1}, V{"f(b, a)"}, 1},
-        {"line breaks", {"a;b;", "c"}, ";", "x", ";\\n", N, {1, 1}, {1, 1}, V{"a;", "b;", "", "c"}, 2},
-        {"line break from plain", {"ab"}, "a", "", "x", N, {1, 1}, {1, 1}, V{"xb"}, 1},
-        {"empty matches", {"ab", ""}, "x*", "x", "-", N, {1, 1}, {1, 1}, V{"-a-b-", "-"}, 4},
-        {"line starts", {"a", "b"}, "^", "x", "> ", N, {1, 1}, {1, 1}, V{"> a", "> b"}, 2},
-        {"nul bytes", {std::string("a\0b", 3)}, "\\x00", "x", "0", N, {1, 1}, {1, 1}, V{"a0b"}, 1},
-        {"one-line selection: all", {"aa", "a"}, "a", "", "b", N, {1, 1}, {1, 2}, V{"bb", "b"}, 3},
-        {"normal selection", {"aaa", "aaa", "aaa"}, "a", "", "b", N, {1, 3}, {3, 2}, V{"aab", "bbb", "baa"}, 5},
-        {"normal selection ends inside a match", {"abab", "abab"}, "ab", "", "x", N, {1, 2}, {2, 2}, V{"abx", "abab"}, 1},
-        {"line selection", {"aa", "aa", "aa"}, "a", "", "b", SelectionMode::Line, {1, 2}, {2, 1}, V{"bb", "bb", "aa"}, 4},
-        {"column selection", {"aaaa", "aaaa", "aaaa"}, "a", "", "b", SelectionMode::Column, {1, 2}, {2, 4},
+        {"plain", {"a-b", "b-a"}, "a", "", "xy", N, At(1, 1), At(1, 1), V{"xy-b", "b-xy"}, 2},
+        {"case", {"Aa"}, "a", "c", "_", N, At(1, 1), At(1, 1), V{"A_"}, 1},
+        {"whole word", {"foo foobar _foo foo"}, "foo", "w", "x", N, At(1, 1), At(1, 1), V{"x foobar _foo x"}, 2},
+        {"overlapping", {"aaaaa"}, "aa", "", "b", N, At(1, 1), At(1, 1), V{"bba"}, 2},
+        {"to nothing", {"abcabc", "c"}, "c", "", "", N, At(1, 1), At(1, 1), V{"abab", ""}, 3},
+        {"groups", {"f(a, b)"}, "(\\w), (\\w)", "x", "$2, $1", N, At(1, 1), At(1, 1), V{"f(b, a)"}, 1},
+        {"line breaks", {"a;b;", "c"}, ";", "x", ";\\n", N, At(1, 1), At(1, 1), V{"a;", "b;", "", "c"}, 2},
+        {"line break from plain", {"ab"}, "a", "", "x", N, At(1, 1), At(1, 1), V{"xb"}, 1},
+        {"empty matches", {"ab", ""}, "x*", "x", "-", N, At(1, 1), At(1, 1), V{"-a-b-", "-"}, 4},
+        {"line starts", {"a", "b"}, "^", "x", "> ", N, At(1, 1), At(1, 1), V{"> a", "> b"}, 2},
+        {"nul bytes", {std::string("a\0b", 3)}, "\\x00", "x", "0", N, At(1, 1), At(1, 1), V{"a0b"}, 1},
+        {"one-line selection: all", {"aa", "a"}, "a", "", "b", N, At(1, 1), At(1, 2), V{"bb", "b"}, 3},
+        {"normal selection", {"aaa", "aaa", "aaa"}, "a", "", "b", N, At(1, 3), At(3, 2), V{"aab", "bbb", "baa"}, 5},
+        {"normal selection ends inside a match", {"abab", "abab"}, "ab", "", "x", N, At(1, 2), At(2, 2), V{"abx", "abab"}, 1},
+        {"line selection", {"aa", "aa", "aa"}, "a", "", "b", SelectionMode::Line, At(1, 2), At(2, 1), V{"bb", "bb", "aa"}, 4},
+        {"column selection", {"aaaa", "aaaa", "aaaa"}, "a", "", "b", SelectionMode::Column, At(1, 2), At(2, 4),
          V{"abba", "abba", "aaaa"}, 4},
-        {"column selection keeps whole matches", {"abab", "abab"}, "ab", "", "x", SelectionMode::Column, {1, 2}, {2, 5},
+        {"column selection keeps whole matches", {"abab", "abab"}, "ab", "", "x", SelectionMode::Column, At(1, 2), At(2, 5),
          V{"abx", "abx"}, 2},
-        {"carriage return", {"a;b"}, ";", "x", ";\\r", N, {1, 1}, {1, 1}, V{"a;", "b"}, 1},
-        {"CR LF is one break", {"a;b"}, ";", "x", "\\r\\n", N, {1, 1}, {1, 1}, V{"a", "b"}, 1},
+        {"carriage return", {"a;b"}, ";", "x", ";\\r", N, At(1, 1), At(1, 1), V{"a;", "b"}, 1},
+        {"CR LF is one break", {"a;b"}, ";", "x", "\\r\\n", N, At(1, 1), At(1, 1), V{"a", "b"}, 1},
         // Empty matches count only inside the selection: lines 1-2 selected
         // down to column 1 of line 3 leave line 3 alone.
-        {"^ in lines selected to column 1", {"a", "b", "c"}, "^", "x", "// ", N, {1, 1}, {3, 1}, V{"// a", "// b", "c"}, 2},
-        {"$ in lines selected to a line's end", {"a", "b", "c"}, "$", "x", ";", N, {1, 1}, {2, 2}, V{"a;", "b;", "c"}, 2},
-        {"empty matches at a selection's end within a line", {"ab", "cd"}, "x*", "x", "-", N, {1, 2}, {2, 2},
+        {"^ in lines selected to column 1", {"a", "b", "c"}, "^", "x", "// ", N, At(1, 1), At(3, 1), V{"// a", "// b", "c"}, 2},
+        {"$ in lines selected to a line's end", {"a", "b", "c"}, "$", "x", ";", N, At(1, 1), At(2, 2), V{"a;", "b;", "c"}, 2},
+        {"empty matches at a selection's end within a line", {"ab", "cd"}, "x*", "x", "-", N, At(1, 2), At(2, 2),
          V{"a-b-", "-cd"}, 3},
-        {"^ in a line selection", {"a", "b", "c"}, "^", "x", "> ", SelectionMode::Line, {1, 1}, {2, 1}, V{"> a", "> b", "c"}, 2},
+        {"^ in a line selection", {"a", "b", "c"}, "^", "x", "> ", SelectionMode::Line, At(1, 1), At(2, 1), V{"> a", "> b", "c"}, 2},
         {"empty matches at a column selection's right edge", {"abc", "abc"}, "x*", "x", "-", SelectionMode::Column,
-         {1, 2}, {2, 3}, V{"a-bc", "a-bc"}, 2},
+         At(1, 2), At(2, 3), V{"a-bc", "a-bc"}, 2},
     };
     for (const ReplaceAllCase& c : cases) {
         EditorState s;
@@ -372,11 +373,11 @@ TEST(Replace, EmptyMatchesAreReplacedOneAfterTheOther)
         Pos caret;
     };
     const Case cases[] = {
-        {"line starts", {"a", "b", "c"}, "^", "// ", 2, 2, V{"// a", "// b", "c"}, Pos(3, 1)},
-        {"line ends, round the end", {"a", "b"}, "$", ";", 4, 3, V{"a;;", "b;"}, Pos(2, 3)},
-        {"between characters", {"ab"}, "x*", "-", 3, 3, V{"-a-b-"}, Pos(1, 1)},
-        {"by nothing: on to the next", {"a", "b", "c"}, "^", "", 2, 2, V{"a", "b", "c"}, Pos(3, 1)},
-        {"a line break after each start", {"a", "b"}, "^", "x\\n", 2, 2, V{"x", "a", "x", "b"}, Pos(1, 1)},
+        {"line starts", {"a", "b", "c"}, "^", "// ", 2, 2, V{"// a", "// b", "c"}, At(3, 1)},
+        {"line ends, round the end", {"a", "b"}, "$", ";", 4, 3, V{"a;;", "b;"}, At(2, 3)},
+        {"between characters", {"ab"}, "x*", "-", 3, 3, V{"-a-b-"}, At(1, 1)},
+        {"by nothing: on to the next", {"a", "b", "c"}, "^", "", 2, 2, V{"a", "b", "c"}, At(3, 1)},
+        {"a line break after each start", {"a", "b"}, "^", "x\\n", 2, 2, V{"x", "a", "x", "b"}, At(1, 1)},
     };
     for (const Case& c : cases) {
         EditorState s;
@@ -393,13 +394,13 @@ TEST(Replace, EmptyMatchesAreReplacedOneAfterTheOther)
 
 TEST(Replace, AnEmptyMatchIsCurrentOnlyWhereTheCaretStandsOnIt)
 {
-    EditorState s = Make({"ab", "cd"}, Pos(1, 2));
+    EditorState s = Make({"ab", "cd"}, At(1, 2));
     EXPECT_FALSE(CurrentMatch(s, Matcher("^", Opt("x")))); // not at a line start
-    s.caret = s.anchor = Pos(2, 1);
+    s.caret = s.anchor = At(2, 1);
     ASSERT_TRUE(CurrentMatch(s, Matcher("^", Opt("x"))));
     EXPECT_EQ(CurrentMatch(s, Matcher("^", Opt("x")))->line, LineNo(2));
     EXPECT_FALSE(CurrentMatch(s, Matcher("c", {}))); // a match that is not selected is not current
-    s.anchor = Pos(2, 2);
+    s.anchor = At(2, 2);
     EXPECT_TRUE(CurrentMatch(s, Matcher("c", {})));
     EXPECT_FALSE(CurrentMatch(s, Matcher("x*", Opt("x")))); // a selection is no empty match
 }
@@ -409,7 +410,7 @@ TEST(ReplaceAll, TheRunOfAMillionSameReplacementsIsSmall)
     // Where each replacement lies takes eight bytes; a text that is the
     // same for all is kept once.
     ReplaceRunData run;
-    for (int i = 1; i <= 1'000'000; ++i) run.add(i, 4, "foo", "player_foo");
+    for (int i = 1; i <= 1'000'000; ++i) run.add(LineNo(i), ColNo(5), "foo", "player_foo");
     EXPECT_LE(run.memoryUsed(), 8'500'000u);
     EXPECT_EQ(run.size(), 1'000'000u);
     EXPECT_EQ(run.oldTexts.length(999'999), 3u);
@@ -435,12 +436,12 @@ TEST(ReplaceAll, TextsThatDifferAreKeptEach)
 
 TEST(ReplaceAll, CaretEndsAfterTheLastReplacement)
 {
-    EditorState s = Make({"a b", "b a x"}, Pos(1, 1));
+    EditorState s = Make({"a b", "b a x"}, At(1, 1));
     ReplaceAll(s, Matcher("a", Opt("x")), "xx\\n");
     EXPECT_EQ(Lines(s), (std::vector<std::string>{"xx", " b", "b xx", " x"}));
-    EXPECT_EQ(s.caret, Pos(4, 1));
+    EXPECT_EQ(s.caret, At(4, 1));
     ReplaceAll(s, Matcher("x", Opt("x")), "y\\nz");
-    EXPECT_EQ(s.caret, Pos(9, 2)); // " y", "z": after the last z
+    EXPECT_EQ(s.caret, At(9, 2)); // " y", "z": after the last z
     EXPECT_FALSE(s.hasSelection());
 }
 
@@ -449,7 +450,7 @@ TEST(ReplaceAll, ManyMatchesAreOneRecordWithinTheHistoryLimit)
     std::string bytes;
     for (int i = 0; i < 3000; ++i) bytes += "id = id + 1;\n";
     EditorState s = Loaded(bytes);
-    s.caret = s.anchor = Pos(3001, 1);
+    s.caret = s.anchor = At(3001, 1);
     TypeChar(s, 'x');
     const std::size_t before = s.doc.undoList().size();
     EXPECT_EQ(ReplaceAll(s, Matcher("id", Opt("w")), "count"), 6000u);
@@ -465,9 +466,9 @@ TEST(ReplaceAll, ManyMatchesAreOneRecordWithinTheHistoryLimit)
 
 TEST(ReplaceAll, BookmarksFollowTheirLines)
 {
-    EditorState s = Make({"a", "b", "a"}, Pos(1, 1));
-    s.doc.bookmarks[1] = Pos(2, 1);
-    s.doc.bookmarks[2] = Pos(3, 1);
+    EditorState s = Make({"a", "b", "a"}, At(1, 1));
+    s.doc.bookmarks[1] = At(2, 1);
+    s.doc.bookmarks[2] = At(3, 1);
     ReplaceAll(s, Matcher("a", Opt("x")), "a\\n");
     ASSERT_TRUE(s.doc.bookmarks[1]);
     EXPECT_EQ(s.doc.bookmarks[1]->line, LineNo(3));
@@ -481,14 +482,14 @@ TEST(ReplaceAll, BookmarksFollowTheirLines)
 
 TEST(InitialFindText, SelectionWithinALineElseTheNameAtTheCaretElseTheLastText)
 {
-    EditorState s = Make({"foo_bar(x)", "y"}, Pos(1, 3));
+    EditorState s = Make({"foo_bar(x)", "y"}, At(1, 3));
     EXPECT_EQ(InitialFindText(s, "last"), "foo_bar");
-    s.anchor = Pos(1, 8);
-    s.caret = Pos(1, 11);
+    s.anchor = At(1, 8);
+    s.caret = At(1, 11);
     EXPECT_EQ(InitialFindText(s, "last"), "(x)");
-    s.caret = Pos(2, 1);
+    s.caret = At(2, 1);
     EXPECT_EQ(InitialFindText(s, "last"), "y"); // over two lines: the name at the caret
-    s.anchor = s.caret = Pos(1, 20);
+    s.anchor = s.caret = At(1, 20);
     EXPECT_EQ(InitialFindText(s, "last"), "last");
 }
 

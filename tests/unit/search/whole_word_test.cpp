@@ -3,6 +3,7 @@
 // or last, in the matcher and in Find over the script's lines.
 #include "editor_fixture.h"
 #include "search/find_commands.h"
+#include "pos_at.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(WholeWord, TakesNoMatchNextToANameCharacter)
             EditorState s = Loaded(std::string("x\n") + c.line + "\ny");
             const FindOutcome f = FindNext(s, m);
             EXPECT_EQ(f.found, c.offset >= 0);
-            if (f.found) EXPECT_EQ(s.selectionBegin(), Pos(2, 1 + c.offset));
+            if (f.found) EXPECT_EQ(s.selectionBegin(), At(2, 1 + c.offset));
         }
     }
 }
