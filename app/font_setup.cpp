@@ -5,13 +5,20 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace scrivelle {
 
+#ifdef _WIN32
+// Windows keeps its fonts' configuration itself: there is only the list.
+FontSetup::FontSetup() = default;
+#else
 // FcInit makes the configuration that every later font look-up uses,
 // Qt's included; once made, Qt's own FcInit finds it there.
 FontSetup::FontSetup() : reader_(StartBeside([] { FcInit(); })) {}
+#endif
 
 FontSetup::~FontSetup() { wait(); }
 

@@ -29,6 +29,12 @@ void SessionEnd::signalArrived()
 
 void SessionEnd::commitData(QSessionManager& manager)
 {
+#ifdef _WIN32
+    // Windows' end of the session holds the windows' input back unless the
+    // program asks to interact, and a write that fails shows its failure
+    // box, which must be answered.
+    manager.allowsInteraction();
+#endif
     if (!close_()) manager.cancel();
 }
 

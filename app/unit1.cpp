@@ -25,6 +25,7 @@
 #include "widgets/completion_popups.h"
 #include "widgets/completion_window.h"
 #include "widgets/gml_styler.h"
+#include "widgets/interface_font.h"
 #include "widgets/script_editor.h"
 #include "widgets/syntax_marks.h"
 #include "windows/find_window.h"
@@ -61,11 +62,11 @@ constexpr QSize kOuterSize(696, 480);
 constexpr int kControlBarHeight = 57;
 constexpr int kStatusBarHeight = 19;
 
-// The window's interface font, the same on every machine that has the
-// Liberation fonts; another sans-serif one elsewhere.
+// The window's interface font (interface_font.h); another sans-serif one
+// where the machine lacks it.
 QFont WindowFont(int pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(InterfaceFontFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

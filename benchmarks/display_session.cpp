@@ -4,6 +4,7 @@
 #include "display_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -91,6 +92,26 @@ void endProcess(pid_t pid)
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// The process that owns the window, as it names itself (_NET_WM_PID), or
+// `started` when it does not. A program started under Wine runs in a
+// process that Wine starts for it beside the one started here, which only
+// waits.
+pid_t windowProcess(Display* d, Window w, pid_t started)
+{
+    const Atom property = XInternAtom(d, "_NET_WM_PID", True);
+    if (property == None) return started;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    pid_t owner = started;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_CARDINAL && format == 32 && count == 1)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return owner > 0 ? owner : started;
 }
 
 } // namespace
@@ -215,6 +236,13 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
         if (!window) ::poll(&x, 1, 5);
     }
     const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
+    // The CPU time and the memory are the window's process's; a process of
+    // its own that Wine started is ended with the one started here.
+    const pid_t owner = window ? windowProcess(d, window, pid) : pid;
+    const auto endBoth = [&] {
+        if (owner != pid) ::kill(owner, SIGKILL);
+        endProcess(pid);
+    };
     std::vector<char> last;
     Clock::time_point changed = Clock::now(), watchedFrom = changed;
     double cpuAtWatch = 0;
@@ -239,7 +267,7 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
             break;
         }
         const Clock::time_point now = Clock::now();
-        const double cpu = cpuSeconds(pid);
+        const double cpu = cpuSeconds(owner);
         if (frame != last) {
             last = std::move(frame);
             changed = watchedFrom = now;
@@ -259,6 +287,7 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
         int status;
         if (::waitpid(pid, &status, WNOHANG) == pid) {
             XSetErrorHandler(oldHandler);
+            if (owner != pid) ::kill(owner, SIGKILL);
             return result; // ended on its own
         }
         // A pause between looks, so that the server has time for the
@@ -274,13 +303,13 @@ DisplaySession::Start DisplaySession::startUntilStill(const std::vector<std::str
             XSetInputFocus(d, window, RevertToParent, CurrentTime);
             XSync(d, False);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const double before = cpuSeconds(pid);
+            const double before = cpuSeconds(owner);
             std::this_thread::sleep_for(options.idle);
-            result.idleCpuSeconds = cpuSeconds(pid) - before;
+            result.idleCpuSeconds = cpuSeconds(owner) - before;
         }
-        result.peakBytes = peakMemory(pid);
+        result.peakBytes = peakMemory(owner);
     }
-    endProcess(pid);
+    endBoth();
     return result;
 }
 

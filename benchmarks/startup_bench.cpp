@@ -23,6 +23,10 @@
 //   finding its line feeds (peers/floor.cpp), as a process.
 // - Idle/scrivelle/MB: the CPU time the program takes in the 10 s after its
 //   first frame with no input, on 1 MB and 100 MB.
+// - Start/scrivelle-windows/MB: the Windows program (build/windows/, which
+//   ./build-windows makes) started under Wine in a prefix of the run's own
+//   whose Wine server already runs, as it runs for the host there, on the
+//   empty script and 1 MB, beside the Linux program's start in the same run.
 //
 // Built when the benchmark program links the widgets (SCRIVELLE_WIDGET_BENCH);
 // the QScintilla peer when it was found (SCRIVELLE_BENCH_QSCINTILLA).
@@ -32,6 +36,7 @@
 #include "display_session.h"
 #include "figures.h"
 #include "valid_gml.h"
+#include "wine_prefix.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +100,7 @@ struct Program {
     std::string name;
     std::vector<std::string> argv; // the script's path goes last
     std::vector<std::string> env;
+    bool underWine = false; // a Windows program: the script's Windows path, in the run's Wine prefix
 };
 
 // Each start gets a home of its own, so that no user setting and nothing a
@@ -119,9 +125,13 @@ std::map<std::string, std::vector<char>>& emptyFrames()
 bench::DisplaySession::Start startOnce(const Program& p, const std::string& script, std::chrono::seconds idle = {})
 {
     std::vector<std::string> argv = p.argv;
-    argv.push_back(script);
+    argv.push_back(p.underWine ? bench::WindowsPath(script) : script);
     bench::DisplaySession::StartOptions options;
     options.env = p.env;
+    if (p.underWine) {
+        const std::vector<std::string>& wine = bench::WineEnvironment(session().name());
+        options.env.insert(options.env.end(), wine.begin(), wine.end());
+    }
     const std::vector<std::string> home = freshHome(p.name);
     options.env.insert(options.env.end(), home.begin(), home.end());
     options.idle = idle;
@@ -132,10 +142,11 @@ bench::DisplaySession::Start startOnce(const Program& p, const std::string& scri
     return s;
 }
 
-bool haveSession(benchmark::State& state)
+bool haveSession(benchmark::State& state, const Program* p = nullptr)
 {
     try {
         session();
+        if (p && p->underWine) bench::WineEnvironment(session().name());
         return true;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -145,7 +156,7 @@ bool haveSession(benchmark::State& state)
 
 void StartFigure(benchmark::State& state, const Program& p)
 {
-    if (!haveSession(state)) return;
+    if (!haveSession(state, &p)) return;
     const std::string& script = scriptOfSize(static_cast<int>(state.range(0)));
     warm(script);
     // A start of a small script is over in tens of milliseconds, where
@@ -284,10 +295,18 @@ const int kRegistered = [] {
     else
         bench::NoteMissingPeer("geany (Debian: geany)");
 
+    // The Windows program under Wine, beside the Linux one.
+    std::vector<Program> windowsPrograms;
+    if (const std::string wine = onPath("wine"); !wine.empty() && std::filesystem::exists(SCRIVELLE_WINDOWS_PROGRAM))
+        windowsPrograms.push_back({"scrivelle-windows", {wine, SCRIVELLE_WINDOWS_PROGRAM}, {}, true});
+    else
+        bench::NoteMissingPeer("the Windows program under Wine (./build-windows builds it; Debian: wine wine64)");
+
     const Program emptyWindow{"empty-window", {here + "scrivelle-bench-empty-window"}, {}};
     const Program oneLabel{"one-label", {here + "scrivelle-bench-one-label"}, {}};
     Register("Start", emptyWindow, {0}, StartFigure, 5);
     Register("Start", scrivelle, kSizes, StartFigure);
+    for (const Program& p : windowsPrograms) Register("Start", p, {0, 1}, StartFigure);
     // A peer is one run at the big sizes: several times slower than ours,
     // so that its noise cannot decide which is ahead.
     for (const Program& p : peers) {
@@ -340,6 +359,15 @@ const int kRegistered = [] {
         for (const Program& p : peers)
             bench::AddFigure({"  ... " + p.name + " beside ours", {"Start/scrivelle/" + m}, {"Start/" + p.name + "/" + m},
                               0, "ms"});
+    }
+    for (const Program& p : windowsPrograms) {
+        for (const int mb : {0, 1}) {
+            const std::string m = std::to_string(mb);
+            bench::AddFigure({"Start under Wine -> first lines, " + sizeName(mb) + ", beside the Linux program",
+                              {"Start/" + p.name + "/" + m}, {"Start/scrivelle/" + m}, 0, "ms"});
+            bench::AddFigure({"  ... peak memory beside the Linux program's", {"Start/" + p.name + "/" + m, "peak"},
+                              {"Start/scrivelle/" + m, "peak"}, 0, "MB"});
+        }
     }
     // The caret's blink, twenty repaints of one cell in 10 s, takes a few
     // milliseconds; anything that works while nobody types shows above that.

@@ -21,8 +21,17 @@ QString QtFilter(std::string_view filter)
     return QString::fromStdString(QtNameFilter(filter));
 }
 
-// File names go to the system as the bytes it uses for them.
-std::string SystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// File names go to the system as the bytes it uses for them: on Windows the
+// core takes UTF-8 (QFile::encodeName would give the ANSI code page, which
+// cannot hold every name).
+std::string SystemPath(const QString& path)
+{
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
 
 QFileDialog* MakeDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
 {
@@ -64,6 +73,7 @@ private:
     QFileDialog& dialog_;
 };
 
+#ifndef _WIN32
 std::optional<QString> Run(QFileDialog& d, const QString& nameFilter, const QString& offeredName)
 {
     d.setNameFilter(nameFilter);
@@ -79,6 +89,7 @@ std::optional<QString> Run(QFileDialog& d, const QString& nameFilter, const QStr
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     return chosen.first();
 }
+#endif
 
 } // namespace
 
@@ -103,6 +114,8 @@ QtFileDialogs::QtFileDialogs(QWidget* parent)
 
 QtFileDialogs::~QtFileDialogs() = default;
 
+#ifndef _WIN32
+// On Windows they are the system's own (platform/common_dialogs_windows.cpp).
 std::optional<QString> QtFileDialogs::chooseSaveName(const QString& nameFilter, const QString& offeredName)
 {
     return Run(SaveDialog1.dialog(), nameFilter, offeredName);
@@ -112,6 +125,7 @@ std::optional<QString> QtFileDialogs::chooseOpenName(const QString& nameFilter, 
 {
     return Run(OpenDialog1.dialog(), nameFilter, offeredName);
 }
+#endif
 
 void FileCommands::Savetofile1Click() { saveWith(kTextFileFilter, ".txt"); }
 

@@ -7,7 +7,8 @@
 // Each dialog offers the name last chosen in it (the save dialog is shared by
 // both save commands). A chosen name gets the command's extension appended
 // always, also when it already ends in one, and goes to the system as the
-// bytes it uses for file names (QFile::encodeName). Failures of the write or
+// bytes it uses for file names (QFile::encodeName; UTF-8 on Windows, where
+// the core takes that). Failures of the write or
 // the load are not caught here: they reach the window's handler wrapper,
 // which shows them.
 #pragma once
@@ -60,6 +61,8 @@ public:
     operator QFileDialog*() { return &dialog(); }
     // Whether the Qt dialog has been made yet.
     bool made() const { return !dialog_.isNull(); }
+    // The window it opens over.
+    QWidget* parent() const { return parent_; }
 
 private:
     QWidget* parent_;
@@ -70,7 +73,10 @@ private:
 
 // Qt's file dialogs: no question before replacing a file, no check that a
 // file to open exists, no default extension, the system's title and folder.
-// Both live as long as this object, each keeping its own folder.
+// Both live as long as this object, each keeping its own folder. On Windows
+// the two are the system's common dialogs themselves, shown by the system
+// (platform/common_dialogs_windows.cpp): Qt's would add the filter's
+// extension to the name typed and keep their history in the registry.
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent);

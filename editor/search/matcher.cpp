@@ -86,6 +86,11 @@ const unsigned char* CodePageTables()
     static const unsigned char* tables = [] {
         std::uint32_t length = 0;
         pcre2_config(PCRE2_CONFIG_TABLES_LENGTH, &length);
+#ifdef _WIN32
+        // The C runtime's locale is "C" there: nothing in the program sets
+        // another (Qt sets the user's only on POSIX systems).
+        const std::uint8_t* made = pcre2_maketables(nullptr);
+#else
         const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
         const locale_t was = c ? uselocale(c) : static_cast<locale_t>(nullptr);
         const std::uint8_t* made = pcre2_maketables(nullptr);
@@ -93,6 +98,7 @@ const unsigned char* CodePageTables()
             uselocale(was);
             freelocale(c);
         }
+#endif
         if (!made) return static_cast<const unsigned char*>(nullptr);
         auto* t = const_cast<std::uint8_t*>(made);
         unsigned char* lower = t;

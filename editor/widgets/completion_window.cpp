@@ -1,6 +1,7 @@
 #include "widgets/completion_window.h"
 
 #include "widgets/cp1252.h"
+#include "widgets/interface_font.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,10 +18,10 @@ namespace scrivelle {
 
 namespace {
 
-// The entries' font: a sans-serif interface font 11 pixels high.
+// The entries' font: the interface font 11 pixels high.
 QFont InterfaceFont(bool bold)
 {
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f(InterfaceFontFamily());
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(11);
     f.setBold(bold);

@@ -17,7 +17,15 @@ class QClipboard;
 
 namespace scrivelle {
 
+// The block's format. On Windows it is the clipboard format registered under
+// the name "SynEdit Control Block Type", so that blocks cross to and from the
+// other programs that use it: Qt registers a format it does not know of
+// under the very name it is given, and hands over the bytes as they are.
+#ifdef _WIN32
+inline constexpr char kBlockMimeType[] = "SynEdit Control Block Type";
+#else
 inline constexpr char kBlockMimeType[] = "application/x-scrivelle-block";
+#endif
 
 // Bytes of the script to text, and back.
 QString BytesToText(std::string_view bytes);

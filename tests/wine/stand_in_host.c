@@ -6,6 +6,7 @@
 
      stand_in_host.exe EDITOR REPORT_FOLDER [SCRIPT_NAME [HOW]]
 
+   SCRIPT_NAME may name folders too (Games\a.gml): they are made first.
    HOW changes what the editor is handed:
      upper-case     the script's path in capitals, as Windows programs may:
                     the name must still reach the same file;
@@ -17,11 +18,16 @@
                     (SW_SHOWMAXIMIZED in its start-up information), as
                     Windows programs may ask of the programs they start;
      minimized      the same for a minimized window that is not activated
-                    (SW_SHOWMINNOACTIVE).
+                    (SW_SHOWMINNOACTIVE);
+     cr-only        the script's lines end with a lone CR ("a = 1;\rb = 2;");
+     lf-only        the script's lines end with a lone LF ("a = 1;\nb = 2;");
+     absent         no script is written: the editor starts on a name that
+                    does not exist yet.
 
    Into REPORT_FOLDER it writes `script` (the script's Windows path, UTF-8)
-   once the editor has been started, then `read-back` (the bytes read back)
-   and last `status` (the editor's exit status), so that a test sees
+   once the editor has been started, then `read-back` (the bytes read back,
+   or `read-back-error` when they could not be read) and last `status` (the
+   editor's exit status), so that a test sees
    `status` only after the wait has ended. The script stays where it is:
    an editor whose launcher was killed still writes it at its close. */
 #include <windows.h>
@@ -33,6 +39,8 @@
 #include <wchar.h>
 
 static const char original[] = "a = 1;\r\nb = 2;";
+static const char cr_only[] = "a = 1;\rb = 2;";
+static const char lf_only[] = "a = 1;\nb = 2;";
 
 static void die(const char* what)
 {
@@ -83,7 +91,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
         if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 1000) die("CreateDirectory");
     }
     _snwprintf(script, 2048, L"%ls\\%ls", folder, name);
-    write_bytes(script, original, sizeof original - 1);
+    /* The folders the name goes through. */
+    for (WCHAR* sep = wcschr(script + wcslen(folder) + 1, L'\\'); sep; sep = wcschr(sep + 1, L'\\')) {
+        *sep = 0;
+        if (!CreateDirectoryW(script, NULL)) die("CreateDirectory (the script's folders)");
+        *sep = L'\\';
+    }
+    if (wcscmp(how, L"cr-only") == 0) write_bytes(script, cr_only, sizeof cr_only - 1);
+    else if (wcscmp(how, L"lf-only") == 0) write_bytes(script, lf_only, sizeof lf_only - 1);
+    else if (wcscmp(how, L"absent") != 0) write_bytes(script, original, sizeof original - 1);
 
     WCHAR given[2048], quoted[2100];
     wcscpy(given, script);
@@ -112,13 +128,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR unused, int sh
     DWORD status = 0;
     if (!GetExitCodeProcess(pi.hProcess, &status)) die("GetExitCodeProcess");
 
+    /* A script that cannot be read back (another program holds it, say)
+       is named in `read-back-error`, with the system's error number, in
+       place of `read-back`. */
     HANDLE h = CreateFileW(script, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (h == INVALID_HANDLE_VALUE) die("reading the script back");
     static char back[1 << 20];
     DWORD size = 0;
-    if (!ReadFile(h, back, sizeof back, &size, NULL)) die("ReadFile");
-    CloseHandle(h);
-    report(reports, L"read-back", back, size);
+    if (h != INVALID_HANDLE_VALUE && ReadFile(h, back, sizeof back, &size, NULL)) {
+        report(reports, L"read-back", back, size);
+    } else {
+        char error[32];
+        snprintf(error, sizeof error, "%lu\n", GetLastError());
+        report(reports, L"read-back-error", error, (DWORD)strlen(error));
+    }
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
 
     char status_text[32];
     snprintf(status_text, sizeof status_text, "%lu\n", status);

@@ -1,0 +1,34 @@
+// The command line on Windows: the script path comes from the wide command
+// line that the system keeps for the process (GetCommandLineW), split by the
+// program's own rule, which the launcher's split is too (runs of characters
+// 1 to 32 separate, double quotes group and are dropped, no escape
+// character), and reaches the core as UTF-8. main's arguments are in the
+// ANSI code page, which cannot hold every name, and are split by other rules.
+#include "app/command_line.h"
+
+#include <windows.h>
+
+extern "C" {
+#include "launcher/arguments.h"
+}
+
+#include <cstdlib>
+#include <memory>
+
+namespace scrivelle {
+
+void SetProcessArguments(int, char**) {}
+
+std::string ScriptPath()
+{
+    const std::unique_ptr<wchar_t, decltype(&std::free)> script(script_argument(GetCommandLineW()), &std::free);
+    if (!script) return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, script.get(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string path(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, script.get(), -1, path.data(), size, nullptr, nullptr);
+    path.resize(static_cast<std::size_t>(size - 1));
+    return path;
+}
+
+} // namespace scrivelle
