@@ -204,6 +204,7 @@ void Document::moveMarks(LineNo first, LineNo last, int added)
 
 Pos Document::insertText(Pos p, std::string_view text)
 {
+    const LineBuffer::Packing packing(lines_);
     makeFirstLine();
     const LineNo n(std::clamp(p.line.v, 1, lines_.count()));
     std::string line(lines_.text(n));
@@ -240,6 +241,7 @@ Pos Document::insertText(Pos p, std::string_view text)
 
 std::string Document::removeText(Pos a, Pos b)
 {
+    const LineBuffer::Packing packing(lines_);
     if (lines_.empty()) return {};
     a = textops::ClampToText(lines_, a);
     b = textops::ClampToText(lines_, b);
@@ -261,6 +263,7 @@ std::string Document::removeText(Pos a, Pos b)
 
 std::string Document::removeColumnText(Pos topLeft, Pos bottomRight)
 {
+    const LineBuffer::Packing packing(lines_);
     std::string removed = textops::ColumnText(lines_, topLeft, bottomRight);
     const int last = std::min(bottomRight.line.v, lines_.count());
     for (int n = topLeft.line.v; n <= last; ++n) {
@@ -277,6 +280,7 @@ std::string Document::removeColumnText(Pos topLeft, Pos bottomRight)
 
 Pos Document::insertColumnText(Pos at, std::string_view text)
 {
+    const LineBuffer::Packing packing(lines_);
     makeFirstLine();
     const auto parts = textops::SplitLines(text);
     Pos end = at;
@@ -296,6 +300,7 @@ Pos Document::insertColumnText(Pos at, std::string_view text)
 
 void Document::restoreColumnLines(const ColumnInserted& c)
 {
+    const LineBuffer::Packing packing(lines_);
     if (c.linesAdded > 0) {
         const LineNo before(lines_.count());
         eraseLines(LineNo(lines_.count() - c.linesAdded + 1), c.linesAdded);
@@ -311,6 +316,7 @@ void Document::restoreColumnLines(const ColumnInserted& c)
 
 void Document::changeLinePrefixes(const PrefixesChanged& c)
 {
+    const LineBuffer::Packing packing(lines_);
     for (std::size_t i = 0; i < c.prefixes.size(); ++i) {
         const LineNo n = c.first + static_cast<int>(i);
         const std::string& prefix = c.prefixes[i];

@@ -212,6 +212,8 @@ private:
     // line go to line first.
     void moveMarks(LineNo first, LineNo last, int added);
 
+    // The raw changes. Each runs under a Packing of the line buffer, so that
+    // one that writes many lines keeps their bytes packed.
     Pos insertText(Pos p, std::string_view text);
     std::string removeText(Pos a, Pos b);
     Pos insertColumnText(Pos at, std::string_view text);

@@ -35,6 +35,7 @@ int Document::setSplitLines(LineNo n, std::string_view text)
 
 Pos Document::applyRun(const ReplaceRunData& run)
 {
+    const LineBuffer::Packing packing(lines_);
     Pos after;
     int shift = 0; // lines the run has added above the current one
     RunTexts::Reader newTexts(run.newTexts);
@@ -66,6 +67,7 @@ Pos Document::applyRun(const ReplaceRunData& run)
 
 void Document::revertRun(const ReplaceRunData& run)
 {
+    const LineBuffer::Packing packing(lines_);
     RunTexts::Reader oldTexts(run.oldTexts), newTexts(run.newTexts), newAhead(run.newTexts);
     std::string joined, out;
     const std::size_t count = run.size();

@@ -2,7 +2,9 @@
 //
 // A loaded file keeps its bytes in one block; each line is a 64-bit entry
 // that packs its line-end state, and either the offset and length of its bytes
-// in that block or the index of a slot in the edited-line storage. Lines whose
+// in that block, or the index of a slot in the edited-line storage, or where
+// the line lies in the pages of lines that a change of many lines wrote
+// (PackedLines: the lines from the 17th on that one change writes). Lines whose
 // new bytes lie inside the file block (a line cut in two, a line shortened)
 // stay references into the block. Entries live in chunks of at most kMaxChunk
 // lines, so inserting or erasing a line moves at most one chunk. Each chunk
@@ -31,6 +33,7 @@
 #include "entry_list.h"
 #include "entry_room.h"
 #include "line_scan.h"
+#include "packed_lines.h"
 #include "side_by_side.h"
 
 #include <algorithm>
@@ -47,9 +50,12 @@ namespace scrivelle {
 
 namespace {
 
-// Entry layout: bits 56..63 line-end state; bit 55 set for a slot entry,
-// whose bits 0..54 are the slot index; otherwise bits 0..35 are the offset
-// in the file block and bits 36..54 the length.
+// Entry layout: bits 56..63 line-end state; bit 55 set for a line that is
+// not a view of the file block: with bit 54 set too, a packed line, whose
+// bits 40..53 are its page, 20..39 its offset there and 0..19 its length;
+// otherwise a slot entry, whose bits 0..53 are the slot index. With bit 55
+// clear, bits 0..35 are the offset in the file block and bits 36..54 the
+// length.
 using Entry = std::uint64_t;
 constexpr int kStateShift = 56;
 constexpr Entry kSlotFlag = Entry(1) << 55;
@@ -57,14 +63,33 @@ constexpr int kLengthShift = 36;
 constexpr Entry kMaxOffset = (Entry(1) << kLengthShift) - 1;
 constexpr Entry kMaxLength = (Entry(1) << (55 - kLengthShift)) - 1;
 constexpr Entry kPayloadMask = kSlotFlag - 1;
+constexpr Entry kPackFlag = Entry(1) << 54;
+constexpr Entry kOwnMask = kSlotFlag | kPackFlag;
+constexpr int kPackPageShift = 40;
+constexpr int kPackOffsetShift = 20;
+constexpr Entry kPackField = (Entry(1) << 20) - 1;
+static_assert(PackedLines::kMaxPages <= (Entry(1) << (54 - kPackPageShift)));
+static_assert(PackedLines::kPageBytes <= kPackField + 1 && PackedLines::kLongest <= kPackField);
 constexpr Entry kUnknownState = Entry(kStateUnknown) << kStateShift;
 
 constexpr std::size_t kLoadChunk = 1024; // lines per chunk after a load
 constexpr std::size_t kMaxChunk = 2048;  // a chunk this full splits on insert
 constexpr std::size_t kMinChunk = 256;   // a chunk this small merges
 
-constexpr bool isSlot(Entry e) { return (e & kSlotFlag) != 0; }
-constexpr std::size_t slotOf(Entry e) { return static_cast<std::size_t>(e & kPayloadMask); }
+constexpr bool inBlock(Entry e) { return (e & kSlotFlag) == 0; }
+constexpr bool isSlot(Entry e) { return (e & kOwnMask) == kSlotFlag; }
+constexpr bool isPacked(Entry e) { return (e & kOwnMask) == kOwnMask; }
+constexpr std::size_t slotOf(Entry e) { return static_cast<std::size_t>(e & (kPackFlag - 1)); }
+constexpr PackedLines::Place packedOf(Entry e)
+{
+    return {static_cast<std::uint32_t>((e >> kPackPageShift) & ((Entry(1) << (54 - kPackPageShift)) - 1)),
+            static_cast<std::uint32_t>((e >> kPackOffsetShift) & kPackField), static_cast<std::uint32_t>(e & kPackField)};
+}
+constexpr Entry packedEntry(PackedLines::Place p)
+{
+    return kUnknownState | kOwnMask | (Entry(p.page) << kPackPageShift) | (Entry(p.offset) << kPackOffsetShift) |
+           Entry(p.length);
+}
 constexpr std::size_t offsetOf(Entry e) { return static_cast<std::size_t>(e & kMaxOffset); }
 constexpr std::size_t lengthOf(Entry e) { return static_cast<std::size_t>((e & kPayloadMask) >> kLengthShift); }
 constexpr Entry fileEntry(std::size_t offset, std::size_t length)
@@ -125,6 +150,11 @@ struct LineBuffer::Impl {
     int count = 0;
     std::vector<Slot> slots;
     std::vector<std::size_t> freeSlots;
+    PackedLines packed;
+    // While a Packing lives: how deep they nest, and the lines written since
+    // the outermost began.
+    int packings = 0;
+    std::size_t written = 0;
 
     // The running totals over the chunks. Only a change that adds or
     // removes chunks lets them fall behind, and it brings them up to date
@@ -326,13 +356,16 @@ struct LineBuffer::Impl {
 
     std::string_view bytes(Entry e) const
     {
-        if (isSlot(e)) return slots[slotOf(e)].view();
-        return std::string_view(file.get() + offsetOf(e), lengthOf(e));
+        if (inBlock(e)) return std::string_view(file.get() + offsetOf(e), lengthOf(e));
+        if (isPacked(e)) return packed.view(packedOf(e));
+        return slots[slotOf(e)].view();
     }
     // The line's characters in the character index: its length and its break.
     std::int64_t charsOf(Entry e) const
     {
-        return std::int64_t(isSlot(e) ? slots[slotOf(e)].view().size() : lengthOf(e)) + 2;
+        if (inBlock(e)) return std::int64_t(lengthOf(e)) + 2;
+        if (isPacked(e)) return std::int64_t(e & kPackField) + 2;
+        return std::int64_t(slots[slotOf(e)].view().size()) + 2;
     }
     std::int64_t charsOf(const Entry* from, const Entry* to) const
     {
@@ -362,9 +395,18 @@ struct LineBuffer::Impl {
 
     void release(Entry e)
     {
+        if (isPacked(e)) {
+            packed.release(packedOf(e));
+            return;
+        }
         if (!isSlot(e)) return;
         const std::size_t i = slotOf(e);
-        slots[i] = Slot();
+        // Swapped out, not assigned: assigning an empty string would keep
+        // the line's block for the slot's next line.
+        Slot& s = slots[i];
+        std::string().swap(s.own);
+        s.ext = nullptr;
+        s.extLength = 0;
         freeSlots.push_back(i);
     }
 
@@ -381,6 +423,11 @@ struct LineBuffer::Impl {
             s.extLength = b.size();
             return slotEntry(newSlot(std::move(s)));
         }
+        // The first lines of a change keep a slot each, so that typing and
+        // other changes of a few lines never leave dead room in the pages.
+        constexpr std::size_t kPackFrom = 16;
+        PackedLines::Place p;
+        if (packings > 0 && ++written > kPackFrom && packed.add(b, p)) return packedEntry(p);
         Slot s;
         s.own.assign(b.data(), b.size());
         return slotEntry(newSlot(std::move(s)));
@@ -466,7 +513,35 @@ struct LineBuffer::Impl {
 
     void reset()
     {
+        const int keep = packings;
         *this = Impl();
+        packings = keep;
+    }
+
+    // Moves every packed line into fresh pages, leaving the dead room
+    // behind. Only chunks a change has opened hold packed lines.
+    void compact()
+    {
+        PackedLines fresh;
+        constexpr Entry kState = Entry(0xFF) << kStateShift;
+        for (Chunk& ch : chunks) {
+            if (ch.stretch != kNoStretch) continue;
+            for (Entry& e : ch.entries) {
+                if (!isPacked(e)) continue;
+                const std::string_view b = packed.view(packedOf(e));
+                PackedLines::Place p;
+                Entry moved;
+                if (fresh.add(b, p)) {
+                    moved = packedEntry(p);
+                } else {
+                    Slot s;
+                    s.own.assign(b.data(), b.size());
+                    moved = slotEntry(newSlot(std::move(s)));
+                }
+                e = (e & kState) | (moved & ~kState);
+            }
+        }
+        packed = std::move(fresh);
     }
 
     bool check(bool everyLine, std::string* why) const;
@@ -656,6 +731,19 @@ void LineBuffer::erase(LineNo n, int howMany)
     }
     m.settle();
     checkAfter("erase");
+}
+
+LineBuffer::Packing::Packing(LineBuffer& lines) : lines_(lines)
+{
+    if (lines_.d->packings++ == 0) lines_.d->written = 0;
+}
+
+LineBuffer::Packing::~Packing()
+{
+    Impl& m = *lines_.d;
+    if (--m.packings > 0 || !m.packed.needsCompacting()) return;
+    m.compact();
+    lines_.checkAfter("compacting the packed lines");
 }
 
 void LineBuffer::clear()
@@ -933,7 +1021,7 @@ std::string_view LineBuffer::fileRun(LineNo n, int max, int& lines) const
         const EntryList& ch = m.open(p.chunk);
         for (; p.at < ch.size() && lines < max; ++p.at) {
             const Entry e = ch[p.at];
-            if (isSlot(e)) return lines ? std::string_view(f + start, end - start) : std::string_view();
+            if (!inBlock(e)) return lines ? std::string_view(f + start, end - start) : std::string_view();
             const std::size_t off = offsetOf(e);
             if (lines > 0) {
                 if (!follows(off)) return std::string_view(f + start, end - start);
@@ -966,6 +1054,7 @@ std::size_t LineBuffer::memoryUsed() const
         if (s.own.capacity() > std::string().capacity()) n += s.own.capacity() + 1;
     }
     n += m.freeSlots.capacity() * sizeof(std::size_t);
+    n += m.packed.memoryUsed();
     return n;
 }
 
@@ -987,6 +1076,7 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
     if (!m.indexed) return broken("running totals left behind");
     if (m.index.size() != m.chunks.size()) return broken("running totals of another chunk count");
     std::vector<char> slotUse(everyLine ? m.slots.size() : 0, 0); // 1 a line's, 2 free
+    std::vector<PackedLines::Place> packedHeld;
     std::int64_t lines = 0;
     std::int64_t chars = 0;
     for (std::size_t c = 0; c < m.chunks.size(); ++c) {
@@ -1036,7 +1126,9 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
         std::int64_t own = 0;
         for (const Entry *p = ch.entries.data(), *end = p + ch.size(); p != end; ++p) {
             const Entry e = *p;
-            if (isSlot(e)) {
+            if (isPacked(e)) {
+                packedHeld.push_back(packedOf(e));
+            } else if (isSlot(e)) {
                 const std::size_t s = slotOf(e);
                 if (s >= m.slots.size()) return broken("slot " + std::to_string(s) + " out of range" + at(c));
                 if (use[s]) return broken("slot " + std::to_string(s) + " used twice" + at(c));
@@ -1068,7 +1160,7 @@ bool LineBuffer::Impl::check(bool everyLine, std::string* why) const
     for (std::size_t s = 0; s < slotUse.size(); ++s) {
         if (!slotUse[s]) return broken("slot " + std::to_string(s) + " neither held nor free");
     }
-    return true;
+    return m.packed.check(packedHeld, why);
 }
 
 void LineBuffer::checkAfter([[maybe_unused]] const char* change) const

@@ -6,7 +6,8 @@
 // the highlighter reads and writes.
 //
 // Large scripts: the bytes of a loaded file stay in one block and lines refer
-// into it; a line that is edited moves to storage of its own. Line entries are
+// into it; a line that is edited moves to storage of its own (shared pages
+// for the lines of a change of many lines, see Packing). Line entries are
 // kept in chunks, so that inserting or removing lines costs the size of one
 // chunk, not of the whole script, and running totals over the chunks find a
 // line, or the line of a character index, in O(log chunks).
@@ -76,6 +77,25 @@ public:
     void erase(LineNo n, int howMany = 1);
     // Removes every line.
     void clear();
+
+    // One change of many lines (a Replace All, a long paste, an indent of a
+    // big selection) runs while a Packing of the buffer lives: the lines it
+    // writes from the 17th on have their bytes put one after another in
+    // pages of their own, so that each costs its bytes and little more, and
+    // the first ones, as a change of a few lines writes, a block each. When
+    // the outermost Packing ends and the pages hold more dead room (bytes of
+    // lines written again since) than lines, the lines left move into fresh
+    // pages; views of lines then go as after any change.
+    class Packing {
+    public:
+        explicit Packing(LineBuffer& lines);
+        ~Packing();
+        Packing(const Packing&) = delete;
+        Packing& operator=(const Packing&) = delete;
+
+    private:
+        LineBuffer& lines_;
+    };
 
     // The character index of the start of line n (1 .. count() + 1): the
     // sum of length + 2 over lines 1 .. n - 1, every line break counting as

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -99,6 +100,77 @@ TEST(LineBuffer, LineTooLongForAnEntryStillReadsAndEdits)
     EXPECT_EQ(b.text(LineNo(4)), "z");
 }
 
+// The line written n-th by a change: its bytes, `width` of them (a few far
+// longer than a page takes), none the same as another line's.
+std::string NumberedLine(int n, std::size_t width)
+{
+    std::string s = std::to_string(n) + ":";
+    s.resize(n % 997 == 0 ? 70000 : width, static_cast<char>('a' + n % 26));
+    return s;
+}
+
+// A change of many lines costs their bytes and little more; lines that go
+// give their pages back.
+TEST(LineBuffer, AChangeOfManyLinesCostsTheirBytes)
+{
+    LineBuffer b;
+    const std::size_t empty = b.memoryUsed();
+    constexpr int kLines = 100'000;
+    std::size_t bytes = 0;
+    {
+        const LineBuffer::Packing packing(b);
+        for (int n = 1; n <= kLines; ++n) {
+            const std::string line = NumberedLine(n, 100);
+            bytes += line.size();
+            b.insert(LineNo(n), line);
+        }
+    }
+    // The bytes, the lines' entries and the page being filled; a line that
+    // had a block of its own would cost some 60 bytes more.
+    const std::size_t used = b.memoryUsed() - empty;
+    EXPECT_LE(used, bytes + std::size_t(kLines) * 24 + (2u << 20));
+    for (int n = 1; n <= kLines; n += 4999) ASSERT_EQ(b.text(LineNo(n)), NumberedLine(n, 100)) << n;
+
+    // The first 90% of the lines go, and with them the pages they filled.
+    b.erase(LineNo(1), kLines / 10 * 9);
+    EXPECT_LT(b.memoryUsed() - empty, used / 5);
+    EXPECT_EQ(b.text(LineNo(1)), NumberedLine(kLines / 10 * 9 + 1, 100));
+    std::string why;
+    EXPECT_TRUE(b.checkInvariant(&why)) << why;
+}
+
+// Lines of a change written again one by one leave dead room in their pages;
+// once it outweighs the lines left, the end of the next change moves them to
+// fresh pages, each with its bytes and its line-end state.
+TEST(LineBuffer, PagesMostlyDeadAreCompactedKeepingTextsAndStates)
+{
+    LineBuffer b;
+    constexpr int kLines = 40'000;
+    {
+        const LineBuffer::Packing packing(b);
+        for (int n = 1; n <= kLines; ++n) b.insert(LineNo(n), NumberedLine(n, 1000));
+    }
+    for (int n = 1; n <= kLines; n += 4) b.setState(LineNo(n), static_cast<std::uint8_t>(n % 200));
+    // Three lines in four written again, a change each: every page keeps a
+    // quarter of its lines.
+    for (int n = 1; n <= kLines; ++n) {
+        if (n % 4 != 1) b.set(LineNo(n), "x" + std::to_string(n));
+    }
+    const std::size_t before = b.memoryUsed();
+    { const LineBuffer::Packing nextChange(b); }
+    EXPECT_LT(b.memoryUsed(), before - (20u << 20));
+    for (int n = 1; n <= kLines; ++n) {
+        if (n % 4 == 1) {
+            ASSERT_EQ(b.text(LineNo(n)), NumberedLine(n, 1000)) << n;
+            ASSERT_EQ(b.state(LineNo(n)), n % 200) << n;
+        } else {
+            ASSERT_EQ(b.text(LineNo(n)), "x" + std::to_string(n)) << n;
+        }
+    }
+    std::string why;
+    EXPECT_TRUE(b.checkInvariant(&why)) << why;
+}
+
 TEST(LineBuffer, StateStaysWithItsLineAndResetsOnChange)
 {
     LineBuffer b;
@@ -118,12 +190,14 @@ TEST(LineBuffer, StateStaysWithItsLineAndResetsOnChange)
 // vector of strings.
 // Edits of a buffer loaded in one piece, and of one loaded in pieces, whose
 // chunks wait for their entries until something looks into them: the edits
-// meet waiting chunks, made ones and chunks that edits made.
-class RandomEdits : public testing::TestWithParam<bool> {};
+// meet waiting chunks, made ones and chunks that edits made. With `packing`,
+// bursts run as changes of many lines do, so that their lines are packed and
+// the bytes of new lines come from packed lines too.
+class RandomEdits : public testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(RandomEdits, MatchAVectorOfStrings)
 {
-    const bool inPieces = GetParam();
+    const auto [inPieces, packing] = GetParam();
     std::mt19937 rng(20240611);
     const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const auto randomBytes = [&] {
@@ -175,6 +249,8 @@ TEST_P(RandomEdits, MatchAVectorOfStrings)
     // Operations come in bursts at one place, so that chunks fill up and
     // split, or shrink and merge with their neighbours.
     for (int burst = 0; burst < 400; ++burst) {
+        std::optional<LineBuffer::Packing> packed;
+        if (packing && below(4) != 0) packed.emplace(b);
         const int op = below(100);
         const int length = 1 + below(below(4) == 0 ? 1500 : 40);
         const int at = 1 + below(b.count() + 1);
@@ -210,6 +286,7 @@ TEST_P(RandomEdits, MatchAVectorOfStrings)
                 ASSERT_EQ(b.text(LineNo(n)), model[std::size_t(n - 1)]) << "burst " << burst;
             }
         }
+        packed.reset();
         std::string why;
         ASSERT_TRUE(b.checkInvariant(&why)) << "burst " << burst << ": " << why;
         if (burst % 20 == 19) checkAll();
@@ -220,8 +297,11 @@ TEST_P(RandomEdits, MatchAVectorOfStrings)
     EXPECT_TRUE(b.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(LineBuffer, RandomEdits, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "InPieces" : "InOnePiece"; });
+INSTANTIATE_TEST_SUITE_P(LineBuffer, RandomEdits, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& p) {
+                             return std::string(std::get<0>(p.param) ? "InPieces" : "InOnePiece") +
+                                    (std::get<1>(p.param) ? "Packed" : "");
+                         });
 
 // Lines crowded in by inserts on both sides of a stretch that is then
 // mostly erased: what is left must keep its order.
