@@ -23,6 +23,7 @@
 // where the file was is replaced, never written through.
 #include "core/failure.h"
 #include "core/file_access.h"
+#include "core/platform/kept_copies.h"
 #include "core/platform/posix_calls.h"
 #include "core/side_by_side.h"
 #include "core/system_text.h"
@@ -34,8 +35,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <new>
 #include <random>
 #include <string_view>
@@ -484,40 +483,10 @@ CopyMade writeCopy(const std::string& target, const ByteSource& source)
     return writeCopyIn(folderOf(target), baseOf(target), source);
 }
 
-// The copies that this run's writes in place kept because a write stopped
-// part way, by the file (its path, file system and number) whose whole text
-// each holds: the newest one of each file.
+// The file whose whole text a kept copy holds: its path, file system and
+// number.
 using FileKey = std::tuple<std::string, dev_t, ino_t>;
-std::mutex gKeptLock;
-std::map<FileKey, CopyMade> gKept;
-
-// Keeps `copy` as the whole text of the file, in place of an older copy of
-// this run's, which goes.
-void keepCopy(const FileKey& file, const CopyMade& copy)
-{
-    const std::lock_guard lock(gKeptLock);
-    const auto [at, added] = gKept.try_emplace(file, copy);
-    if (added) return;
-    if (at->second.path != copy.path) removeOwnCopy(at->second);
-    at->second = copy;
-}
-
-// Whether a copy of this run's holds the file's whole text.
-bool copyKept(const FileKey& file)
-{
-    const std::lock_guard lock(gKeptLock);
-    return gKept.count(file) != 0;
-}
-
-// The file holds its whole text: the copy kept for it goes.
-void dropKeptCopy(const FileKey& file)
-{
-    const std::lock_guard lock(gKeptLock);
-    const auto at = gKept.find(file);
-    if (at == gKept.end()) return;
-    removeOwnCopy(at->second);
-    gKept.erase(at);
-}
+KeptCopies<FileKey, CopyMade, removeOwnCopy> gKept;
 
 // Writes into the file itself, for a script that a rename would not keep
 // what it was, and for pipes and devices. A regular file first gets a whole
@@ -545,14 +514,14 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
     // left the file without a whole text; its copy has it, until a newer
     // copy is kept or a write is done.
     const FileKey file{target, st.st_dev, st.st_ino};
-    const bool cutShort = copyKept(file);
+    const bool cutShort = !gKept.find(file).empty();
     const CopyMade copy = writeCopy(target, source);
     try {
         const int room = makeRoom(f.fd, std::uint64_t(st.st_size), size);
         noteWritten(f.fd, written);
         if (room != 0) {
             if (cutShort) {
-                keepCopy(file, copy);
+                gKept.keep(file, copy);
                 FailWriteKeptCopy(copy.path, room);
             }
             // The old text is whole: no copy is needed.
@@ -564,18 +533,18 @@ void writeInPlace(const ByteCount& countBytes, const ByteSource& source, const s
         const int error = ok ? 0 : lastError();
         noteWritten(f.fd, written);
         if (!ok || !f.close()) {
-            keepCopy(file, copy);
+            gKept.keep(file, copy);
             FailWriteKeptCopy(copy.path, ok ? lastError() : error);
         }
     } catch (const Failure&) {
         throw;
     } catch (...) {
         // Stopped part way for another reason (no memory): the copy stays.
-        keepCopy(file, copy);
+        gKept.keep(file, copy);
         throw;
     }
     removeOwnCopy(copy);
-    dropKeptCopy(file);
+    gKept.drop(file);
 }
 
 // Gives the new file the old one's owner and group; false where that is

@@ -31,13 +31,12 @@
 #define _CRT_RAND_S // rand_s: the system's random source
 #include "core/failure.h"
 #include "core/file_access.h"
+#include "core/platform/kept_copies.h"
 #include "core/system_text.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <new>
 #include <random>
 #include <string>
@@ -426,41 +425,9 @@ CopyMade writeCopy(const std::wstring& target, const ByteSource& source)
     FailCreate(toUtf8(besideWhy.name.data(), besideWhy.name.size()), SystemError(besideWhy.error));
 }
 
-// The copies that this run's writes in place kept because a write stopped
-// part way, by the file (its path, volume and number) whose whole text each
-// holds: the newest one of each file.
+// The file whose whole text a kept copy holds: its path, volume and number.
 using FileKey = std::tuple<std::wstring, std::uint64_t, std::uint64_t>;
-std::mutex gKeptLock;
-std::map<FileKey, CopyMade> gKept;
-
-// Keeps `copy` as the whole text of the file, in place of an older copy of
-// this run's, which goes.
-void keepCopy(const FileKey& file, const CopyMade& copy)
-{
-    const std::lock_guard lock(gKeptLock);
-    const auto [at, added] = gKept.try_emplace(file, copy);
-    if (added) return;
-    if (at->second.path != copy.path) removeOwnCopy(at->second);
-    at->second = copy;
-}
-
-// The copy of this run's that holds the file's whole text; empty when none.
-std::wstring copyKept(const FileKey& file)
-{
-    const std::lock_guard lock(gKeptLock);
-    const auto at = gKept.find(file);
-    return at == gKept.end() ? std::wstring() : at->second.path;
-}
-
-// The file holds its whole text: the copy kept for it goes.
-void dropKeptCopy(const FileKey& file)
-{
-    const std::lock_guard lock(gKeptLock);
-    const auto at = gKept.find(file);
-    if (at == gKept.end()) return;
-    removeOwnCopy(at->second);
-    gKept.erase(at);
-}
+KeptCopies<FileKey, CopyMade, removeOwnCopy> gKept;
 
 // Writes into the open script itself, for a script that a move would not
 // keep what it was or cannot replace: first the room for the new text, then
@@ -477,7 +444,7 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
     if (!reserveRoom(f.h, folder, size)) {
         // An earlier write of this run that stopped part way: the file may
         // hold no whole text, the copy does.
-        const std::wstring kept = copyKept(file);
+        const std::wstring kept = gKept.find(file);
         if (!kept.empty()) FailWriteKeptCopy(toUtf8(kept.data(), kept.size()), ERROR_DISK_FULL);
         FailWrite(ERROR_DISK_FULL);
     }
@@ -492,17 +459,17 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
                         (!sync || ::FlushFileBuffers(f.h));
         const SystemError error = ok ? 0 : lastError();
         if (!ok || !f.close()) {
-            keepCopy(file, copy);
+            gKept.keep(file, copy);
             FailWriteKeptCopy(shown, ok ? lastError() : error);
         }
     } catch (const Failure&) {
         throw;
     } catch (...) {
-        keepCopy(file, copy);
+        gKept.keep(file, copy);
         throw;
     }
     removeOwnCopy(copy);
-    dropKeptCopy(file);
+    gKept.drop(file);
 }
 
 FileIdentity identityOf(HANDLE h)
