@@ -1,5 +1,7 @@
 #include "widgets/bookmark_glyph.h"
 
+#include "widgets/interface_font.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,7 +36,7 @@ QPixmap makeGlyph(int height, int digit)
     p.setBrush(QColor(0x3A, 0x6F, 0xD8));
     p.drawPath(ribbon);
 
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f(InterfaceFontFamily());
     f.setPixelSize(std::max(6, h - 5));
     f.setBold(true);
     p.setFont(f);
