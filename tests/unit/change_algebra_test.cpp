@@ -4,7 +4,8 @@
 // itself. One table holds a change of every kind, made by the document's
 // own edits, in the corners where taking a change back is easy to get
 // wrong: padding blanks, line breaks of every kind, lines added at the end,
-// lines shorter than a block, bookmarks below the change.
+// lines shorter than a block, bookmarks below the change, changes of so many
+// lines that the line buffer packs them.
 #include "core/document.h"
 #include "core/replace_run.h"
 #include "raw_lines.h"
@@ -57,6 +58,24 @@ struct ChangeCase {
 
 const EditInfo kInfo{UndoKind::Insert, SelectionMode::Normal, At(1, 1), At(1, 1)};
 
+// Enough lines that a change of all of them keeps most in the buffer's
+// packed pages.
+constexpr int kMany = 60;
+
+std::vector<std::string> ManyLines()
+{
+    std::vector<std::string> lines;
+    for (int n = 1; n <= kMany; ++n) lines.push_back("line " + std::to_string(n) + " X end");
+    return lines;
+}
+
+std::string ManyLinesText()
+{
+    std::string text;
+    for (int n = 1; n <= kMany; ++n) text += "new " + std::to_string(n) + "\r\n";
+    return text;
+}
+
 const ChangeCase kCases[] = {
     {"a group break", {"ab", "cd"}, [](Document& d, const EditInfo&) { d.addMarker(UndoKind::GroupBreak); }},
     {"text typed inside a line", {"abc", "def", "ghi"},
@@ -98,6 +117,21 @@ const ChangeCase kCases[] = {
      }},
     {"Replace All: a longer text, then a break, on one line", {"a.b.c", "d"},
      [](Document& d, const EditInfo& i) { d.replaceRun(i, Run({{1, 0, "a", "LONG"}, {1, 2, "b", "\n"}})); }},
+    {"many lines put in, packed", ManyLines(),
+     [](Document& d, const EditInfo& i) { d.insert(i, At(3, 4), ManyLinesText()); }},
+    {"many lines indented, packed", ManyLines(),
+     [](Document& d, const EditInfo&) {
+         d.changePrefixes(EditInfo{UndoKind::Indent, SelectionMode::Normal, At(1, 1), At(1, 1)}, LineNo(1),
+                          std::vector<std::string>(kMany, "\t"));
+     }},
+    {"Replace All over many lines, packed, with breaks", ManyLines(),
+     [](Document& d, const EditInfo& i) {
+         auto run = std::make_shared<ReplaceRunData>();
+         for (int n = 1; n <= kMany; ++n)
+             run->add(LineNo(n), ColNo::fromOffset(static_cast<int>(d.lines().text(LineNo(n)).find('X'))), "X",
+                      n % 7 == 0 ? "a\nb" : n % 3 == 0 ? "" : "longer");
+         d.replaceRun(i, std::move(run));
+     }},
     {"Replace All: whole lines to nothing and a break at a line's end", {"aaa", "b", "a", "c"},
      [](Document& d, const EditInfo& i) {
          d.replaceRun(i, Run({{1, 0, "aaa", "aaa\n"}, {2, 0, "b", ""}, {3, 0, "a", "a\n\n"}}));
