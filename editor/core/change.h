@@ -76,17 +76,20 @@ struct PrefixesChanged {
 };
 
 struct ReplaceRunData; // replace_run.h
+struct RunBlockPlaces; // replace_run.h
 
 // Replace All: every replacement of the run carried out over the text it
 // was found in (done), or taken back over the text the run left (not done).
 // `start` is where the first replacement begins, `end` just after the last
 // new text. The replacements are shared by the record's moves between the
-// undo and the redo list.
+// undo and the redo list; so is where the lines the run changed lay in the
+// loaded file's block, which carrying the run out notes down each time.
 struct RunReplaced {
     std::shared_ptr<const ReplaceRunData> run;
     Pos start;
     Pos end;
     bool done = true;
+    std::shared_ptr<const RunBlockPlaces> places;
 };
 
 // No change of the text: the ends of a paste and group breaks.
@@ -107,7 +110,7 @@ inline Change Inverse(const Change& c)
         Change operator()(const ColumnRemoved& x) const { return ColumnPutBack{x}; }
         Change operator()(const ColumnPutBack& x) const { return x.removal; }
         Change operator()(const PrefixesChanged& x) const { return PrefixesChanged{x.first, x.prefixes, !x.inserted}; }
-        Change operator()(const RunReplaced& x) const { return RunReplaced{x.run, x.start, x.end, !x.done}; }
+        Change operator()(const RunReplaced& x) const { return RunReplaced{x.run, x.start, x.end, !x.done, x.places}; }
     } inverse;
     return std::visit(inverse, c);
 }

@@ -181,8 +181,8 @@ Pos Document::apply(Change& change)
         }
         Pos operator()(RunReplaced& c) const
         {
-            if (c.done) return d.applyRun(*c.run);
-            d.revertRun(*c.run);
+            if (c.done) return d.applyRun(*c.run, c.places);
+            d.revertRun(*c.run, c.places.get());
             return c.start;
         }
     } carry{*this};

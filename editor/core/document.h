@@ -223,10 +223,11 @@ private:
     // Replace All (document_replace_run.cpp): `text`, split at LF, in place
     // of line n, returning how many lines it added; the run carried out over
     // the text it was found in, returning the position after its last new
-    // text; and taken back.
+    // text and noting where its lines lay in the file block (`places`); and
+    // taken back, the lines noted there views of the block again.
     int setSplitLines(LineNo n, std::string_view text);
-    Pos applyRun(const ReplaceRunData& run);
-    void revertRun(const ReplaceRunData& run);
+    Pos applyRun(const ReplaceRunData& run, std::shared_ptr<const RunBlockPlaces>& places);
+    void revertRun(const ReplaceRunData& run, const RunBlockPlaces* places);
 
     LineBuffer lines_;
     LineBreakStyle style_ = LineBreakStyle::CrLf;

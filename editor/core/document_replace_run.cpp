@@ -5,6 +5,7 @@
 #include "replace_run.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace scrivelle {
 
@@ -12,7 +13,7 @@ Pos Document::replaceRun(const EditInfo& info, std::shared_ptr<const ReplaceRunD
 {
     RunReplaced c{std::move(run), Pos(), Pos(), true};
     c.start = Pos(c.run->lines[0], c.run->cols[0]);
-    c.end = applyRun(*c.run);
+    c.end = applyRun(*c.run, c.places);
     const Pos end = c.end;
     addUndo(record(info, std::move(c)));
     return end;
@@ -33,9 +34,12 @@ int Document::setSplitLines(LineNo n, std::string_view text)
     return added;
 }
 
-Pos Document::applyRun(const ReplaceRunData& run)
+Pos Document::applyRun(const ReplaceRunData& run, std::shared_ptr<const RunBlockPlaces>& places)
 {
     const LineBuffer::Packing packing(lines_);
+    auto noted = std::make_shared<RunBlockPlaces>();
+    const std::string_view block = lines_.fileBlock();
+    const std::less_equal<const char*> le;
     Pos after;
     int shift = 0; // lines the run has added above the current one
     RunTexts::Reader newTexts(run.newTexts);
@@ -44,6 +48,9 @@ Pos Document::applyRun(const ReplaceRunData& run)
     for (std::size_t i = 0; i < count;) {
         const LineNo n = run.lines[i] + shift;
         const std::string_view line = lines_.text(n);
+        const bool inBlock = !block.empty() && le(block.data(), line.data()) &&
+                             le(line.data() + line.size(), block.data() + block.size());
+        noted->offsets.push_back(inBlock ? std::uint64_t(line.data() - block.data()) + 1 : 0);
         out.clear();
         std::size_t pos = 0;
         std::size_t lastEnd = 0; // in `out`, after the last new text
@@ -62,11 +69,14 @@ Pos Document::applyRun(const ReplaceRunData& run)
         after = Pos(n + breaks, ColNo::fromOffset(static_cast<int>(col)));
         shift += setSplitLines(n, out);
     }
+    places = std::move(noted);
     return after;
 }
 
-void Document::revertRun(const ReplaceRunData& run)
+void Document::revertRun(const ReplaceRunData& run, const RunBlockPlaces* places)
 {
+    const std::string_view block = lines_.fileBlock();
+    std::size_t k = 0; // the run's lines, in order
     const LineBuffer::Packing packing(lines_);
     RunTexts::Reader oldTexts(run.oldTexts), newTexts(run.newTexts), newAhead(run.newTexts);
     std::string joined, out;
@@ -97,7 +107,15 @@ void Document::revertRun(const ReplaceRunData& run)
             origPos = offset + old.size();
         }
         out.append(joined, std::min(pos, joined.size()));
-        setLine(n, out);
+        // The line as it was, where the block still holds it.
+        const std::uint64_t place = places && k < places->offsets.size() ? places->offsets[k] : 0;
+        ++k;
+        const std::size_t at = static_cast<std::size_t>(place - 1);
+        if (place != 0 && at <= block.size() && out.size() <= block.size() - at && block.substr(at, out.size()) == out) {
+            setLine(n, block.substr(at, out.size()));
+        } else {
+            setLine(n, out);
+        }
         if (breaks > 0) {
             eraseLines(n + 1, breaks);
             moveMarks(n, n + breaks, 0);

@@ -8,9 +8,9 @@ namespace scrivelle {
 bool PackedLines::add(std::string_view bytes, Place& out)
 {
     if (bytes.empty() || bytes.size() > kLongest) return false;
-    if (pages_.empty() || pages_[filling_].used + bytes.size() > kPageBytes) {
-        // The page being filled holds lines (an empty one would have room),
-        // so it stays; a new one is opened.
+    if (pages_.empty() || !pages_[filling_].bytes || pages_[filling_].used + bytes.size() > kPageBytes) {
+        // The page being filled, if any, holds lines, so it stays; a new one
+        // is opened.
         std::uint32_t next;
         if (!free_.empty()) {
             next = free_.back();
@@ -46,10 +46,6 @@ void PackedLines::release(Place p)
     page.live -= p.length;
     liveBytes_ -= p.length;
     if (page.lines > 0) return;
-    if (p.page == filling_) {
-        page.used = 0;
-        return;
-    }
     page.bytes.reset();
     page.used = 0;
     free_.push_back(p.page);
@@ -105,13 +101,12 @@ bool PackedLines::check(const std::vector<Place>& held, std::string* why) const
                           std::to_string(page.live) + " bytes, its lines " + std::to_string(lines[i]) + " of " +
                           std::to_string(live[i]));
         if (page.used > kPageBytes) return broken("page " + std::to_string(i) + " overfull");
-        if (page.lines == 0 && i != filling_) return broken("empty page " + std::to_string(i) + " kept");
+        if (page.lines == 0) return broken("empty page " + std::to_string(i) + " kept");
         total += page.live;
     }
     if (free_.size() + pages != pages_.size()) return broken("free page list of the wrong size");
     if (pages != pagesHeld_) return broken("pages held miscounted");
     if (total != liveBytes_) return broken("packed bytes miscounted");
-    if (!pages_.empty() && !pages_[filling_].bytes) return broken("the page being filled was given back");
     return true;
 }
 

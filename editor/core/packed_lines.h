@@ -6,8 +6,8 @@
 //
 // A page counts the lines it still holds and their bytes. A line that is
 // written again leaves its bytes behind as dead room; a page that holds no
-// line any more is given back at once (the page being filled is emptied
-// instead), and once the dead room of all pages outweighs what they hold the
+// line any more is given back at once, and once the dead room of all pages
+// outweighs what they hold the
 // owner moves the lines that are left into fresh pages (see needsCompacting).
 // Pages never move, so a line's bytes stay where they are until it is
 // released or the pages are compacted.
@@ -64,7 +64,7 @@ private:
     };
     std::vector<Page> pages_;
     std::vector<std::uint32_t> free_;
-    std::uint32_t filling_ = 0; // meaningful while pages_ is not empty
+    std::uint32_t filling_ = 0; // the page being filled, unless given back
     std::size_t liveBytes_ = 0;
     std::size_t pagesHeld_ = 0;
 };

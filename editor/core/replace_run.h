@@ -113,6 +113,15 @@ struct ReplaceRunData {
     RunTexts newTexts;
 };
 
+// Where each line that a run changed lay in the loaded file's block before
+// the run, in the order of the run's lines: its offset there plus one, 0 for
+// a line that was no view of the block. Taking the run back makes such a
+// line a view of the block again instead of a copy of what it held, so that
+// an Undo gives back the memory the run took.
+struct RunBlockPlaces {
+    PagedArray<std::uint64_t> offsets;
+};
+
 // Carries the run out as one undo group of one record; the caret ends just
 // after the last new text with no selection. A run without changes does
 // nothing.

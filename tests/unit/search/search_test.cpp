@@ -434,6 +434,43 @@ TEST(ReplaceAll, TextsThatDifferAreKeptEach)
     EXPECT_EQ(s.lines().text(LineNo(200'000)), "ooFooFooF");
 }
 
+TEST(ReplaceAll, UndoGivesBackTheLoadedLinesAndTheirMemory)
+{
+    // Every line of a loaded script changed, some split in two; Undo makes
+    // them views of the loaded block again, as they were after the load,
+    // and Redo and Undo once more do the same. A line typed into after the
+    // load is no view of the block and is put back as it was.
+    std::string bytes;
+    for (int i = 0; i < 50'000; ++i) bytes += "var foo = instance_create(x, y, obj_bullet);\n";
+    EditorState s = Loaded(bytes);
+    s.caret = s.anchor = At(7, 1);
+    TypeChar(s, 'v');
+    const std::string before = WholeText(s);
+    const auto allInBlock = [&](int except) {
+        for (int n = 1; n <= s.lines().count(); ++n) {
+            int got = 0;
+            s.lines().fileRun(LineNo(n), 1, got);
+            if ((got == 1) != (n != except)) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(allInBlock(7));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        s.caret = s.anchor = At(1, 1);
+        EXPECT_EQ(ReplaceAll(s, Matcher("foo|(obj_)", Opt("x")), "$1\\n"), 100'000u);
+        const std::size_t replaced = s.lines().memoryUsed();
+        Undo(s);
+        EXPECT_EQ(WholeText(s), before);
+        EXPECT_TRUE(allInBlock(7));
+        // The 2 MB of the lines the run wrote are given back; copies of the
+        // lines as they were would take as much again.
+        EXPECT_LT(s.lines().memoryUsed() + 1'500'000, replaced);
+        Redo(s);
+        Undo(s);
+    }
+}
+
 TEST(ReplaceAll, CaretEndsAfterTheLastReplacement)
 {
     EditorState s = Make({"a b", "b a x"}, At(1, 1));
