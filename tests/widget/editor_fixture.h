@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "core/failure.h"
 #include "widgets/script_editor.h"
+#include "../unit/editor_fixture.h"
 #include "../unit/raw_lines.h"
 #include "pos_at.h"
 
@@ -50,6 +51,16 @@ inline void SetLines(ScriptEditor& editor, const std::vector<std::string>& lines
         RawLines::clear(s.doc);
         for (std::size_t i = 0; i < lines.size(); ++i) RawLines::insertLine(s.doc, LineNo(static_cast<int>(i) + 1), lines[i]);
         s.caret = s.anchor = At(1, 1);
+    });
+}
+
+// Replaces the editor's text by the lines of `bytes`, as a load leaves them
+// (views into one block), without touching the histories.
+inline void LoadText(ScriptEditor& editor, std::string_view bytes, Pos caret = At(1, 1))
+{
+    editor.Apply([&](EditorState& s) {
+        fixture::LoadBytes(s, bytes);
+        s.caret = s.anchor = caret;
     });
 }
 

@@ -10,6 +10,7 @@
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
 #include "windows/match_highlight.h"
+#include "editor_fixture.h"
 #include "pos_at.h"
 
 #include <QCheckBox>
@@ -27,24 +28,9 @@
 
 using namespace scrivelle;
 
-namespace scrivelle {
-inline char* toString(const Pos& p) { return QTest::toString(QStringLiteral("(line %1, col %2)").arg(p.line.v).arg(p.col.v)); }
-inline char* toString(const LineNo& n) { return QTest::toString(n.v); }
-} // namespace scrivelle
-
 namespace {
 
-void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1))
-{
-    e->Apply([&](EditorState& s) {
-        auto block = std::make_unique<char[]>(bytes.size() + 1);
-        std::memcpy(block.get(), bytes.data(), bytes.size());
-        LineBuffer lines;
-        const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
-        s.doc.load(std::move(lines), style);
-        s.caret = s.anchor = caret;
-    });
-}
+void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1)) { test::LoadText(*e, bytes, caret); }
 
 void Select(ScriptEditor* e, Pos anchor, Pos caret)
 {

@@ -10,6 +10,7 @@
 #include "windows/find_window.h"
 #include "windows/go_to_line_window.h"
 #include "windows/help_window.h"
+#include "editor_fixture.h"
 #include "pos_at.h"
 
 #include <QCheckBox>
@@ -27,17 +28,7 @@ using namespace scrivelle;
 
 namespace {
 
-void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1))
-{
-    e->Apply([&](EditorState& s) {
-        auto block = std::make_unique<char[]>(bytes.size() + 1);
-        std::memcpy(block.get(), bytes.data(), bytes.size());
-        LineBuffer lines;
-        const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
-        s.doc.load(std::move(lines), style);
-        s.caret = s.anchor = caret;
-    });
-}
+void SetText(ScriptEditor* e, const std::string& bytes, Pos caret = At(1, 1)) { test::LoadText(*e, bytes, caret); }
 
 QString Line(const ScriptEditor* e, int n) { return QString::fromLatin1(e->State().lines().text(LineNo(n))); }
 

@@ -13,16 +13,8 @@
 namespace scrivelle::search {
 namespace {
 
-EditorState Loaded(const std::string& bytes)
-{
-    EditorState s;
-    auto block = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    LineBuffer lines;
-    const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
-    s.doc.load(std::move(lines), style);
-    return s;
-}
+using fixture::Loaded;
+
 
 SearchOptions Regex()
 {

@@ -12,20 +12,11 @@
 namespace scrivelle::search {
 namespace {
 
+using fixture::Loaded;
+
 using fixture::Lines;
 using Text = std::vector<std::string>;
 
-// The lines as a load leaves them: views into one block.
-EditorState Loaded(std::string_view bytes)
-{
-    EditorState s;
-    auto block = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    LineBuffer lines;
-    const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
-    s.doc.load(std::move(lines), style);
-    return s;
-}
 
 // The same lines, each one edited line.
 EditorState Edited(const Text& lines)

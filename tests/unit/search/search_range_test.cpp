@@ -180,12 +180,7 @@ TEST(Count, CountsAsReplaceAllReplacesUpToItsLimit)
 {
     std::string bytes;
     for (int i = 0; i < 30; ++i) bytes += "aaa foo_bar Foo aaaa\n";
-    auto block = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    LineBuffer loaded;
-    const LineBreakStyle style = loaded.adoptFile(std::move(block), bytes.size());
-    EditorState s;
-    s.doc.load(std::move(loaded), style);
+    EditorState s = fixture::Loaded(bytes);
     RawLines::setLine(s.doc, LineNo(7), "edited foo FOO"); // a line of its own storage
     for (const auto& [pattern, flags] : std::vector<std::pair<const char*, const char*>>{
              {"foo", ""}, {"foo", "c"}, {"foo", "w"}, {"aa", ""}, {"aa", "x"}, {"x*", "x"}, {"^", "x"}, {"o+", "x"},

@@ -11,20 +11,11 @@
 namespace scrivelle::search {
 namespace {
 
+using fixture::Loaded;
+
 using fixture::Lines;
 using fixture::Make;
 
-// A state whose lines are views into one loaded block, as after a load.
-EditorState Loaded(std::string_view bytes)
-{
-    EditorState s;
-    auto block = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    LineBuffer lines;
-    const LineBreakStyle style = lines.adoptFile(std::move(block), bytes.size());
-    s.doc.load(std::move(lines), style);
-    return s;
-}
 
 SearchOptions Opt(const char* flags)
 {
