@@ -126,6 +126,29 @@ std::size_t heapInUse()
     return m.uordblks + m.hblkhd;
 }
 
+// The heap's peak growth over what `work` does, sampled every 200 us.
+template <class Work>
+std::size_t PeakGrowth(Work&& work)
+{
+    const std::size_t before = heapInUse();
+    std::atomic<bool> done{false};
+    std::atomic<std::size_t> peak{before};
+    std::thread sampler([&] {
+        while (!done.load(std::memory_order_relaxed)) {
+            const std::size_t h = heapInUse();
+            std::size_t p = peak.load();
+            while (h > p && !peak.compare_exchange_weak(p, h)) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    work();
+    done = true;
+    sampler.join();
+    const std::size_t top = std::max(peak.load(), heapInUse());
+    return top > before ? top - before : 0;
+}
+
 void ReplaceAllMillion(benchmark::State& state)
 {
     EditorState& s = replaceScript();
@@ -133,26 +156,13 @@ void ReplaceAllMillion(benchmark::State& state)
     std::size_t growth = 0, records = 0, replaced = 0;
     for (auto _ : state) {
         s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
-        const std::size_t before = heapInUse();
         const std::size_t undoBefore = s.doc.undoList().size();
-        std::atomic<bool> done{false};
-        std::atomic<std::size_t> peak{before};
-        std::thread sampler([&] {
-            while (!done.load(std::memory_order_relaxed)) {
-                const std::size_t h = heapInUse();
-                std::size_t p = peak.load();
-                while (h > p && !peak.compare_exchange_weak(p, h)) {
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        const auto t0 = Clock::now();
-        replaced = search::ReplaceAll(s, m, "player_health");
-        const auto t1 = Clock::now();
-        done = true;
-        sampler.join();
-        const std::size_t top = std::max(peak.load(), heapInUse());
-        growth = std::max(growth, top > before ? top - before : 0);
+        Clock::time_point t0, t1;
+        growth = std::max(growth, PeakGrowth([&] {
+                              t0 = Clock::now();
+                              replaced = search::ReplaceAll(s, m, "player_health");
+                              t1 = Clock::now();
+                          }));
         records = s.doc.undoList().size() - undoBefore;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         Undo(s);
@@ -200,29 +210,6 @@ EditorState& fooScript()
     return s;
 }
 
-// The heap's peak growth over what `work` does, sampled every 200 us.
-template <class Work>
-std::size_t PeakGrowth(Work&& work)
-{
-    const std::size_t before = heapInUse();
-    std::atomic<bool> done{false};
-    std::atomic<std::size_t> peak{before};
-    std::thread sampler([&] {
-        while (!done.load(std::memory_order_relaxed)) {
-            const std::size_t h = heapInUse();
-            std::size_t p = peak.load();
-            while (h > p && !peak.compare_exchange_weak(p, h)) {
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    work();
-    done = true;
-    sampler.join();
-    const std::size_t top = std::max(peak.load(), heapInUse());
-    return top > before ? top - before : 0;
-}
-
 // Replace All of "foo" (Match case off, as the window starts) by a longer
 // name: finding every match and carrying the run out, one undo record.
 void ReplaceAllFoo(benchmark::State& state)
@@ -232,9 +219,13 @@ void ReplaceAllFoo(benchmark::State& state)
     std::size_t growth = 0, replaced = 0;
     for (auto _ : state) {
         s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
-        const auto t0 = Clock::now();
-        growth = std::max(growth, PeakGrowth([&] { replaced = search::ReplaceAll(s, m, "foo_bar"); }));
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        Clock::time_point t0, t1;
+        growth = std::max(growth, PeakGrowth([&] {
+                              t0 = Clock::now();
+                              replaced = search::ReplaceAll(s, m, "foo_bar");
+                              t1 = Clock::now();
+                          }));
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         Undo(s);
         s.doc.takeChangedFrom();
     }
@@ -245,23 +236,37 @@ void ReplaceAllFoo(benchmark::State& state)
     state.counters["script"] = size;
 }
 
+// 20,000 lines, every second one the comment, loaded from a file of that
+// name.
+EditorState HalfComments(const char* name, const char* comment)
+{
+    std::string bytes;
+    for (int i = 0; i < 10'000; ++i) bytes += std::string("hp = hp - 1;\n") + comment + "\n";
+    const std::string path = bench::TempPath(name);
+    bench::WriteFile(path, bytes);
+    EditorState e;
+    LoadScriptFile(e, path);
+    return e;
+}
+
+// A pattern that tries many ways at each place of a comment.
+const search::Matcher& CostlyPattern()
+{
+    static const search::Matcher m = [] {
+        search::SearchOptions o;
+        o.regex = true;
+        return search::Matcher("(\\w+\\s?)+$", o);
+    }();
+    return m;
+}
+
 // 20,000 lines, every second a comment on which "(\w+\s?)+$" tries tens of
 // thousands of ways at each place, within its bound: a Find that runs
 // through all of them in slices of 20 ms, as the window runs it.
 void CostlySlices(benchmark::State& state)
 {
-    static EditorState s = [] {
-        EditorState e;
-        std::string bytes;
-        for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// move the hero left.\n";
-        const std::string path = bench::TempPath("costly.gml");
-        bench::WriteFile(path, bytes);
-        LoadScriptFile(e, path);
-        return e;
-    }();
-    search::SearchOptions o;
-    o.regex = true;
-    const search::Matcher m("(\\w+\\s?)+$", o);
+    static EditorState s = HalfComments("costly.gml", "// move the hero left.");
+    const search::Matcher& m = CostlyPattern();
     double longest = 0;
     int slices = 0;
     for (auto _ : state) {
@@ -285,18 +290,8 @@ void CostlySlices(benchmark::State& state)
 // bound: how long the window takes to say so.
 void CostlyStops(benchmark::State& state)
 {
-    static EditorState s = [] {
-        EditorState e;
-        std::string bytes;
-        for (int i = 0; i < 10'000; ++i) bytes += "hp = hp - 1;\n// the player loses one life when an enemy touches it.\n";
-        const std::string path = bench::TempPath("too_costly.gml");
-        bench::WriteFile(path, bytes);
-        LoadScriptFile(e, path);
-        return e;
-    }();
-    search::SearchOptions o;
-    o.regex = true;
-    const search::Matcher m("(\\w+\\s?)+$", o);
+    static EditorState s = HalfComments("too_costly.gml", "// the player loses one life when an enemy touches it.");
+    const search::Matcher& m = CostlyPattern();
     for (auto _ : state) {
         s.caret = s.anchor = Pos(LineNo(1), ColNo(1));
         search::FindRun run(s, m, true);
