@@ -5,23 +5,16 @@
 #include "search/count.h"
 #include "search/find_commands.h"
 #include "pos_at.h"
+#include "search_options.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace scrivelle::search {
 namespace {
 
 using fixture::Loaded;
 
-
-SearchOptions Regex()
-{
-    SearchOptions o;
-    o.regex = true;
-    return o;
-}
 
 // 20,000 lines, every second one a comment.
 std::string HalfComments(const std::string& comment)
@@ -37,7 +30,7 @@ TEST(CostlyPattern, ALinePastTheBoundEndsEverySearchThere)
 {
     // On a comment the nested repeat tries every way of cutting its words.
     EditorState s = Loaded(HalfComments("// the player loses one life when an enemy touches it."));
-    const Matcher m(kCostly, Regex());
+    const Matcher m(kCostly, Opt("x"));
     ASSERT_TRUE(m.ok());
 
     FindRun find(s, m, true);
@@ -71,12 +64,12 @@ TEST(CostlyPattern, AMillionStepsAtOnePlaceIsTooCostly)
 {
     // 19 letters and a full stop: about a million and a half ways to try
     // at the first place, well past the bound on one place's work.
-    const Matcher m(kCostly, Regex());
+    const Matcher m(kCostly, Opt("x"));
     EXPECT_EQ(m.search("abcdefghijklmnopqrs.", 0, Deadline()).kind, LineSearch::TooCostly);
     EXPECT_FALSE(m.next("abcdefghijklmnopqrs.", 0));
     EXPECT_TRUE(m.overLimit());
     // Fewer letters: costly, but within the bound.
-    const Matcher cheaper(kCostly, Regex());
+    const Matcher cheaper(kCostly, Opt("x"));
     EXPECT_EQ(cheaper.search("// move the hero left.", 0, Deadline()).kind, LineSearch::None);
     EXPECT_FALSE(cheaper.overLimit());
 }
@@ -91,7 +84,7 @@ TEST(CostlyPattern, EveryStepEndsAtItsDeadline)
     EditorState s = Loaded(HalfComments("// move the hero left."));
     // Over runs of lines joined, and (with a look-behind) line by line.
     for (const char* pattern : {kCostly, "(?<!x)(\\w+\\s?)+$"}) {
-        const Matcher m(pattern, Regex());
+        const Matcher m(pattern, Opt("x"));
         FindRun find(s, m, true);
         int steps = 1;
         while (!find.step(s.lines(), Deadline::Passed())) ++steps;
@@ -115,7 +108,7 @@ TEST(CostlyPattern, ALongLineIsSearchedInStretches)
     while (line.size() < (1u << 20)) line += "abc def ";
     line += "123";
     EditorState s = Loaded(line + "\n" + line);
-    const Matcher m("(?<!x)[0-9]{3}", Regex());
+    const Matcher m("(?<!x)[0-9]{3}", Opt("x"));
     ASSERT_FALSE(m.searchesRuns());
     ASSERT_TRUE(m.requiredBytes().empty());
 
@@ -154,7 +147,7 @@ TEST(CostlyPattern, FindOverManyStepsFindsWhatOneStepFinds)
     for (int i = 0; i < 3000; ++i) bytes += i == 2345 ? "x = y; // 42 abc\r\n" : "x = y; // abc\r\n";
     EditorState s = Loaded(bytes);
     for (const char* pattern : {"\\d+", "(?<!q)\\d+", "4\\d", "\\bab"}) {
-        const Matcher m(pattern, Regex());
+        const Matcher m(pattern, Opt("x"));
         for (bool forward : {true, false}) {
             s.caret = s.anchor = forward ? At(100, 3) : At(2900, 2);
             FindRun one(s, m, forward);

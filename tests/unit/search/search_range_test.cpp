@@ -7,10 +7,10 @@
 #include "search/find_commands.h"
 #include "search/line_matches.h"
 #include "pos_at.h"
+#include "search_options.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace scrivelle::search {
 namespace {
@@ -18,15 +18,6 @@ namespace {
 using fixture::Lines;
 using fixture::Make;
 using V = std::vector<std::string>;
-
-SearchOptions Opt(const char* flags)
-{
-    SearchOptions o;
-    o.matchCase = std::strchr(flags, 'c') != nullptr;
-    o.wholeWord = std::strchr(flags, 'w') != nullptr;
-    o.regex = std::strchr(flags, 'x') != nullptr;
-    return o;
-}
 
 SearchRange Selected(EditorState& s, Pos anchor, Pos caret, SelectionMode mode = SelectionMode::Normal)
 {

@@ -2,6 +2,7 @@
 #include "editor_fixture.h"
 #include "search/find_commands.h"
 #include "pos_at.h"
+#include "search_options.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@ using fixture::Loaded;
 using fixture::Lines;
 using fixture::Make;
 
-
-SearchOptions Opt(const char* flags)
-{
-    SearchOptions o;
-    o.matchCase = std::strchr(flags, 'c') != nullptr;
-    o.wholeWord = std::strchr(flags, 'w') != nullptr;
-    o.regex = std::strchr(flags, 'x') != nullptr;
-    return o;
-}
 
 // ---- Matching within a line ----------------------------------------------------
 
