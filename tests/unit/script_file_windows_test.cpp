@@ -258,20 +258,22 @@ TEST_F(ScriptFileTest, SaveKeepsTheScriptsAttributesAndMarksItChanged)
 }
 
 // A save removes the hidden files of earlier saves of the same script whose
-// process is gone, and no other; its own file is gone once it is done.
+// process is gone, and no other (a number past any process number's tells
+// none); its own file is gone once it is done.
 TEST_F(ScriptFileTest, LeftOversOfEndedSavesGoAndOthersStay)
 {
     // A process number that no process has: numbers are multiples of 4.
     const std::string ended = "4294967293";
     const std::string running = std::to_string(::GetCurrentProcessId());
     Spit(path("s.gml"), "old");
-    for (const std::string& n : {".s.gml.save-" + ended + "-abc123", ".s.gml.save-" + running + "-abc123",
-                                 std::string(".s.gml.save-abc123"), ".t.gml.save-" + ended + "-abc123"})
+    for (const std::string& n :
+         {".s.gml.save-" + ended + "-abc123", ".s.gml.save-" + running + "-abc123", std::string(".s.gml.save-abc123"),
+          std::string(".s.gml.save-9999999999-abc123"), ".t.gml.save-" + ended + "-abc123"})
         Spit(path(n), "left over");
     WriteScriptFile(BufferOf({"new"}), LineBreakStyle::Lf, path("s.gml"));
     EXPECT_EQ(Slurp(path("s.gml")), "new");
     EXPECT_EQ(names(), (std::set<std::string>{"s.gml", ".s.gml.save-" + running + "-abc123", ".s.gml.save-abc123",
-                                              ".t.gml.save-" + ended + "-abc123"}));
+                                              ".s.gml.save-9999999999-abc123", ".t.gml.save-" + ended + "-abc123"}));
 }
 
 // A rewrite that keeps the size and puts the last write time back is

@@ -263,8 +263,12 @@ void removeLeftovers(const std::wstring& folder, const std::wstring& base)
         const std::size_t dash = rest.find(L'-');
         if (dash == 0 || dash == std::wstring::npos || dash > 10) continue;
         if (rest.substr(0, dash).find_first_not_of(L"0123456789") != std::wstring::npos) continue;
-        const DWORD pid = DWORD(std::stoul(rest.substr(0, dash)));
-        if (pid == 0 || pid == self) continue;
+        // Ten digits can be more than a process number holds: such a name
+        // tells no process.
+        std::uint64_t number = 0;
+        for (std::size_t i = 0; i < dash; ++i) number = number * 10 + std::uint64_t(rest[i] - L'0');
+        if (number == 0 || number > 0xFFFFFFFFu || DWORD(number) == self) continue;
+        const DWORD pid = DWORD(number);
         const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
         if (process) {
             ::CloseHandle(process);
