@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <clocale>
 #include <cstring>
@@ -187,7 +188,8 @@ struct Matcher::Regex {
 // of a line alone is then a match of the joined lines at the same place, as
 // long as the pattern has nothing that tells the end of the text from a line
 // break and never gives up what it took (negative look-arounds, \z \Z \A
-// \G, atomic groups and possessive repeats, backtracking verbs, callouts).
+// \G, atomic groups and possessive repeats, backtracking verbs, callouts)
+// and sets no option that turns multiline off.
 struct Matcher::BlockCode {
     pcre2_code* code = nullptr;
     pcre2_match_data* data = nullptr;
@@ -204,6 +206,14 @@ bool SameOnJoinedLines(std::string_view pattern)
 {
     for (const char* no : {"(?!", "(?<!", "\\z", "\\Z", "\\A", "\\G", "(*", "(?C", "(?>", "*+", "++", "?+", "}+"})
         if (pattern.find(no) != std::string_view::npos) return false;
+    // Options set inside the pattern may turn off what makes ^ and $ work at
+    // each line: "(?^" resets them all, a '-' takes some away.
+    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos; at = pattern.find("(?", at + 2)) {
+        std::size_t i = at + 2;
+        if (i < pattern.size() && pattern[i] == '^') return false;
+        while (i < pattern.size() && std::isalpha(static_cast<unsigned char>(pattern[i]))) ++i;
+        if (i < pattern.size() && pattern[i] == '-') return false;
+    }
     return true;
 }
 

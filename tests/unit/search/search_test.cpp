@@ -149,7 +149,8 @@ TEST(SearchScan, AgreesWithALineByLineSearchOverLoadedAndEditedLines)
 {
     std::mt19937 rng(7);
     const char alphabet[] = {'a', 'b', 'A', '_', ' ', '\0', '\r', '\n'};
-    const char* patterns[] = {"ab", "a", "b_", "Ab", "aa", "a\\s*b", "b$", "^a", "[ab]{3}", "a(?!b)", "a\\s*+$", "\\bb", "$", "a*", "(?s)a.b", "\\s"};
+    const char* patterns[] = {"ab", "a", "b_", "Ab", "aa", "a\\s*b", "b$", "^a", "[ab]{3}", "a(?!b)", "a\\s*+$", "\\bb", "$", "a*", "(?s)a.b", "\\s",
+                              "(?-m)^a", "(?i-m)b$", "(?^)^a", "(?-i:b)$"};
     for (int round = 0; round < 60; ++round) {
         std::string bytes;
         const int n = static_cast<int>(rng() % 200);
