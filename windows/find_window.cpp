@@ -470,13 +470,16 @@ void FindWindow::stop()
 
 void FindWindow::selectionChanged()
 {
-    if (applying_ || !editor_) return;
-    // The scan holds places in the text, which a change moves; a caret
-    // moved meanwhile is where the next search starts from.
+    if (!editor_) return;
+    const EditorState& s = editor_->State();
+    const Selection now{s.caret, s.anchor, s.selectionMode};
+    const bool moved = !(now == seen_);
+    seen_ = now;
+    if (applying_ || !moved) return;
+    // A caret moved meanwhile is where the next search starts from.
     if (job_) end(QStringLiteral("Stopped: the script changed"));
     // A selection made in the editor while the window is open is where "In
     // selection" searches from then on.
-    const EditorState& s = editor_->State();
     if (InSelection->isChecked() && s.hasSelection()) {
         range_ = search::SearchRange::OfSelection(s);
         searchChanged();
@@ -486,6 +489,8 @@ void FindWindow::selectionChanged()
 
 void FindWindow::textChanged()
 {
+    // The scan holds places in the text, which a change moves.
+    if (job_ && !applying_) end(QStringLiteral("Stopped: the script changed"));
     if (!isVisible()) return;
     // After a replacement of this window's, counted again at once; after
     // typing in the editor, a moment after the last change, so that not

@@ -172,6 +172,14 @@ private:
     std::shared_ptr<search::Matcher> live_;    // the boxes' search, for the count and the backgrounds
     Origin origin_;
     bool moved_ = false; // incremental search moved the selection from the origin
+    // The caret and the selection as the editor last showed them: a change
+    // of the view alone (a scroll) leaves them as they are.
+    struct Selection {
+        Pos caret, anchor;
+        SelectionMode mode = SelectionMode::Normal;
+        bool operator==(const Selection&) const = default;
+    };
+    Selection seen_;
 };
 
 } // namespace scrivelle

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,9 @@ void FindComfortsTest::escapeGivesBackTheCaretAndTheView()
     QTest::keyClicks(find->FindWhatList, QStringLiteral("= 250"));
     QCOMPARE(editor->State().anchor, At(250, 3));
     QVERIFY(editor->State().topLine != top);
+    // A scroll meanwhile moves neither the caret nor the selection.
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->value() - 5);
+    QCOMPARE(editor->State().anchor, At(250, 3));
     QTest::keyClick(find->FindWhatList, Qt::Key_Escape);
     QVERIFY(!find->isVisible());
     QCOMPARE(editor->State().anchor, anchor);

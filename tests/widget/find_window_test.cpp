@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstring>
@@ -290,6 +291,15 @@ void FindWindowTest::aLongSearchShowsProgressAndStopsOnEscape()
     QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
     QVERIFY(find->running());
     QVERIFY(find->Progress->isVisible());
+    // A scroll of the view leaves the search running; a change of the
+    // script stops it.
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->value() + 10);
+    QVERIFY(find->running());
+    editor->Apply([](EditorState& s) { RawLines::setLine(s.doc, LineNo(2), "changed"); });
+    QVERIFY(!find->running());
+    QCOMPARE(find->Status->text(), QStringLiteral("Stopped: the script changed"));
+    QTest::mouseClick(find->FindNextButton, Qt::LeftButton);
+    QVERIFY(find->running());
     QTest::keyClick(find->FindWhat, Qt::Key_Escape);
     QVERIFY(!find->running());
     QCOMPARE(find->Status->text(), QStringLiteral("Stopped"));
