@@ -250,33 +250,37 @@ void FindWindow::open()
     FindWhat->selectAll();
 }
 
-std::unique_ptr<search::Matcher> FindWindow::matcher()
+std::unique_ptr<search::Matcher> FindWindow::build(QString& why) const
 {
     const auto text = ScriptBytes(FindWhat->text());
     const search::SearchOptions o = OptionsOf(MatchCase, WholeWord, RegularExpression);
     // A character outside the code page matches nothing; nor does a text
     // with a line break, as a match lies within one line.
     if (!text || (!o.regex && text->find_first_of("\r\n") != std::string::npos)) {
-        end(QStringLiteral("Not found"));
+        why = QStringLiteral("Not found");
         return nullptr;
     }
     auto m = std::make_unique<search::Matcher>(*text, o);
     if (!m->ok()) {
-        end(o.regex ? QStringLiteral("Error in the regular expression: %1").arg(QString::fromStdString(m->error()))
-                    : QString());
+        why = o.regex ? QStringLiteral("Error in the regular expression: %1").arg(QString::fromStdString(m->error()))
+                      : QString();
         return nullptr;
     }
     return m;
 }
 
+std::unique_ptr<search::Matcher> FindWindow::matcher()
+{
+    QString why;
+    auto m = build(why);
+    if (!m) end(why);
+    return m;
+}
+
 std::shared_ptr<search::Matcher> FindWindow::quietMatcher() const
 {
-    const auto text = ScriptBytes(FindWhat->text());
-    const search::SearchOptions o = OptionsOf(MatchCase, WholeWord, RegularExpression);
-    if (!text || text->empty() || (!o.regex && text->find_first_of("\r\n") != std::string::npos)) return nullptr;
-    auto m = std::make_shared<search::Matcher>(*text, o);
-    if (!m->ok()) return nullptr;
-    return m;
+    QString why;
+    return build(why);
 }
 
 search::SearchRange FindWindow::range() const

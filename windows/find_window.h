@@ -121,7 +121,9 @@ private:
     };
 
     // The matcher for the boxes' text and options, or nothing with the
-    // reason shown.
+    // reason to show in `why`.
+    std::unique_ptr<search::Matcher> build(QString& why) const;
+    // The same, the reason shown.
     std::unique_ptr<search::Matcher> matcher();
     // The same without a word on the status line: nothing for no text, a
     // text outside the code page or a pattern that does not compile.
