@@ -4,6 +4,7 @@
 #include "resources/pictures.h"
 #include "search/count.h"
 #include "widgets/cp1252.h"
+#include "widgets/qt_clipboard.h"
 #include "widgets/script_editor.h"
 #include "windows/match_highlight.h"
 #include "windows/tool_window.h"
@@ -38,13 +39,6 @@ std::optional<std::string> ScriptBytes(const QString& text)
         if (!byte) return std::nullopt;
         out += static_cast<char>(*byte);
     }
-    return out;
-}
-
-std::string ScriptBytesOrQuestionMarks(const QString& text)
-{
-    std::string out;
-    for (char32_t c : text.toStdU32String()) out += static_cast<char>(cp1252::FromUnicode(c).value_or('?'));
     return out;
 }
 
@@ -228,11 +222,10 @@ FindWindow::~FindWindow() = default;
 
 void FindWindow::open()
 {
-    const std::string last = ScriptBytesOrQuestionMarks(FindWhat->text());
+    const std::string last = TextToBytes(FindWhat->text());
     const EditorState& s = editor_->State();
     const std::string text = search::InitialFindText(s, last);
-    QString shown;
-    for (unsigned char c : text) shown += QChar(static_cast<char16_t>(cp1252::ToUnicode(c)));
+    const QString shown = BytesToText(text);
     if (!job_) Status->clear();
     // A selection of more than one line is what to search in.
     const bool lines = s.hasSelection() && s.selectionBegin().line != s.selectionEnd().line;
@@ -365,7 +358,7 @@ void FindWindow::replaceOne()
 {
     auto m = replaceMatcher();
     if (!m) return;
-    const std::string replacement = ScriptBytesOrQuestionMarks(ReplaceWith->text());
+    const std::string replacement = TextToBytes(ReplaceWith->text());
     applying_ = true;
     search::SearchRange inside = range();
     editor_->Apply([&](EditorState& s) { search::ReplaceSelectedMatch(s, *m, replacement, &inside); });
@@ -386,7 +379,7 @@ void FindWindow::replaceAll()
     if (!m) return;
     auto job = std::make_unique<Job>();
     job->all = std::make_unique<search::ReplaceAllRun>(editor_->State(), *m,
-                                                       ScriptBytesOrQuestionMarks(ReplaceWith->text()), range());
+                                                       TextToBytes(ReplaceWith->text()), range());
     job->matcher = std::move(m);
     start(std::move(job));
 }

@@ -1,6 +1,6 @@
 #include "commands/qt/applies_to_bar.h"
 
-#include "widgets/cp1252.h"
+#include "widgets/qt_clipboard.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,19 +14,8 @@ AppliesToBar ReadAppliesToBar(const QRadioButton& self, const QRadioButton& othe
     bar.selfChecked = self.isChecked();
     bar.otherChecked = other.isChecked();
     bar.objectChecked = object.isChecked();
-    bar.objectName = ToScriptBytes(objectName.text());
+    bar.objectName = TextToBytes(objectName.text());
     return bar;
-}
-
-std::string ToScriptBytes(const QString& text)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t c : text.toStdU32String()) {
-        const auto byte = cp1252::FromUnicode(c);
-        out += static_cast<char>(byte ? *byte : '?');
-    }
-    return out;
 }
 
 } // namespace scrivelle
