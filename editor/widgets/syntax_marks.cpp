@@ -1,6 +1,7 @@
 #include "widgets/syntax_marks.h"
 
 #include "core/commands.h"
+#include "widgets/hint_colours.h"
 #include "widgets/script_editor.h"
 
 #include <QHelpEvent>
@@ -17,7 +18,8 @@ namespace scrivelle {
 
 namespace {
 
-const QColor kMarkColor(0xE0, 0x10, 0x10);
+// The error red that the argument hint shares.
+const QColor kMarkColor = HintErrorColour();
 
 bool Before(const gml::SyntaxError& e, Pos p) { return e.line < p.line || (e.line == p.line && e.column < p.col); }
 
