@@ -54,8 +54,6 @@ public:
     void add(std::string_view t);
     std::size_t size() const { return count_; }
     std::uint32_t length(std::size_t i) const { return same_ ? static_cast<std::uint32_t>(first_.size()) : lengths_[i]; }
-    // Whether every text is the same (always true for none or one).
-    bool same() const { return same_; }
     std::size_t memoryUsed() const;
 
     // Reads the texts in order.

@@ -39,7 +39,6 @@ public:
     static int BlockOf(LineNo n) { return (n.v - 1) / kBlockLines; }
     static LineNo FirstLine(int block) { return LineNo(block * kBlockLines + 1); }
     int blockCount() const { return (count_ + kBlockLines - 1) / kBlockLines; }
-    int lineCount() const { return count_; }
 
     // The kept tokens of block b (0 .. blockCount() - 1), in the order of
     // the text. Valid until the next call.

@@ -111,11 +111,6 @@ public:
     // After a SectionEnd: the next section is read again in full, even when
     // a fault found at that end asked for the skip.
     void sectionStarts() { skipping_ = false; }
-    // The last line of the text that belongs to the current section so far
-    // (0 before the first line), and where it ends: where a fault that only
-    // the section's end reveals is reported.
-    LineNo sectionLastLine() const { return lastLine_; }
-    ColNo sectionLastCol() const { return ColNo::fromOffset(lastLen_); }
     // After a SectionEnd: where the comment began that ran up to it, never
     // closed (line 0 when the section ended outside a comment).
     Place openCommentAtEnd() const { return endComment_; }

@@ -19,8 +19,8 @@ class RunCursor {
 public:
     RunCursor(std::string_view piece, LineNo first) : piece_(piece), start_(piece.data()), line_(first) {}
     // Moves to the line that holds byte p, or that p ends (p on its line
-    // break); false when p lies past the piece's last line.
-    bool moveTo(const char* p)
+    // break); p lies within the piece.
+    void moveTo(const char* p)
     {
         const char* end = piece_.data() + piece_.size();
         for (const char* c = start_; c < p; ++c) {
@@ -29,7 +29,6 @@ public:
             start_ = c + 1;
             line_ = line_ + 1;
         }
-        return start_ <= end;
     }
     LineNo line() const { return line_; }
     const char* start() const { return start_; }
@@ -152,7 +151,7 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
             } else if (blockRegex) {
                 const Matcher::RunSearch f = m.findInRun(piece, pos, deadline);
                 if (f.kind == Matcher::RunSearch::Paused) {
-                    if (!cursor.moveTo(piece.data() + std::min(f.at, piece.size()))) break;
+                    cursor.moveTo(piece.data() + std::min(f.at, piece.size()));
                     r.bytes += f.at;
                     return paused(cursor.line(), offsetIn(f.at));
                 }
@@ -166,7 +165,7 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
                 at = FindBytes(piece, needle, fold, pos);
             }
             if (at == std::string_view::npos) break;
-            if (!cursor.moveTo(piece.data() + std::min(at, piece.size()))) break;
+            cursor.moveTo(piece.data() + std::min(at, piece.size()));
             const std::string_view t = cursor.text();
             const std::size_t lineEnd = static_cast<std::size_t>(t.data() + t.size() - piece.data());
             if (m.plain()) {
@@ -175,7 +174,7 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
                 pos = at + 1;
                 if (candidates.due() && deadline.passed()) {
                     r.bytes += pos;
-                    if (!cursor.moveTo(piece.data() + std::min(pos, piece.size()))) break;
+                    cursor.moveTo(piece.data() + std::min(pos, piece.size()));
                     return paused(cursor.line(), offsetIn(pos));
                 }
                 continue;
@@ -190,7 +189,7 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
             pos = lineEnd + 1;
             if (pos <= piece.size() && deadline.passed()) {
                 // On at the start of the next line (past both bytes of CR LF).
-                if (!cursor.moveTo(piece.data() + pos)) break;
+                cursor.moveTo(piece.data() + pos);
                 r.bytes += static_cast<std::size_t>(cursor.start() - piece.data());
                 return paused(cursor.line(), 0);
             }
