@@ -216,29 +216,27 @@ ScanResult ScanBackward(const LineBuffer& lines, const Matcher& m, const Backwar
         best.reset();
     }
     first = std::max(first, LineNo(1));
+    // Paused on line `at`, to go on there from `resumeFrom` with the best
+    // match found before so far.
+    const auto paused = [&](LineNo at, std::size_t resumeFrom) {
+        r.kind = ScanResult::Paused;
+        r.resume = at;
+        r.resumeOffset = before;
+        r.resumeFrom = resumeFrom;
+        r.resumeBest = best;
+        return r;
+    };
     Looks looks(m);
     bool worked = false;
     std::string_view v[kBatch];
     while (line >= first) {
-        if (r.bytes >= budget) {
-            r.kind = ScanResult::Paused;
-            r.resume = line;
-            r.resumeOffset = before;
-            return r;
-        }
+        if (r.bytes >= budget) return paused(line, from);
         const int count = std::min(kBatch, line.v - first.v + 1);
         const LineNo low = line - (count - 1);
         const int got = lines.views(low, v, count);
         for (int k = got - 1; k >= 0; --k) {
             const LineNo at = low + k;
-            if (worked && looks.due() && deadline.passed()) {
-                r.kind = ScanResult::Paused;
-                r.resume = at;
-                r.resumeOffset = before;
-                r.resumeFrom = from;
-                r.resumeBest = best;
-                return r;
-            }
+            if (worked && looks.due() && deadline.passed()) return paused(at, from);
             worked = true;
             const std::string_view t = v[k];
             const std::size_t limit = std::min(before, t.size() + 1);
@@ -254,24 +252,12 @@ ScanResult ScanBackward(const LineBuffer& lines, const Matcher& m, const Backwar
                 if (s.kind == LineSearch::None) break;
                 if (s.kind == LineSearch::Paused) {
                     if (s.resume >= limit) break;
-                    r.kind = ScanResult::Paused;
-                    r.resume = at;
-                    r.resumeOffset = before;
-                    r.resumeFrom = s.resume;
-                    r.resumeBest = best;
-                    return r;
+                    return paused(at, s.resume);
                 }
                 if (s.match.offset >= limit) break;
                 best = s.match;
                 from = s.match.offset + 1;
-                if (from < limit && deadline.passed()) {
-                    r.kind = ScanResult::Paused;
-                    r.resume = at;
-                    r.resumeOffset = before;
-                    r.resumeFrom = from;
-                    r.resumeBest = best;
-                    return r;
-                }
+                if (from < limit && deadline.passed()) return paused(at, from);
             }
             if (best) {
                 r.kind = ScanResult::Found;
