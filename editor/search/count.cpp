@@ -1,14 +1,10 @@
 #include "search/count.h"
 
+#include "search/scan.h"
+
 #include <algorithm>
 
 namespace scrivelle::search {
-
-namespace {
-
-constexpr int kRunLines = 8192;
-
-} // namespace
 
 CountRun::CountRun(const LineBuffer& lines, const Matcher& m, SearchRange range)
     : m_(m), plainWhole_(range.whole && m.plain()), walk_(lines, m, range)

@@ -8,7 +8,6 @@ namespace scrivelle::search {
 namespace {
 
 constexpr int kBatch = 256;
-constexpr int kRunLines = 8192;
 // Plain text: the deadline is looked at every this many lines or candidates
 // (a look at the clock costs about as much as searching a short line).
 constexpr int kPlainStepsBetweenLooks = 64;

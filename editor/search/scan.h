@@ -18,6 +18,9 @@
 
 namespace scrivelle::search {
 
+// The most lines of the file block searched as one piece.
+inline constexpr int kRunLines = 8192;
+
 struct ScanResult {
     enum Kind { Found, None, Paused, TooCostly } kind = None;
     // Found: where; TooCostly: the line.
