@@ -100,7 +100,7 @@ public:
     // For a regular expression, one or two bytes (the two cases of a letter)
     // of which every match holds at least one, or none when the pattern
     // names no such byte. A line without them holds no match.
-    std::string requiredBytes() const { return required_; }
+    const std::string& requiredBytes() const { return required_; }
     // For a regular expression that behaves the same on a run of lines
     // joined by their line breaks as on each line alone (as far as finding
     // whether a line has a match goes): the start of the first match in

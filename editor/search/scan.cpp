@@ -107,13 +107,15 @@ ScanResult ScanForward(const LineBuffer& lines, const Matcher& m, LineNo line, s
         r.bytes += t.size() + 1;
         line = line + 1;
     }
-    const std::string required = m.plain() ? m.text() : m.requiredBytes();
+    // (Views of the matcher's own: a scan runs once for every match of a
+    // Replace All, so nothing is copied for it.)
+    const std::string_view required = m.plain() ? m.text() : m.requiredBytes();
     // Plain text, a byte that every match holds, or the pattern itself where
     // it behaves alike on joined lines, is searched for over whole runs of
     // lines; a needle with a line break in it cannot lie within a line.
     const bool blockRegex = !m.plain() && m.searchesRuns();
-    const bool runs = blockRegex || (!required.empty() && required.find_first_of("\r\n") == std::string::npos);
-    const std::string needle = m.plain() ? required : required.substr(0, 1);
+    const bool runs = blockRegex || (!required.empty() && required.find_first_of("\r\n") == std::string_view::npos);
+    const std::string_view needle = m.plain() ? required : required.substr(0, 1);
     const bool fold = m.plain() ? !m.options().matchCase : required.size() == 2;
     // Runs start short and grow while nothing is found, so that a search
     // that stops at a near match does not first walk a long run's lines.
