@@ -151,8 +151,9 @@ scrivelle_windows_deps() {
   )
 }
 
-# scrivelle_windows_deps_build ROOT KEY RECIPE: builds ROOT/KEY from scratch,
-# in a subshell with errexit on.
+# scrivelle_windows_deps_build ROOT KEY RECIPE: builds ROOT/KEY from scratch;
+# returns 1 at the first step that fails. (Each step says so itself: the
+# caller's errexit does not hold in a function run under "||".)
 scrivelle_windows_deps_build() {
   local root=$1 key=$2 recipe=$3
   local prefix="$root/$key" work="$root/$key.work"
@@ -161,10 +162,10 @@ scrivelle_windows_deps_build() {
   [ "$jobs" -le 8 ] || jobs=8
   echo "== Building Qt $qt_source_version and PCRE2 $pcre2_source_version for Windows into $prefix (-j$jobs)" >&2
   rm -rf "$prefix" "$work"
-  mkdir -p "$prefix" "$work/lists/partial" "$work/cache/archives/partial" "$work/src"
+  mkdir -p "$prefix" "$work/lists/partial" "$work/cache/archives/partial" "$work/src" || return 1
 
   # The sources, through apt-get with package lists of the build's own.
-  scrivelle_windows_deps_sources_list >"$work/sources.list"
+  scrivelle_windows_deps_sources_list >"$work/sources.list" || return 1
   local apt_own=(
     -o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
@@ -183,7 +184,7 @@ scrivelle_windows_deps_build() {
   qt_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
   pcre2_src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'pcre2-*')
 
-  scrivelle_windows_toolchain "$prefix" >"$prefix/mingw-toolchain.cmake"
+  scrivelle_windows_toolchain "$prefix" >"$prefix/mingw-toolchain.cmake" || return 1
 
   local start=$SECONDS
   echo "== PCRE2 for Windows" >&2
@@ -231,21 +232,21 @@ scrivelle_windows_deps_build() {
   for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     path=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
     [ -f "$path" ] || { echo "The mingw runtime $dll was not found" >&2; return 1; }
-    x86_64-w64-mingw32-strip --strip-unneeded -o "$prefix/bin/$dll" "$path"
+    x86_64-w64-mingw32-strip --strip-unneeded -o "$prefix/bin/$dll" "$path" || return 1
   done
   local file
   for file in "${SCRIVELLE_WINDOWS_DEPLOY[@]}"; do
     [ -f "$prefix/$file" ] || { echo "The build made no $file" >&2; return 1; }
   done
-  printf '%s\n' "${SCRIVELLE_WINDOWS_DEPLOY[@]}" >"$prefix/deploy.txt"
+  printf '%s\n' "${SCRIVELLE_WINDOWS_DEPLOY[@]}" >"$prefix/deploy.txt" || return 1
 
   # The logs stay, for a look at what was built and how long each step took.
-  mkdir -p "$prefix/build-logs"
-  cp "$work"/*.log "$prefix/build-logs/"
-  cp "$work/qt-build/.ninja_log" "$prefix/build-logs/qt-ninja.log"
+  mkdir -p "$prefix/build-logs" || return 1
+  cp "$work"/*.log "$prefix/build-logs/" || return 1
+  cp "$work/qt-build/.ninja_log" "$prefix/build-logs/qt-ninja.log" || return 1
   rm -rf "$work"
-  printf '%s\n' "$recipe" >"$prefix/scrivelle-deps.stamp.new"
-  mv "$prefix/scrivelle-deps.stamp.new" "$prefix/scrivelle-deps.stamp"
+  printf '%s\n' "$recipe" >"$prefix/scrivelle-deps.stamp.new" || return 1
+  mv "$prefix/scrivelle-deps.stamp.new" "$prefix/scrivelle-deps.stamp" || return 1
   echo "== Windows dependencies ready in $prefix" >&2
 }
 
