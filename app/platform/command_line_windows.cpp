@@ -6,7 +6,7 @@
 // ANSI code page, which cannot hold every name, and are split by other rules.
 #include "app/command_line.h"
 
-#include <windows.h>
+#include "core/platform/wide_text.h"
 
 extern "C" {
 #include "launcher/arguments.h"
@@ -23,12 +23,7 @@ std::string ScriptPath()
 {
     const std::unique_ptr<wchar_t, decltype(&std::free)> script(script_argument(GetCommandLineW()), &std::free);
     if (!script) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, script.get(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string path(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, script.get(), -1, path.data(), size, nullptr, nullptr);
-    path.resize(static_cast<std::size_t>(size - 1));
-    return path;
+    return ToUtf8(script.get());
 }
 
 } // namespace scrivelle

@@ -3,7 +3,7 @@
 // process's start-up information.
 #include "app/handed_over.h"
 
-#include <windows.h>
+#include "core/platform/wide_text.h"
 
 #include <vector>
 
@@ -11,19 +11,15 @@ namespace scrivelle::platform {
 
 std::optional<std::string> TakeEnvironmentVariable(const char* name)
 {
-    std::vector<wchar_t> wideName(std::size_t(MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0)) + 1);
-    MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName.data(), int(wideName.size()));
-    const DWORD size = GetEnvironmentVariableW(wideName.data(), nullptr, 0);
+    std::wstring wideName;
+    if (!ToWide(name, wideName) || wideName.empty()) return std::nullopt;
+    const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
     if (size == 0) return std::nullopt;
     std::vector<wchar_t> value(size);
-    const DWORD length = GetEnvironmentVariableW(wideName.data(), value.data(), size);
+    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
     if (length >= size) return std::nullopt;
-    SetEnvironmentVariableW(wideName.data(), nullptr);
-    if (length == 0) return std::string();
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, value.data(), int(length), nullptr, 0, nullptr, nullptr);
-    std::string taken(std::size_t(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, value.data(), int(length), taken.data(), bytes, nullptr, nullptr);
-    return taken;
+    SetEnvironmentVariableW(wideName.c_str(), nullptr);
+    return ToUtf8(value.data(), length);
 }
 
 std::optional<int> TakeShowCommand()

@@ -32,6 +32,7 @@
 #include "core/failure.h"
 #include "core/file_access.h"
 #include "core/platform/kept_copies.h"
+#include "core/platform/wide_text.h"
 #include "core/system_text.h"
 
 #include <algorithm>
@@ -74,27 +75,6 @@ struct Handle {
         return ::CloseHandle(handle) != 0;
     }
 };
-
-// The UTF-8 text as UTF-16; false when it is not UTF-8.
-bool toWide(const std::string& utf8, std::wstring& wide)
-{
-    wide.clear();
-    if (utf8.empty()) return true;
-    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (n <= 0) return false;
-    wide.resize(std::size_t(n));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), wide.data(), n) == n;
-}
-
-std::string toUtf8(const wchar_t* wide, std::size_t size)
-{
-    if (size == 0) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, int(size), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return {};
-    std::string utf8(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, int(size), utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
 
 // The path made absolute by the system; empty when it cannot be (the empty
 // path).
@@ -426,7 +406,7 @@ CopyMade writeCopy(const std::wstring& target, const ByteSource& source)
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
     if (n > 0 && n <= MAX_PATH && copyInto(std::wstring(temp, n), base, source, made, elsewhereWhy)) return made;
     if (besideWhy.made) FailCopyWrite(SystemError(besideWhy.error));
-    FailCreate(toUtf8(besideWhy.name.data(), besideWhy.name.size()), SystemError(besideWhy.error));
+    FailCreate(ToUtf8(besideWhy.name.data(), besideWhy.name.size()), SystemError(besideWhy.error));
 }
 
 // The file whose whole text a kept copy holds: its path, volume and number.
@@ -449,11 +429,11 @@ void writeInPlace(Handle& f, const ByteCount& countBytes, const ByteSource& sour
         // An earlier write of this run that stopped part way: the file may
         // hold no whole text, the copy does.
         const std::wstring kept = gKept.find(file);
-        if (!kept.empty()) FailWriteKeptCopy(toUtf8(kept.data(), kept.size()), ERROR_DISK_FULL);
+        if (!kept.empty()) FailWriteKeptCopy(ToUtf8(kept.data(), kept.size()), ERROR_DISK_FULL);
         FailWrite(ERROR_DISK_FULL);
     }
     const CopyMade copy = writeCopy(target, source);
-    const std::string shown = toUtf8(copy.path.data(), copy.path.size());
+    const std::string shown = ToUtf8(copy.path.data(), copy.path.size());
     try {
         const LARGE_INTEGER start{};
         FILE_END_OF_FILE_INFO end;
@@ -558,7 +538,7 @@ const SystemError kOutOfMemory = ERROR_NOT_ENOUGH_MEMORY;
 FileIdentity IdentityAt(const std::string& path, SystemError* error)
 {
     std::wstring wide;
-    if (!toWide(path, wide)) {
+    if (!ToWide(path, wide)) {
         if (error) *error = ERROR_NO_UNICODE_TRANSLATION;
         return {};
     }
@@ -575,7 +555,7 @@ ResolvedFile ResolveFile(const std::string& path)
 {
     ResolvedFile found{FullPath(path), {}};
     std::wstring wide;
-    if (!toWide(path, wide)) return found;
+    if (!ToWide(path, wide)) return found;
     Handle f(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!f) return found;
@@ -589,17 +569,17 @@ ResolvedFile ResolveFile(const std::string& path)
 std::string SaveCopy(const std::string& path, const ByteSource& source)
 {
     std::wstring wide;
-    if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
+    if (!ToWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
     std::wstring target = fullPathOf(wide);
     if (target.empty()) target = wide;
     const std::wstring copy = writeCopy(target, source).path;
-    return toUtf8(copy.data(), copy.size());
+    return ToUtf8(copy.data(), copy.size());
 }
 
 std::string SaveLooseCopy(const std::string& name, const ByteSource& source)
 {
     std::wstring base;
-    if (!toWide(name, base)) FailCreate(name, ERROR_NO_UNICODE_TRANSLATION);
+    if (!ToWide(name, base)) FailCreate(name, ERROR_NO_UNICODE_TRANSLATION);
     wchar_t temp[MAX_PATH + 1];
     const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
     if (n == 0 || n > MAX_PATH) FailCreate(name, SystemError(::GetLastError()));
@@ -607,15 +587,15 @@ std::string SaveLooseCopy(const std::string& name, const ByteSource& source)
     CopyRefused why;
     if (!copyInto(std::wstring(temp, n), base, source, made, why)) {
         if (why.made) FailCopyWrite(SystemError(why.error));
-        FailCreate(toUtf8(why.name.data(), why.name.size()), SystemError(why.error));
+        FailCreate(ToUtf8(why.name.data(), why.name.size()), SystemError(why.error));
     }
-    return toUtf8(made.path.data(), made.path.size());
+    return ToUtf8(made.path.data(), made.path.size());
 }
 
 std::string FullPath(const std::string& path)
 {
     std::wstring wide;
-    if (!toWide(path, wide)) return path;
+    if (!ToWide(path, wide)) return path;
     std::wstring full = fullPathOf(wide);
     if (full.empty()) return path;
     // "." and "dir\" name the folder itself: no separator after its name,
@@ -623,7 +603,7 @@ std::string FullPath(const std::string& path)
     if (full.size() > 1 && (full.back() == L'\\' || full.back() == L'/') && full[full.size() - 2] != L':') {
         full.pop_back();
     }
-    return toUtf8(full.data(), full.size());
+    return ToUtf8(full.data(), full.size());
 }
 
 std::string SystemErrorText(SystemError code)
@@ -632,7 +612,7 @@ std::string SystemErrorText(SystemError code)
     const DWORD n = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
         DWORD(code), 0, reinterpret_cast<LPWSTR>(&message), 0, nullptr);
-    std::string text = n > 0 ? toUtf8(message, n) : "Unknown error " + std::to_string(DWORD(code));
+    std::string text = n > 0 ? ToUtf8(message, n) : "Unknown error " + std::to_string(DWORD(code));
     if (message) ::LocalFree(message);
     return TrimmedSystemText(std::move(text));
 }
@@ -640,7 +620,7 @@ std::string SystemErrorText(SystemError code)
 FileBytes ReadWholeFile(const std::string& path)
 {
     std::wstring wide;
-    if (!toWide(path, wide)) FailOpen(path, ERROR_NO_UNICODE_TRANSLATION);
+    if (!ToWide(path, wide)) FailOpen(path, ERROR_NO_UNICODE_TRANSLATION);
     // A pipe or a device named as such is refused before it is opened, so
     // that opening it does nothing to its other end; what is opened is
     // checked again. A folder does not open as a file.
@@ -709,7 +689,7 @@ FileKind kindOf(const WIN32_FIND_DATAW& found)
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, SystemError& error)
 {
     std::wstring wide;
-    if (!toWide(folder, wide)) {
+    if (!ToWide(folder, wide)) {
         error = ERROR_NO_UNICODE_TRANSLATION;
         return false;
     }
@@ -735,7 +715,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries, Sy
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        entries.push_back(FolderEntry{toUtf8(name.data(), name.size()), kindOf(found)});
+        entries.push_back(FolderEntry{ToUtf8(name.data(), name.size()), kindOf(found)});
     } while (::FindNextFileW(search, &found));
     error = SystemError(::GetLastError());
     ::FindClose(search);
@@ -750,10 +730,10 @@ RealFile RealPath(const std::string& path, SystemError* error)
         return RealFile{};
     };
     std::wstring wide;
-    if (!toWide(path, wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (!ToWide(path, wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
     // A pipe or a device is not opened: nothing but its name is needed.
     const std::wstring full = fullPathOf(wide);
-    if (isDeviceName(full)) return RealFile{toUtf8(full.data(), full.size()), FileKind::Other};
+    if (isDeviceName(full)) return RealFile{ToUtf8(full.data(), full.size()), FileKind::Other};
     Handle f(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!f) return fail(::GetLastError());
@@ -776,7 +756,7 @@ RealFile RealPath(const std::string& path, SystemError* error)
     const FileKind kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
                           : ::GetFileType(f.h) == FILE_TYPE_DISK             ? FileKind::File
                                                                              : FileKind::Other;
-    return RealFile{toUtf8(real.data(), real.size()), kind};
+    return RealFile{ToUtf8(real.data(), real.size()), kind};
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name)
@@ -805,7 +785,7 @@ void SaveWholeFile(const std::string& path, const ByteCount& size, const ByteSou
 {
     // A pipe or a device is not opened more than the write opens it.
     std::wstring wide;
-    if (toWide(path, wide) && isDeviceName(fullPathOf(wide))) {
+    if (ToWide(path, wide) && isDeviceName(fullPathOf(wide))) {
         saveWholeFile(path, size, source, sync);
         return;
     }
@@ -825,7 +805,7 @@ namespace {
 void saveWholeFile(const std::string& path, const ByteCount& size, const ByteSource& source, bool sync)
 {
     std::wstring wide;
-    if (!toWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
+    if (!ToWide(path, wide)) FailCreate(path, ERROR_NO_UNICODE_TRANSLATION);
     std::wstring target = fullPathOf(wide);
     if (target.empty()) target = wide;
     if (isDeviceName(target)) {
