@@ -100,6 +100,17 @@ std::string NeverClosed(const Token& openString)
 
 std::string CommentNeverClosed(Place open) { return "the comment opened at " + At(open.line, open.col) + " is never closed"; }
 
+// The error of a section that ends while the check expected more: at the
+// comment that runs to the end, never closed; else just after the section's
+// last token; else at the end itself (a section of nothing).
+SyntaxError ExpectedAtSectionEnd(Place openComment, Place lastEnd, Place end, std::string message)
+{
+    if (openComment.line > LineNo(0))
+        return SyntaxError{openComment.line, openComment.col, 2, CommentNeverClosed(openComment)};
+    if (lastEnd.line > LineNo(0)) return SyntaxError{lastEnd.line, lastEnd.col, 0, std::move(message)};
+    return SyntaxError{end.line, end.col, 0, std::move(message)};
+}
+
 // A block that its section's end leaves open.
 std::string BlockNotClosed(const SyntaxCheck::Frame& block)
 {
@@ -237,10 +248,11 @@ void SyntaxCheck::fail(const Token& at, std::string message)
 void SyntaxCheck::failExpected(const Token& at, std::string message)
 {
     if (at.kind == Tok::SectionEnd) {
-        const Place open = lexer_.openCommentAtEnd();
-        if (open.line > LineNo(0)) return failAt(open.line, open.col, 2, CommentNeverClosed(open));
+        SyntaxError e =
+            ExpectedAtSectionEnd(lexer_.openCommentAtEnd(), lastEnd_, Place{at.line, at.col}, std::move(message));
+        return failAt(e.line, e.column, e.length, std::move(e.message));
     }
-    if (lastEnd_.line > LineNo(0) && (at.kind == Tok::SectionEnd || at.line > lastEnd_.line))
+    if (lastEnd_.line > LineNo(0) && at.line > lastEnd_.line)
         return failAt(lastEnd_.line, lastEnd_.col, 0, std::move(message));
     fail(at, std::move(message));
 }
@@ -866,16 +878,10 @@ std::vector<SyntaxError> CheckSyntax(const ScriptLines& lines, unsigned threads,
                     // Its error stands as the check from the start puts it:
                     // at the comment never closed, or after the section's
                     // last token, in the piece or before it.
-                    const SyntaxCheck::Frame& open = real.stack_.back();
-                    const Place comment = guess.openComment;
                     const Place after = guess.lastEnd.line > LineNo(0) ? guess.lastEnd : state.lastEnd;
-                    if (comment.line > LineNo(0))
-                        errors.push_back(SyntaxError{comment.line, comment.col, 2, CommentNeverClosed(comment)});
-                    else if (after.line > LineNo(0))
-                        errors.push_back(SyntaxError{after.line, after.col, 0, BlockNotClosed(open)});
-                    else
-                        errors.push_back(
-                            SyntaxError{guess.sectionEnd.line, guess.sectionEnd.col, 0, BlockNotClosed(open)});
+                    const Place end{guess.sectionEnd.line, guess.sectionEnd.col};
+                    errors.push_back(
+                        ExpectedAtSectionEnd(guess.openComment, after, end, BlockNotClosed(real.stack_.back())));
                 }
                 errors.insert(errors.end(), firstErrors, g.errors().end());
                 SyntaxCheck::Resume after = g.resume();
