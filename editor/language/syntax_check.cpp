@@ -689,7 +689,9 @@ void SyntaxCheck::feed(const Token& t)
             prev_ = t;
             return;
         case kCall:
-            if (f.phase == kInside && t.kind == Tok::RParen) {
+            // ")" closes the call at once, after an argument, and after one
+            // comma too, which the arguments are counted without.
+            if (t.kind == Tok::RParen) {
                 stack_.pop_back();
                 prev_ = t;
                 return;
@@ -701,23 +703,11 @@ void SyntaxCheck::feed(const Token& t)
                 continue;
             }
             if (f.phase == kAfterArgComma) {
-                // One comma may stand before the ")"; the arguments are
-                // counted without it.
-                if (t.kind == Tok::RParen) {
-                    stack_.pop_back();
-                    prev_ = t;
-                    return;
-                }
                 if (f.count >= kMostArguments) return fail(prev_, "a call takes at most 16 arguments");
                 ++f.count;
                 f.phase = kAfterItem;
                 pushExpression(false);
                 continue;
-            }
-            if (t.kind == Tok::RParen) {
-                stack_.pop_back();
-                prev_ = t;
-                return;
             }
             if (t.kind == Tok::Comma) {
                 f.phase = kAfterArgComma;
