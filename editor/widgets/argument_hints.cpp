@@ -15,10 +15,7 @@ namespace scrivelle {
 ArgumentHints::ArgumentHints(ScriptEditor* editor, QObject* parent)
     : QObject(parent), editor_(editor), tip_(new CallTip(editor))
 {
-    connect(editor, &ScriptEditor::TextChanged, this, [this] {
-        stale_ = true;
-        ++textChanges_;
-    });
+    connect(editor, &ScriptEditor::TextChanged, this, [this] { ++textChanges_; });
     connect(editor, &ScriptEditor::Changed, this, &ArgumentHints::refresh);
     editor->AddHook(this);
     editor->viewport()->installEventFilter(this);
@@ -97,10 +94,10 @@ void ArgumentHints::refresh()
         tip_->hide();
         return;
     }
-    if (stale_ || hintCaret_ != s.caret) {
+    if (hintTextChanges_ != textChanges_ || hintCaret_ != s.caret) {
         hint_ = gml::ArgumentHintAt(s.lines(), s.caret, [this](LineNo n) { return editor_->StartsInComment(n); });
         hintCaret_ = s.caret;
-        stale_ = false;
+        hintTextChanges_ = textChanges_;
     }
     if (!hint_) {
         tip_->hide();

@@ -61,9 +61,9 @@ private:
     QPointer<CompletionPopups> popups_;
     QPointer<CallTip> tip_;
     std::optional<gml::ArgumentHint> hint_;
-    Pos hintCaret_;               // where hint_ was found
-    bool stale_ = true;           // the text changed since
     long textChanges_ = 0;
+    Pos hintCaret_;               // where hint_ was found
+    long hintTextChanges_ = -1;   // and after how many changes of the text
     struct Dismissal {
         Pos caret;
         long textChanges;
