@@ -4,6 +4,7 @@
 #include "resources/pictures.h"
 #include "search/count.h"
 #include "widgets/cp1252.h"
+#include "widgets/key_map.h"
 #include "widgets/qt_clipboard.h"
 #include "widgets/script_editor.h"
 #include "windows/match_highlight.h"
@@ -660,8 +661,9 @@ void FindWindow::keyDown(QKeyEvent* e, bool& handled)
         if (!ClickFocusedButton(*this)) find(true);
         return;
     }
-    if (e->key() == Qt::Key_F3 && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        find(!(e->modifiers() & Qt::ShiftModifier));
+    if (const auto command = CommandKeyOf(*e);
+        command == ProgramCommand::FindNext || command == ProgramCommand::FindPrevious) {
+        find(command == ProgramCommand::FindNext);
         return;
     }
     handled = false;
