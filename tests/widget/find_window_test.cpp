@@ -151,6 +151,15 @@ void FindWindowTest::f3FindsOnAndShiftF3Back()
     QTest::keyClick(editor, Qt::Key_F3);
     QCOMPARE(find->Status->text(), QStringLiteral("Not found"));
     QCOMPARE(editor->State().anchor, At(1, 4));
+    // The same keys in the open window; Ctrl+F3 is none of them.
+    find->open();
+    find->FindWhat->setText(QStringLiteral("ab"));
+    QTest::keyClick(find->FindWhat, Qt::Key_F3);
+    QCOMPARE(editor->State().anchor, At(2, 1));
+    QTest::keyClick(find->FindWhat, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(editor->State().anchor, At(1, 4));
+    QTest::keyClick(find->FindWhat, Qt::Key_F3, Qt::ControlModifier);
+    QCOMPARE(editor->State().anchor, At(1, 4));
 }
 
 void FindWindowTest::f3WithNothingToFindOpensTheWindow()
